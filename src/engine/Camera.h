@@ -1,0 +1,40 @@
+#pragma once
+// A perspective camera on its object's transform (looking along +z).
+// Screen space: pixels of the current screen, origin bottom-left, y up.
+// Emits "camera" (pos and euler) at the end of a frame in which its pose changed.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/PhysicsWorld.h"
+
+namespace engine {
+
+class Camera : public Behaviour<Camera> {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 500.0f;
+    Color background{0.1f, 0.1f, 0.12f, 1};
+
+    // The active camera tagged "MainCamera", else the first active camera.
+    static Camera* main(const Scene& scene);
+
+    float aspect() const;  // screen width / height
+    // x, y in pixels; z the depth along the view axis (negative behind).
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Ray ScreenPointToRay(Vec2 pixel) const;
+    // x, y in pixels, z the depth along the view axis.
+    Vec3 ScreenToWorldPoint(Vec3 pixelAndDepth) const;
+
+    // For the renderer: a right-handed OpenGL view and projection that flip z.
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+
+    // Called by the main loop at the end of the frame.
+    void TracePoseIfChanged();
+
+private:
+    Vec3 tracedPos_{NAN, NAN, NAN};
+    Quat tracedRot_{NAN, NAN, NAN, NAN};
+};
+
+}  // namespace engine

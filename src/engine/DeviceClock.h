@@ -1,0 +1,34 @@
+#pragma once
+// The device's local date and time. Real in a window; virtual in headless
+// runs, where it starts at --device-time (or now) and advances with game time.
+#include <chrono>
+#include <memory>
+
+namespace engine {
+
+struct DateTime {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool operator==(const DateTime&) const = default;
+};
+
+class DeviceClock {
+public:
+    virtual ~DeviceClock() = default;
+    virtual DateTime Now() const = 0;
+    // Seconds since the epoch of the local time Now() reports.
+    virtual double NowSeconds() const = 0;
+    // Called by the main loop after each frame with the frame's game time.
+    virtual void Advance(double seconds) { (void)seconds; }
+    // Moves the clock on without game time (headless only; a real clock ignores it).
+    virtual void Jump(double seconds) { (void)seconds; }
+};
+
+std::unique_ptr<DeviceClock> MakeRealClock();
+std::unique_ptr<DeviceClock> MakeVirtualClock(double startEpochSeconds);
+// Parses "2026-12-23T10:00:00" (local time, optional trailing Z or offset
+// ignored); false on a malformed text.
+bool ParseIso8601(const char* text, double& epochSeconds);
+DateTime ToDateTime(double epochSeconds);
+double FromDateTime(const DateTime& dt);
+
+}  // namespace engine

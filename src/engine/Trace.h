@@ -1,0 +1,40 @@
+#pragma once
+// The run's trace: JSON Lines, one event per line, each beginning with
+// "frame" and "t" (the game clock). Disabled unless a file is opened, and then
+// costs one branch per event. Floats are written in shortest round-trip form.
+// docs/trace-format.md lists every event.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct Time;
+
+class Trace {
+public:
+    using Json = nlohmann::ordered_json;
+
+    ~Trace();
+    // Opens (truncates) the file; false with a message in `error` on failure.
+    bool Open(const std::string& path, std::string& error);
+    // Sends events to a string instead (tests).
+    void CaptureToString(std::string* out);
+    void Close();
+    bool enabled() const { return file_ != nullptr || capture_ != nullptr; }
+    void SetClock(const Time* time) { time_ = time; }
+
+    // `fields` is a JSON object whose members follow "frame", "t" and "ev".
+    void Emit(std::string_view ev, Json fields = Json::object());
+
+    static Json Vec(float x, float y, float z) { return Json::array({x, y, z}); }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string* capture_ = nullptr;
+    const Time* time_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Start-up settings of the game, filled from the command line and read by
+// the scene builders. Nothing changes them while the game runs.
+#include <string>
+
+namespace scenes {
+
+enum class HostMode { Emulator, Jvm };
+enum class Variant { Classic, ResultPanel };
+
+struct GameSettings {
+    HostMode host = HostMode::Emulator;
+    Variant variant = Variant::Classic;
+    // What the host emulator announces at start-up.
+    bool emulatorRewardedVideo = true;
+    bool emulatorDoubleReward = false;
+    std::string emulatorCountry = "US";  // "US" or "JP"
+    // The scene object that receives host messages.
+    std::string hostReceiverName = "OrvaneFunctionCaller";
+};
+
+}  // namespace scenes
