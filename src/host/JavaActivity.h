@@ -1,0 +1,74 @@
+#pragma once
+// The game's outbound calls into the host app (scene-wide singleton).
+//
+// Start() acquires the host app's activity object once through the Java
+// interop (no retry). Each outbound operation then invokes the Java method of
+// the same row in JavaConfig synchronously, with no argument or one string
+// (integers as decimal text), and returns; answers come later as host
+// messages to OrvaneFunctionCaller.
+//
+// Stand-alone (SystemState::IsOrvaneStandAlone) nothing reaches Java: the
+// seven operations the host emulator offers are handed to
+// JavaActivityEmulator::Instance(), the others write a debug-log line.
+// Embedded without a Java backend or activity object, a call is skipped with
+// one log line per method.
+//
+// Every call emits trace "host_call" {"op", "method", "args"} with the
+// arguments as they would go on the wire, whichever way it is answered.
+// Main thread only.
+#include "engine/Component.h"
+#include "engine/JavaInterop.h"
+#include "engine/SingletonSlot.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace quillfern::core {
+
+class JavaActivity : public engine::Behaviour<JavaActivity> {
+public:
+    static JavaActivity* Instance() { return slot_.get(); }
+
+    // "showInterstitialAd"; sets SystemState IsPause first.
+    void ShowAdIfNecessary();
+    // "showRewardedVideoWithType" with the type code.
+    void ShowRewardedVideoWithType(int type);
+    // "earnGemFromReward".
+    void AskForGem(int num);
+    // "consumeGems".
+    void ConsumeGems(int num);
+    // "addGamePlayHP": one play that costs one HP.
+    void AddGamePlayHp();
+    // "showLuckyRefillHPDialog".
+    void ShowLuckyDialog();
+    // "earnHP".
+    void EarnHp(int num);
+    // "sendFirebaseLogEvent" with "orvane_" + eventLog.
+    void FirebaseEvent(std::string_view eventLog);
+    // "spendHP" with "1".
+    void UseOneHp();
+    // "addGamePlay".
+    void AddGamePlay();
+    // "addGameRecord"; always sends the empty string.
+    void AddGameRecord(std::string_view result);
+    // "sendDebugLogEvent" with s + "(in orvane)".
+    void DebugLog(std::string_view s);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void TraceCall(std::string_view op, std::string_view method, const std::optional<std::string>& arg);
+    // Embedded only: the Java call itself.
+    void CallJava(std::string_view method, const std::optional<std::string>& arg);
+
+    engine::JavaRef mActivityInstance;
+    std::set<std::string, std::less<>> skippedMethods_;  // each logged once
+
+    static inline engine::SingletonSlot<JavaActivity> slot_;
+};
+
+}  // namespace quillfern::core

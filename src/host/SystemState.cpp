@@ -1,0 +1,12 @@
+#include "host/SystemState.h"
+
+namespace quillfern::core {
+
+void SystemState::Reset() {
+    isPause_ = false;
+    hasRewardedVideo_ = false;
+    isDoubleRewardPeroid_ = false;
+    shouldAutoRefill_ = false;
+}
+
+}  // namespace quillfern::core
