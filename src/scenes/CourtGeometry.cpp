@@ -1,0 +1,212 @@
+#include "scenes/CourtGeometry.h"
+
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using engine::ColliderShape;
+using engine::GameObject;
+using engine::Vec3;
+
+// The shooting distances of the four ball types, measured from the hoop.
+constexpr std::array<float, 4> kLineDistances{6.0f, 8.775f, 12.0f, 14.0f};
+constexpr float kLineWidth = 0.08f;
+// The lines sweep a little wider than the widest side offset (about 35 degrees).
+constexpr float kLineSweep = 0.9f;  // radians either side of straight
+constexpr int kRingSegments = 24;
+
+float FloorY() { return CourtGeometry::kHoopPosition.y - CourtGeometry::kFloorDepth; }
+Vec3 RingCentre() { return CourtGeometry::kHoopPosition + Vec3{0, CourtGeometry::kRingHeight, 0}; }
+
+GameObject& Solid(engine::Scene& scene, std::string name, GameObject* parent, Vec3 position,
+                  ColliderShape shape, float bounce) {
+    auto& o = scene.CreateObject(std::move(name), parent);
+    o.transform().SetPosition(position);
+    auto& c = o.AddComponent<engine::Collider>(std::move(shape));
+    c.bounciness = bounce;
+    c.friction = CourtGeometry::kSurfaceFriction;
+    return o;
+}
+
+void Draw(GameObject& o, std::shared_ptr<const engine::Mesh> mesh, std::shared_ptr<engine::Material> m) {
+    o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(m));
+}
+
+// A flat strip along an arc of the floor around the hoop, facing up.
+std::shared_ptr<const engine::Mesh> ArcStrip(float radius, float sweep, float width) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "CourtLine";
+    const int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = -sweep + 2.0f * sweep * static_cast<float>(i) / steps;
+        const Vec3 out{std::sin(a), 0, -std::cos(a)};
+        for (float r : {radius - width * 0.5f, radius + width * 0.5f}) {
+            mesh->positions.push_back(out * r);
+            mesh->normals.push_back({0, 1, 0});
+            mesh->uvs.push_back({static_cast<float>(i) / steps, r > radius ? 1.0f : 0.0f});
+        }
+        if (i == steps) break;
+        const auto k = static_cast<std::uint32_t>(2 * i);
+        for (std::uint32_t idx : {k, k + 2, k + 1, k + 1, k + 2, k + 3}) mesh->indices.push_back(idx);
+    }
+    return mesh;
+}
+
+void BuildFloor(engine::Scene& scene, GameObject& root) {
+    using C = CourtGeometry;
+    const float length = C::kCourtFront - C::kCourtBack;
+    const Vec3 half{C::kCourtHalfWidth, 0.5f, length * 0.5f};
+    auto& floor = Solid(scene, "MAIN_GROUND_01", &root,
+                        {C::kHoopPosition.x, FloorY() - half.y, C::kCourtBack + half.z},
+                        ColliderShape::Box(half), C::kFloorBounce);
+    floor.SetTag("Basketcourt");
+    Draw(floor, engine::meshes::Box(half), C::Paint(0.78f, 0.55f, 0.33f));
+
+    auto white = C::Paint(0.95f, 0.95f, 0.95f);
+    for (std::size_t i = 0; i < kLineDistances.size(); ++i) {
+        auto& line = scene.CreateObject("CourtLine" + std::to_string(i), &root);
+        line.transform().SetPosition({C::kHoopPosition.x, FloorY() + 0.005f, C::kHoopPosition.z});
+        Draw(line, ArcStrip(kLineDistances[i], kLineSweep, kLineWidth), white);
+    }
+    auto& logo = scene.CreateObject("CourtLogo", &root);
+    logo.transform().SetPosition({C::kHoopPosition.x, FloorY() + 0.004f, C::kHoopPosition.z - kLineDistances[3]});
+    Draw(logo, engine::meshes::Cylinder(1.1f, 0.004f, 48), C::Paint(0.85f, 0.2f, 0.15f));
+}
+
+// Walls on every side and the stands behind the throwers: a ball that leaves
+// the floor still ends on a floor-kind collider.
+void BuildEnclosure(engine::Scene& scene, GameObject& root) {
+    using C = CourtGeometry;
+    const float length = C::kCourtFront - C::kCourtBack;
+    const float midZ = C::kCourtBack + length * 0.5f;
+    const float wallY = FloorY() + C::kWallHeight * 0.5f;
+    const float t = 0.5f;  // half thickness
+    auto paint = C::Paint(0.25f, 0.3f, 0.4f);
+    struct Wall { const char* name; Vec3 centre; Vec3 half; };
+    const std::array<Wall, 4> walls{{
+        {"Stairs_01", {0, wallY, C::kCourtBack - t}, {C::kCourtHalfWidth + 2 * t, C::kWallHeight * 0.5f, t}},
+        {"WallFront", {0, wallY, C::kCourtFront + t}, {C::kCourtHalfWidth + 2 * t, C::kWallHeight * 0.5f, t}},
+        {"WallLeft", {-C::kCourtHalfWidth - t, wallY, midZ}, {t, C::kWallHeight * 0.5f, length * 0.5f}},
+        {"WallRight", {C::kCourtHalfWidth + t, wallY, midZ}, {t, C::kWallHeight * 0.5f, length * 0.5f}},
+    }};
+    for (const auto& w : walls) {
+        auto& o = Solid(scene, w.name, &root, C::kHoopPosition + w.centre, ColliderShape::Box(w.half),
+                        C::kFloorBounce);
+        o.SetTag("Basketcourt");
+        Draw(o, engine::meshes::Box(w.half), paint);
+    }
+    // High above the backboard, out of any throw's reach; floor-kind as well.
+    const Vec3 speakerHalf{0.6f, 0.5f, 0.4f};
+    auto& speaker = Solid(scene, "MainSpeaker", &root, C::kHoopPosition + Vec3{0, 9.5f, 1.5f},
+                          ColliderShape::Box(speakerHalf), C::kFloorBounce);
+    Draw(speaker, engine::meshes::Box(speakerHalf), C::Paint(0.1f, 0.1f, 0.1f));
+}
+
+// The ring's collider: short capsules around the circle, overlapping at
+// their ends so the tube has no gaps for the ball to catch on.
+ColliderShape RingShape() {
+    using C = CourtGeometry;
+    ColliderShape ring;
+    ring.kind = ColliderShape::Kind::Compound;
+    const float step = 2.0f * engine::kPi / kRingSegments;
+    const float chord = 2.0f * C::kRingRadius * std::sin(step * 0.5f);
+    for (int i = 0; i < kRingSegments; ++i) {
+        const float a = step * (static_cast<float>(i) + 0.5f);
+        const Vec3 at{C::kRingRadius * std::cos(a), 0, C::kRingRadius * std::sin(a)};
+        const Vec3 tangent{-std::sin(a), 0, std::cos(a)};
+        auto piece = ColliderShape::Capsule(C::kRingTube, chord + 2.0f * C::kRingTube, 2, at);
+        piece.rotation = engine::LookRotation(tangent);
+        ring.children.push_back(std::move(piece));
+    }
+    return ring;
+}
+
+CourtParts BuildHoop(engine::Scene& scene, GameObject& root) {
+    using C = CourtGeometry;
+    CourtParts parts;
+    auto& hoop = scene.CreateObject("Hoop", &root);
+    hoop.transform().SetPosition(C::kHoopPosition);
+    parts.hoop = &hoop;
+
+    const Vec3 ring = RingCentre();
+    auto orange = C::Paint(0.95f, 0.4f, 0.05f);
+
+    auto& rim = Solid(scene, "BasketRing", &hoop, ring, RingShape(), C::kRingBounce);
+    rim.SetTag("BasketRing");
+    Draw(rim, engine::meshes::Torus(C::kRingRadius, C::kRingTube), orange);
+    parts.ring = &rim;
+
+    // The bracket from the back of the ring to the board, just below the tube.
+    const float gap = C::kBoardDistance - C::kRingRadius;
+    const Vec3 hookHalf{0.05f, 0.015f, gap * 0.5f};
+    auto& hook = Solid(scene, "BasketHook", &hoop,
+                       ring + Vec3{0, -C::kRingTube - hookHalf.y, C::kRingRadius + gap * 0.5f},
+                       ColliderShape::Box(hookHalf), C::kRingBounce);
+    Draw(hook, engine::meshes::Box(hookHalf), orange);
+
+    // The board's lower edge sits 0.15 below the ring, as on a real hoop.
+    const Vec3 boardHalf = C::kBoardHalfExtents;
+    const Vec3 boardCentre = ring + Vec3{0, boardHalf.y - 0.15f, C::kBoardDistance + boardHalf.z};
+    auto& board = Solid(scene, "Backboard", &hoop, boardCentre, ColliderShape::Box(boardHalf), C::kBoardBounce);
+    board.SetTag("BackBoard");
+    Draw(board, engine::meshes::Box(boardHalf), C::Paint(0.9f, 0.95f, 1.0f, 0.55f));
+    parts.backboard = &board;
+
+    // The steel frame behind the board and the arm to the pole.
+    const Vec3 frameHalf{0.12f, 0.12f, 0.6f};
+    const Vec3 frameCentre = boardCentre + Vec3{0, 0, boardHalf.z + frameHalf.z};
+    auto& frame = Solid(scene, "MAIN_BASKET_HOOP_FRAM", &hoop, frameCentre, ColliderShape::Box(frameHalf),
+                        C::kBoardBounce);
+    auto steel = C::Paint(0.3f, 0.3f, 0.32f);
+    Draw(frame, engine::meshes::Box(frameHalf), steel);
+
+    const float poleTop = frameCentre.y + frameHalf.y;
+    const float poleHeight = poleTop - FloorY();
+    const float poleRadius = 0.12f;
+    auto& pole = Solid(scene, "Pole", &hoop,
+                       {ring.x, FloorY() + poleHeight * 0.5f, frameCentre.z + frameHalf.z + poleRadius},
+                       ColliderShape::Capsule(poleRadius, poleHeight, 1), C::kBoardBounce);
+    Draw(pole, engine::meshes::Cylinder(poleRadius, poleHeight), steel);
+
+    // The net is drawn only: a ball through the ring falls freely.
+    auto& net = scene.CreateObject("Net", &hoop);
+    net.transform().SetPosition(ring + Vec3{0, -0.2f, 0});
+    Draw(net, engine::meshes::Cylinder(C::kRingRadius * 0.8f, 0.4f, 16), C::Paint(1, 1, 1, 0.35f));
+
+    // Under the ring and narrower than its opening: only a ball that has
+    // passed through the ring can reach it.
+    auto& trigger = scene.CreateObject("ScoreTrigger", &hoop);
+    trigger.SetTag("ScoreObject");
+    trigger.transform().SetPosition(ring + Vec3{0, -0.28f, 0});
+    trigger.AddComponent<engine::Collider>(ColliderShape::Box({0.16f, 0.08f, 0.16f})).isTrigger = true;
+    parts.scoreTrigger = &trigger;
+    return parts;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Material> CourtGeometry::Paint(float r, float g, float b, float a) {
+    auto m = std::make_shared<engine::Material>();
+    m->SetColor("_Color", {r, g, b, a});
+    return m;
+}
+
+CourtParts CourtGeometry::Build(engine::Scene& scene) {
+    auto& root = scene.CreateObject("Court");
+    BuildFloor(scene, root);
+    BuildEnclosure(scene, root);
+    return BuildHoop(scene, root);
+}
+
+}  // namespace scenes
