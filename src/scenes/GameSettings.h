@@ -9,14 +9,19 @@ enum class HostMode { Emulator, Jvm };
 enum class Variant { Classic, ResultPanel };
 
 struct GameSettings {
+    // A SceneCatalog name; empty means SceneCatalog::DefaultName().
+    std::string scene;
     HostMode host = HostMode::Emulator;
     Variant variant = Variant::Classic;
     // What the host emulator announces at start-up.
     bool emulatorRewardedVideo = true;
     bool emulatorDoubleReward = false;
     std::string emulatorCountry = "US";  // "US" or "JP"
-    // The scene object that receives host messages.
+    // The scene object that receives host messages; scenario "host" lines go
+    // there unless they name another object.
     std::string hostReceiverName = "OrvaneFunctionCaller";
+    // The host app's Java class path (host Jvm only).
+    std::string classpath;
 };
 
 }  // namespace scenes

@@ -1,0 +1,123 @@
+#include "app/AppOptionsParser.h"
+
+#include "app/ExitCode.h"
+#include "engine/DeviceClock.h"
+#include "engine/Preferences.h"
+#include "scenes/SceneCatalog.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <ostream>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+
+struct UsageError {
+    std::string message;
+};
+
+ScreenSize ParseSize(const std::string& text, std::string_view option) {
+    ScreenSize size;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [afterW, ec1] = std::from_chars(begin, end, size.width);
+    bool ok = ec1 == std::errc{} && afterW != end && *afterW == 'x';
+    if (ok) {
+        auto [afterH, ec2] = std::from_chars(afterW + 1, end, size.height);
+        ok = ec2 == std::errc{} && afterH == end;
+    }
+    ok = ok && size.width > 0 && size.height > 0 && size.width <= kMaxScreenSide && size.height <= kMaxScreenSide;
+    if (!ok) throw UsageError{fmt::format("{}: expected WIDTHxHEIGHT in pixels, got \"{}\"", option, text)};
+    return size;
+}
+
+bool OnOff(const std::string& text) { return text == "on"; }
+
+}  // namespace
+
+ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    AppOptions o;
+    std::string screen = "1080x1920";
+    std::string window;
+    std::string deviceTime;
+    std::string host = "emulator";
+    std::string variant = "classic";
+    std::string rewardedVideo = o.game.emulatorRewardedVideo ? "on" : "off";
+    std::string doubleReward = o.game.emulatorDoubleReward ? "on" : "off";
+    std::vector<std::pair<double, std::string>> screenshots;
+    std::vector<std::string> sceneNames = scenes::SceneCatalog::Names();
+    o.game.scene = std::string(scenes::SceneCatalog::DefaultName());
+
+    CLI::App cli{"swish: a 3D basketball shooting mini-game.", "swish"};
+    cli.set_version_flag("--version", std::string("swish ") + SWISH_VERSION);
+    cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame time of 1/target frame rate");
+    cli.add_option("--seed", o.seed, "Seed of the random source")->capture_default_str();
+    cli.add_option("--screen", screen, "Screen size WxH in pixels")->capture_default_str();
+    cli.add_option("--prefs", o.prefsPath, "Preference file (default: under $XDG_DATA_HOME/swish)");
+    cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run");
+    cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file");
+    cli.add_option("--device-time", deviceTime, "Start of the device clock, ISO 8601 local time (default: now)");
+    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* seconds = cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
+                        ->check(CLI::NonNegativeNumber);
+    frames->excludes(seconds);
+    seconds->excludes(frames);
+
+    cli.add_option("--scene", o.game.scene, "Scene to start")->check(CLI::IsMember(sceneNames))->capture_default_str();
+    cli.add_option("--host", host, "Who answers host calls")->check(CLI::IsMember({"emulator", "jvm"}))
+        ->capture_default_str();
+    cli.add_option("--variant", variant, "Game variant")->check(CLI::IsMember({"classic", "result-panel"}))
+        ->capture_default_str();
+    cli.add_option("--rewarded-video", rewardedVideo, "Emulated host has a rewarded video")
+        ->check(CLI::IsMember({"on", "off"}))->capture_default_str();
+    cli.add_option("--double-reward", doubleReward, "Emulated host is in a double-reward period")
+        ->check(CLI::IsMember({"on", "off"}))->capture_default_str();
+    cli.add_option("--country", o.game.emulatorCountry, "Country the emulated host reports")
+        ->check(CLI::IsMember({"US", "JP"}))->capture_default_str();
+    cli.add_option("--classpath", o.game.classpath, "Java class path of the host app (--host jvm)");
+
+    cli.add_option("--window", window, "Window size WxH (window runs)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window (window runs)");
+    cli.add_option("--screenshot-at", screenshots, "Save a PNG of the frame at SECONDS of game time (window runs)")
+        ->type_name("SECONDS FILE");
+
+    try {
+        cli.parse(argc, argv);
+        o.screen = ParseSize(screen, "--screen");
+        if (!window.empty()) o.window = ParseSize(window, "--window");
+        if (!deviceTime.empty()) {
+            double epoch = 0;
+            if (!engine::ParseIso8601(deviceTime.c_str(), epoch))
+                throw UsageError{fmt::format("--device-time: expected YYYY-MM-DDTHH:MM:SS, got \"{}\"", deviceTime)};
+            o.deviceTime = epoch;
+        }
+        for (auto& [at, file] : screenshots) {
+            if (at < 0) throw UsageError{"--screenshot-at: SECONDS must not be negative"};
+            o.screenshots.push_back({at, std::move(file)});
+        }
+        if (o.headless && !o.scriptPath && !o.frames && !o.seconds)
+            throw UsageError{"--headless needs --script, --frames or --seconds to know when to stop"};
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return {std::nullopt, cli.exit(e, out, err)};
+        err << "swish: " << e.what() << '\n';
+        return {std::nullopt, kExitUsage};
+    } catch (const UsageError& e) {
+        err << "swish: " << e.message << '\n';
+        return {std::nullopt, kExitUsage};
+    }
+
+    o.game.host = host == "jvm" ? scenes::HostMode::Jvm : scenes::HostMode::Emulator;
+    o.game.variant = variant == "result-panel" ? scenes::Variant::ResultPanel : scenes::Variant::Classic;
+    o.game.emulatorRewardedVideo = OnOff(rewardedVideo);
+    o.game.emulatorDoubleReward = OnOff(doubleReward);
+    if (o.prefsPath.empty()) o.prefsPath = engine::Preferences::DefaultPath();
+    return {std::move(o), kExitOk};
+}
+
+}  // namespace app

@@ -1,0 +1,211 @@
+#include "app/ScenarioLineParser.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <vector>
+#include <limits>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Every check throws this with its reason; Parse turns it into `error`, so
+// each field reads in one line without threading error codes through.
+struct BadLine : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(std::string message) { throw BadLine(std::move(message)); }
+
+double Number(const Json& v, std::string_view what) {
+    if (!v.is_number()) Fail(fmt::format("{} must be a number", what));
+    return v.get<double>();
+}
+
+double NonNegative(const Json& v, std::string_view what) {
+    double d = Number(v, what);
+    if (d < 0) Fail(fmt::format("{} must not be negative", what));
+    return d;
+}
+
+long WholeNonNegative(const Json& v, std::string_view what) {
+    if (!v.is_number_integer() || v.get<long long>() < 0 ||
+        v.get<long long>() > std::numeric_limits<int>::max())
+        Fail(fmt::format("{} must be a whole number >= 0", what));
+    return static_cast<long>(v.get<long long>());
+}
+
+std::string String(const Json& v, std::string_view what) {
+    if (!v.is_string()) Fail(fmt::format("{} must be a string", what));
+    return v.get<std::string>();
+}
+
+std::string NonEmptyString(const Json& v, std::string_view what) {
+    std::string s = String(v, what);
+    if (s.empty()) Fail(fmt::format("{} must not be empty", what));
+    return s;
+}
+
+engine::Vec2 Point(const Json& v, std::string_view what) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        Fail(fmt::format("{} must be [x, y]", what));
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+const Json& Required(const Json& object, const char* key, std::string_view owner) {
+    auto it = object.find(key);
+    if (it == object.end()) Fail(fmt::format("{} needs \"{}\"", owner, key));
+    return *it;
+}
+
+// Rejects keys of `object` outside `allowed`, so a misspelt key is an error
+// rather than a silently ignored default.
+void OnlyKeys(const Json& object, const std::vector<std::string_view>& allowed, std::string_view owner) {
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (auto a : allowed) known = known || key == a;
+        if (!known) Fail(fmt::format("{}: unexpected key \"{}\"", owner, key));
+    }
+}
+
+engine::TouchPhase Phase(const Json& v) {
+    std::string s = String(v, "touch");
+    if (s == "began") return engine::TouchPhase::Began;
+    if (s == "moved") return engine::TouchPhase::Moved;
+    if (s == "ended") return engine::TouchPhase::Ended;
+    if (s == "cancelled") return engine::TouchPhase::Canceled;
+    Fail(fmt::format("touch must be \"began\", \"moved\", \"ended\" or \"cancelled\", not \"{}\"", s));
+}
+
+double ClockJump(const Json& v) {
+    std::string s = String(v, "device_clock");
+    double seconds = 0;
+    const char* begin = s.data() + 1;
+    const char* end = s.data() + s.size();
+    if (s.size() < 2 || s[0] != '+' || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '.'))
+        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", s));
+    auto [ptr, ec] = std::from_chars(begin, end, seconds);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(seconds))
+        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", s));
+    return seconds;
+}
+
+using Reader = std::function<ScenarioAction(const Json& line, const Json& value)>;
+
+struct ActionKind {
+    const char* name;
+    std::vector<std::string_view> extras;
+    Reader read;
+};
+
+const std::vector<ActionKind>& Kinds() {
+    static const std::vector<ActionKind> kinds = {
+        {"wait", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             return action::Wait{NonNegative(v, "wait")};
+         }},
+        {"frames", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             return action::Frames{WholeNonNegative(v, "frames")};
+         }},
+        {"host", {"arg", "to"}, [](const Json& line, const Json& v) -> ScenarioAction {
+             action::Host h{NonEmptyString(v, "host"), "", std::nullopt};
+             if (line.contains("arg")) h.arg = String(line["arg"], "arg");
+             if (line.contains("to")) h.to = NonEmptyString(line["to"], "to");
+             return h;
+         }},
+        {"press", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             return action::Press{Point(v, "press")};
+         }},
+        {"move", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             return action::Move{Point(v, "move")};
+         }},
+        {"release", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             if (v != Json(true)) Fail("release must be true");
+             return action::Release{};
+         }},
+        {"touch", {"at", "id"}, [](const Json& line, const Json& v) -> ScenarioAction {
+             action::Touch t{Phase(v), Point(Required(line, "at", "touch"), "at"), 0};
+             if (line.contains("id")) t.id = static_cast<int>(WholeNonNegative(line["id"], "id"));
+             return t;
+         }},
+        {"swipe", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             if (!v.is_object()) Fail("swipe must be an object");
+             OnlyKeys(v, {"from", "to", "seconds"}, "swipe");
+             return action::Swipe{Point(Required(v, "from", "swipe"), "from"),
+                                  Point(Required(v, "to", "swipe"), "to"),
+                                  NonNegative(Required(v, "seconds", "swipe"), "seconds")};
+         }},
+        {"swipe_ball", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             if (!v.is_object()) Fail("swipe_ball must be an object");
+             OnlyKeys(v, {"angle", "length", "seconds", "offset", "hold"}, "swipe_ball");
+             action::SwipeBall s{};
+             s.angleDegrees = static_cast<float>(Number(Required(v, "angle", "swipe_ball"), "angle"));
+             s.length = static_cast<float>(NonNegative(Required(v, "length", "swipe_ball"), "length"));
+             s.seconds = NonNegative(Required(v, "seconds", "swipe_ball"), "seconds");
+             s.offset = v.contains("offset") ? Point(v["offset"], "offset") : engine::Vec2{0, 0};
+             s.hold = v.contains("hold") ? NonNegative(v["hold"], "hold") : 0.0;
+             return s;
+         }},
+        {"click", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             return action::Click{NonEmptyString(v, "click")};
+         }},
+        {"imgui", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             return action::Imgui{NonEmptyString(v, "imgui")};
+         }},
+        {"device_clock", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             return action::DeviceClock{ClockJump(v)};
+         }},
+        {"screenshot", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             std::string file = NonEmptyString(v, "screenshot");
+             if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
+                 Fail("screenshot must name a .png file");
+             return action::Screenshot{file};
+         }},
+    };
+    return kinds;
+}
+
+const ActionKind* KindOf(const Json& line) {
+    const ActionKind* found = nullptr;
+    for (const auto& kind : Kinds()) {
+        if (!line.contains(kind.name)) continue;
+        if (found) Fail(fmt::format("one action per line, found \"{}\" and \"{}\"", found->name, kind.name));
+        found = &kind;
+    }
+    return found;
+}
+
+}  // namespace
+
+bool ScenarioLineParser::Parse(std::string_view text, ScenarioAction& out, std::string& error) {
+    Json line = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (line.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    try {
+        if (!line.is_object()) Fail("a line must be a JSON object");
+        const ActionKind* kind = KindOf(line);
+        if (!kind) {
+            if (line.empty()) Fail("no action");
+            Fail(fmt::format("unknown action \"{}\"", line.begin().key()));
+        }
+        std::vector<std::string_view> allowed{kind->name};
+        allowed.insert(allowed.end(), kind->extras.begin(), kind->extras.end());
+        OnlyKeys(line, allowed, kind->name);
+        out = kind->read(line, line[kind->name]);
+        return true;
+    } catch (const BadLine& bad) {
+        error = bad.what();
+        return false;
+    }
+}
+
+}  // namespace app
