@@ -10,9 +10,10 @@
 // that has fallen to 0 or below after many contacts is silence, never a
 // negative gain.
 //
-// Singleton that replaces: the last SoundManager created is Instance. Every
-// run starts at full music and effect volume (Start), whatever the stored
-// "MusicValue" and "SFXValue" say. Main thread only.
+// Singleton that replaces: the last SoundManager created is Instance; Awake
+// starts the menu music (GUIState). Every run starts at full music and effect
+// volume (Start), whatever the stored "MusicValue" and "SFXValue" say.
+// Main thread only.
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
@@ -70,8 +71,9 @@ public:
     // Sets the music volume, applies it to the music source and stores it
     // as "MusicValue".
     void SetMusic(float pfMusicSlider);
-    // Music does not follow the state: the scene's music source plays its
-    // own loop. This only reads "Music" and whether the state has a clip.
+    // Loops the state's clip on the music source, unless it already plays
+    // it; a state without a clip leaves the music as it is. The "Music"
+    // preference mutes effects only, never the music.
     void SetBGMusicAccordingToState(eBGSoundState peBGSoundState);
 
     float musicVolume() const { return _MusicSliderValue; }

@@ -7,6 +7,10 @@
 
 class SpriteToBeLocalized : public engine::Behaviour<SpriteToBeLocalized> {
 public:
+    SpriteToBeLocalized() = default;
+    // A copy registers on its own in Start; it never shares the original's callback.
+    SpriteToBeLocalized(const SpriteToBeLocalized& other) : Behaviour(other), indexMapping(other.indexMapping) {}
+
     SpriteMapping indexMapping = SpriteMapping::AskForRewardedVideo;  // set in the scene
 
 protected:

@@ -9,6 +9,10 @@
 
 class TextToBeLocalized : public engine::Behaviour<TextToBeLocalized> {
 public:
+    TextToBeLocalized() = default;
+    // A copy registers on its own in Start; it never shares the original's callback.
+    TextToBeLocalized(const TextToBeLocalized& other) : Behaviour(other), indexMapping(other.indexMapping) {}
+
     StringMapping indexMapping = StringMapping::NoHpLeft;  // set in the scene
 
 protected:

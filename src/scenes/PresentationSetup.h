@@ -8,7 +8,7 @@
 // Called once by a scene builder before the first frame; the scene builder
 // wires the returned pointers, sets any further fields, then calls
 // Scene::FlushAwake as usual. The objects live as long as the scene.
-#include <string>
+#include "presentation/StringMapping.h"
 
 namespace engine {
 class Engine;
@@ -32,6 +32,7 @@ struct PresentationObjects {
     SoundManager* sound = nullptr;
     GameSaveManager* saves = nullptr;
     MarqueeManager* marquee = nullptr;
+    engine::GameObject* marqueeTemplate = nullptr;
 };
 
 class PresentationSetup {
@@ -43,7 +44,7 @@ public:
 
     // Binds a text created by the scene to a string slot: adds a
     // TextToBeLocalized to the text's object.
-    static void BindText(engine::Text& text, int slot);
+    static void BindText(engine::Text& text, StringMapping slot);
 };
 
 }  // namespace scenes

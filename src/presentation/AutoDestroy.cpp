@@ -1,0 +1,5 @@
+#include "presentation/AutoDestroy.h"
+
+#include "engine/Scene.h"
+
+void AutoDestroy::Start() { scene().Destroy(&gameObject(), kLifetime); }

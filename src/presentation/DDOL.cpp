@@ -1,0 +1,5 @@
+#include "presentation/DDOL.h"
+
+#include "engine/Scene.h"
+
+void DDOL::Awake() { scene().KeepAcrossScenes(&gameObject()); }

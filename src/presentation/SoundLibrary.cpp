@@ -1,0 +1,277 @@
+#include "presentation/SoundLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Every clip is a sum of a few voices: a decaying tone (sine partials, with an
+// optional pitch glide) or filtered noise, each under an envelope of a short
+// linear attack and an exponential decay. Clips are normalised to a common
+// peak and faded out over their last milliseconds so nothing clicks.
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTwoPi = 6.283185307179586;
+
+// A fixed-seed xorshift: the same noise on every run, and no draw from the
+// game's own random source.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
+    float Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return float(state_) / float(UINT32_MAX) * 2.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+struct Tone {
+    double start = 0.0;    // seconds into the clip
+    double length = 0.2;   // seconds until the voice is cut
+    double freq = 440.0;   // at the start
+    double endFreq = 0.0;  // glide target over the length; 0 keeps freq
+    double amp = 0.5;
+    double decay = 8.0;    // per second
+    double attack = 0.004;
+    std::vector<std::pair<double, double>> partials{{1.0, 1.0}};  // ratio, gain
+};
+
+struct Hiss {
+    double start = 0.0;
+    double length = 0.2;
+    double amp = 0.5;
+    double decay = 10.0;
+    double attack = 0.004;
+    double smoothing = 0.2;  // one-pole low-pass factor: small is dark, 1 is raw
+    bool highPass = false;   // keep what the low-pass takes away instead
+    bool swell = false;      // a sine-shaped rise and fall instead of the decay
+    std::uint32_t seed = 1;
+};
+
+// A voice cut at its length would click: it is released over its last 20 ms
+// (or last quarter, when shorter).
+double Envelope(double t, double length, double attack, double decay) {
+    if (t < 0.0 || t >= length) return 0.0;
+    const double rise = attack > 0.0 ? std::min(1.0, t / attack) : 1.0;
+    const double release = std::min(0.02, length * 0.25);
+    const double fall = std::min(1.0, (length - t) / release);
+    return rise * fall * std::exp(-decay * t);
+}
+
+std::size_t At(double seconds) { return std::size_t(std::max(0.0, seconds) * kRate); }
+
+void Add(std::vector<float>& out, const Tone& tone) {
+    const std::size_t begin = At(tone.start);
+    const std::size_t end = std::min(out.size(), begin + At(tone.length));
+    const double glideTo = tone.endFreq > 0.0 ? tone.endFreq : tone.freq;
+    std::vector<double> phase(tone.partials.size(), 0.0);
+    for (std::size_t i = begin; i < end; ++i) {
+        const double t = double(i - begin) / kRate;
+        const double f = tone.freq + (glideTo - tone.freq) * (t / tone.length);
+        double v = 0.0;
+        for (std::size_t p = 0; p < tone.partials.size(); ++p) {
+            phase[p] += kTwoPi * f * tone.partials[p].first / kRate;
+            v += tone.partials[p].second * std::sin(phase[p]);
+        }
+        out[i] += float(tone.amp * Envelope(t, tone.length, tone.attack, tone.decay) * v);
+    }
+}
+
+void Add(std::vector<float>& out, const Hiss& hiss) {
+    Noise noise(hiss.seed);
+    const std::size_t begin = At(hiss.start);
+    const std::size_t end = std::min(out.size(), begin + At(hiss.length));
+    double low = 0.0;
+    for (std::size_t i = begin; i < end; ++i) {
+        const double t = double(i - begin) / kRate;
+        const double raw = noise.Next();
+        low += hiss.smoothing * (raw - low);
+        const double v = hiss.highPass ? raw - low : low;
+        const double env = hiss.swell ? std::sin(kTwoPi * 0.5 * t / hiss.length)
+                                      : Envelope(t, hiss.length, hiss.attack, hiss.decay);
+        out[i] += float(hiss.amp * env * v);
+    }
+}
+
+// Scales to the peak and fades the last 5 ms out.
+std::vector<float> Finish(std::vector<float> samples, float peak) {
+    float top = 0.0f;
+    for (float s : samples) top = std::max(top, std::fabs(s));
+    const float gain = top > 0.0f ? peak / top : 0.0f;
+    const std::size_t fade = std::min(samples.size(), At(0.005));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float g = gain;
+        const std::size_t left = samples.size() - i;
+        if (left <= fade) g *= float(left - 1) / float(fade);
+        samples[i] *= g;
+    }
+    return samples;
+}
+
+SoundLibrary::Clip Make(std::string name, std::vector<float> samples) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = kRate;
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+SoundLibrary::Clip Build(std::string name, double seconds, float peak,
+                         const std::vector<Tone>& tones, const std::vector<Hiss>& hisses = {}) {
+    std::vector<float> samples(At(seconds), 0.0f);
+    for (const auto& t : tones) Add(samples, t);
+    for (const auto& h : hisses) Add(samples, h);
+    return Make(std::move(name), Finish(std::move(samples), peak));
+}
+
+// A loop of four chords, four beats each: a soft pad, a plucked bass on the
+// beat and an arpeggio on the eighths. Every voice ends inside the loop, so
+// the end joins the start without a seam.
+SoundLibrary::Clip Music(std::string name, double bpm, const std::vector<std::vector<double>>& chords,
+                         double arpLevel) {
+    const double beat = 60.0 / bpm;
+    const double bar = 4.0 * beat;
+    const double seconds = bar * double(chords.size());
+    std::vector<float> samples(At(seconds), 0.0f);
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+        const double barStart = bar * double(c);
+        const auto& notes = chords[c];
+        for (double f : notes) {
+            Tone pad{barStart, bar, f, 0.0, 0.10, 0.4, 0.25, {{1.0, 1.0}, {2.0, 0.2}}};
+            Add(samples, pad);
+        }
+        for (int b = 0; b < 4; ++b) {
+            Tone bass{barStart + beat * b, beat, notes.front() / 2.0, 0.0, 0.22, 5.0, 0.006,
+                      {{1.0, 1.0}, {2.0, 0.3}}};
+            Add(samples, bass);
+        }
+        for (int e = 0; e < 8; ++e) {
+            const double f = notes[std::size_t(e) % notes.size()] * 2.0;
+            Tone arp{barStart + beat * 0.5 * e, beat * 0.5, f, 0.0, arpLevel, 9.0, 0.003,
+                     {{1.0, 1.0}, {3.0, 0.1}}};
+            Add(samples, arp);
+        }
+    }
+    return Make(std::move(name), Finish(std::move(samples), 0.5f));
+}
+
+// Note frequencies (Hz).
+constexpr double C3 = 130.81, D3 = 146.83, E3 = 164.81, F3 = 174.61, G3 = 196.00, A3 = 220.00,
+                 B3 = 246.94, C4 = 261.63, E4 = 329.63;
+
+}  // namespace
+
+SoundLibrary::Clip SoundLibrary::Release() {
+    static const Clip clip = Build("release", 0.28, 0.7f, {},
+                                   {Hiss{0.0, 0.28, 0.8, 0.0, 0.0, 0.08, false, true, 11},
+                                    Hiss{0.02, 0.2, 0.3, 0.0, 0.0, 0.35, true, true, 12}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::Board() {
+    static const Clip clip =
+        Build("board", 0.25, 0.8f,
+              {Tone{0.0, 0.25, 190.0, 150.0, 0.7, 22.0, 0.002, {{1.0, 1.0}, {1.6, 0.4}, {2.7, 0.15}}}},
+              {Hiss{0.0, 0.05, 0.5, 60.0, 0.001, 0.3, false, false, 21}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::Ring() {
+    static const Clip clip =
+        Build("ring", 0.7, 0.7f,
+              {Tone{0.0, 0.7, 1180.0, 0.0, 0.6, 6.0, 0.001, {{1.0, 1.0}, {2.32, 0.5}, {3.71, 0.25}, {5.1, 0.1}}}},
+              {Hiss{0.0, 0.02, 0.3, 120.0, 0.0005, 0.9, true, false, 31}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::FloorBounce() {
+    static const Clip clip =
+        Build("floor_bounce", 0.22, 0.8f,
+              {Tone{0.0, 0.22, 120.0, 55.0, 0.9, 16.0, 0.002, {{1.0, 1.0}, {2.0, 0.2}}}},
+              {Hiss{0.0, 0.03, 0.3, 90.0, 0.001, 0.15, false, false, 41}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::Goal() {
+    static const Clip clip = Build("goal", 0.9, 0.7f,
+                                   {Tone{0.00, 0.6, 1046.5, 0.0, 0.5, 5.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}},
+                                    Tone{0.10, 0.6, 1318.5, 0.0, 0.5, 5.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}},
+                                    Tone{0.20, 0.7, 1568.0, 0.0, 0.6, 4.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::DirectScore() {
+    static const Clip clip = Build("direct_score", 0.4, 0.6f, {},
+                                   {Hiss{0.0, 0.4, 0.8, 0.0, 0.0, 0.6, true, true, 51}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::NormalScore() {
+    static const Clip clip = Build("normal_score", 0.5, 0.6f,
+                                   {Tone{0.00, 0.3, 784.0, 0.0, 0.5, 8.0, 0.004, {{1.0, 1.0}, {2.0, 0.2}}},
+                                    Tone{0.12, 0.38, 1046.5, 0.0, 0.5, 6.0, 0.004, {{1.0, 1.0}, {2.0, 0.2}}}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::InappPurchase() {
+    static const Clip clip = Build("inapp_purchase", 0.6, 0.6f,
+                                   {Tone{0.00, 0.09, 987.8, 0.0, 0.5, 2.0, 0.002, {{1.0, 1.0}, {3.0, 0.15}}},
+                                    Tone{0.08, 0.52, 1318.5, 0.0, 0.5, 5.0, 0.002, {{1.0, 1.0}, {3.0, 0.15}}}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::SessionOver() {
+    static const Clip clip = Build("session_over", 0.9, 0.6f,
+                                   {Tone{0.00, 0.35, 392.0, 0.0, 0.5, 4.0, 0.006, {{1.0, 1.0}, {2.0, 0.3}}},
+                                    Tone{0.30, 0.60, 261.6, 0.0, 0.5, 3.0, 0.006, {{1.0, 1.0}, {2.0, 0.3}}}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::CountDown(int step) {
+    static const std::vector<Clip> clips = [] {
+        std::vector<Clip> out;
+        for (int i = 0; i < kCountDownSteps; ++i) {
+            const bool last = i == kCountDownSteps - 1;
+            const double length = last ? 0.45 : 0.14;
+            out.push_back(Build("countdown_" + std::to_string(i), length, 0.6f,
+                                {Tone{0.0, length, last ? 1760.0 : 880.0, 0.0, 0.5, last ? 6.0 : 20.0,
+                                      0.002, {{1.0, 1.0}, {2.0, 0.2}}}}));
+        }
+        return out;
+    }();
+    return clips[std::size_t(std::clamp(step, 0, kCountDownSteps - 1))];
+}
+
+SoundLibrary::Clip SoundLibrary::ButtonClick() {
+    static const Clip clip = Build("button_click", 0.05, 0.5f,
+                                   {Tone{0.0, 0.05, 2000.0, 1400.0, 0.6, 80.0, 0.0005, {{1.0, 1.0}}}},
+                                   {Hiss{0.0, 0.01, 0.3, 300.0, 0.0005, 0.7, true, false, 61}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::PopUp() {
+    static const Clip clip = Build("popup", 0.18, 0.5f,
+                                   {Tone{0.0, 0.18, 420.0, 900.0, 0.6, 10.0, 0.004, {{1.0, 1.0}, {2.0, 0.2}}}});
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::MenuMusic() {
+    static const Clip clip = Music("music_menu", 96.0,
+                                   {{C3 * 2, E3 * 2, G3 * 2}, {A3, C4, E4}, {F3 * 2, A3 * 2, C4 * 2}, {G3 * 2, B3 * 2, D3 * 4}},
+                                   0.05);
+    return clip;
+}
+
+SoundLibrary::Clip SoundLibrary::GameplayMusic() {
+    static const Clip clip = Music("music_gameplay", 120.0,
+                                   {{C3 * 2, E3 * 2, G3 * 2}, {G3, B3, D3 * 2}, {A3, C4, E4}, {F3 * 2, A3 * 2, C4 * 2}},
+                                   0.08);
+    return clip;
+}
