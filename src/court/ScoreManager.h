@@ -58,4 +58,5 @@ private:
     int bestScore = 0;
     std::string bestScoreRef;  // empty until a language is set
     engine::CallbackList::Id localizationCallback_ = 0;
+    engine::RoutineId missRoutine_ = 0;  // the running MISS display, 0 when none
 };

@@ -43,7 +43,6 @@ private:
     void updateDesicionFrame(engine::Vec2 currentPosition);
     bool isValidSwipe() const;
     bool isKickOnBall() const;
-    bool RayHitsBall(engine::Vec2 pixel, bool& hitSomething) const;
     void resetToZero();
 
     static inline engine::SingletonSlot<TouchManager> instance;

@@ -19,10 +19,6 @@ public:
     // A pointer click; only the primary button (0) counts.
     void OnPointerClick(int button = 0);
 
-    // Copies start with no subscription of their own.
-    AnimatedButton() = default;
-    AnimatedButton(const AnimatedButton& other);
-
 protected:
     void Awake() override;
     void Start() override;
@@ -34,7 +30,6 @@ private:
     ButtonClickedEvent m_onClick;
     engine::Animator* animator = nullptr;
     bool blockInput = false;
-    bool subscribed_ = false;
 };
 
 }  // namespace quillfern::core

@@ -27,6 +27,8 @@
 
 namespace quillfern::core {
 
+class JavaActivityEmulator;
+
 class JavaActivity : public engine::Behaviour<JavaActivity> {
 public:
     static JavaActivity* Instance() { return slot_.get(); }
@@ -61,9 +63,11 @@ protected:
     void Start() override;
 
 private:
-    void TraceCall(std::string_view op, std::string_view method, const std::optional<std::string>& arg);
-    // Embedded only: the Java call itself.
-    void CallJava(std::string_view method, const std::optional<std::string>& arg);
+    // Emits "host_call"; embedded, makes the Java call. True when the game
+    // runs stand-alone and the caller has to answer in the host app's place.
+    bool Outbound(std::string_view op, std::string_view method, const std::optional<std::string>& arg);
+    // The emulator, or null with a log line.
+    JavaActivityEmulator* Emulator();
 
     engine::JavaRef mActivityInstance;
     std::set<std::string, std::less<>> skippedMethods_;  // each logged once

@@ -16,15 +16,11 @@ public:
     void OnPointerUp();
     void OnPointerExit();
 
-    PressEvent() = default;
-    PressEvent(const PressEvent& other);
-
 protected:
     void Awake() override;
 
 private:
     bool isPressed = false;
-    bool subscribed_ = false;
 };
 
 }  // namespace quillfern::core

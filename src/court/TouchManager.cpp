@@ -1,0 +1,123 @@
+#include "court/TouchManager.h"
+
+#include "court/GameSystem.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Scene.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The recent motion must point upward: between 30 and 150 degrees.
+constexpr float kMinAngle = 0.5235988f;
+constexpr float kMaxAngle = 2.617994f;
+
+bool IsTouchEnd(engine::TouchPhase phase) {
+    return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
+}
+
+}  // namespace
+
+void TouchManager::Awake() { instance.RegisterUnique(this); }
+
+void TouchManager::Start() { decisionFrame.fill(engine::Vec2{0, 0}); }
+
+void TouchManager::Update() {
+    tap = false;
+    if (!enabled) return;
+    const engine::Input& input = ctx().input();
+
+    if (input.GetMouseButtonDown(0)) {
+        tap = true;
+        isDraging = true;
+        startTouch = input.mousePosition();
+        resetDesicionFrame(startTouch);
+    } else if (input.GetMouseButtonUp(0)) {
+        resetToZero();
+    }
+
+    const bool touching = input.touchCount() > 0;
+    if (touching) {
+        const engine::Touch& first = input.GetTouch(0);
+        if (first.phase == engine::TouchPhase::Began) {
+            tap = true;
+            isDraging = true;
+            startTouch = first.position;
+            resetDesicionFrame(startTouch);
+        } else if (IsTouchEnd(first.phase)) {
+            resetToZero();
+        }
+    }
+
+    if (!hasKickOnBall) hasKickOnBall = isKickOnBall();
+
+    swipeDelta = engine::Vec2{0, 0};
+    if (isDraging) {
+        if (touching) {
+            const engine::Vec2 at = input.GetTouch(0).position;
+            swipeDelta = at - startTouch;
+            updateDesicionFrame(at);
+        } else if (input.GetMouseButton(0)) {
+            const engine::Vec2 at = input.mousePosition();
+            swipeDelta = at - startTouch;
+            updateDesicionFrame(at);
+        }
+        timer += ctx().time().deltaTime;
+    }
+
+    if (isValidSwipe() && hasKickOnBall) {
+        engine::Vec2 sum{0, 0};
+        for (int i = 0; i < dfSampleNumber - 1; ++i) sum += decisionFrame[i] - decisionFrame[i + 1];
+        decisionDir = sum;
+        char line[64];
+        std::snprintf(line, sizeof line, "(%.1f, %.1f)", decisionDir.x, decisionDir.y);
+        ctx().log().Write(line);
+        if (auto* game = GameSystem::Instance()) game->OnShoot({decisionDir.x, decisionDir.y, 0});
+        resetToZero();
+    }
+}
+
+void TouchManager::resetDesicionFrame(engine::Vec2 origin) {
+    decisionFrame.fill(origin);
+    decisionDir = engine::Vec2{0, 0};
+}
+
+void TouchManager::updateDesicionFrame(engine::Vec2 currentPosition) {
+    for (int i = dfSampleNumber - 1; i > 0; --i) decisionFrame[i] = decisionFrame[i - 1];
+    decisionFrame[0] = currentPosition;
+    decisionDir = decisionFrame[0] - decisionFrame[dfSampleNumber - 1];
+}
+
+bool TouchManager::isValidSwipe() const {
+    const float angle = std::atan2(decisionDir.y, decisionDir.x);
+    return std::hypot(swipeDelta.x, swipeDelta.y) > lengthThreshold && angle > kMinAngle &&
+           angle < kMaxAngle && timer < timeThreshold;
+}
+
+bool TouchManager::isKickOnBall() const {
+    if (!isDraging) return false;
+    const engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return false;
+    const engine::Input& input = ctx().input();
+    const engine::PhysicsWorld& physics = ctx().physics();
+    auto hit = physics.Raycast(camera->ScreenPointToRay(input.mousePosition()));
+    if (!hit) {
+        if (input.touchCount() == 0) return false;
+        hit = physics.Raycast(camera->ScreenPointToRay(input.GetTouch(0).position));
+        if (!hit) return false;
+    }
+    return hit->gameObject && hit->gameObject->CompareTag("Ball");
+}
+
+void TouchManager::resetToZero() {
+    timer = 0.0f;
+    isDraging = false;
+    hasKickOnBall = false;
+    swipeDelta = engine::Vec2{0, 0};
+    startTouch = engine::Vec2{0, 0};
+    resetDesicionFrame(engine::Vec2{0, 0});
+}
