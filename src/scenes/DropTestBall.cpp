@@ -2,7 +2,6 @@
 
 #include "engine/Collider.h"
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 
 namespace scenes {
 
@@ -16,7 +15,6 @@ void DropTestBall::OnCollisionEnter(const engine::Collision& collision) {
     if (landed_ || !collision.gameObject || !collision.gameObject->CompareTag("Floor")) return;
     landed_ = true;
     ctx().log().Write("Landed");
-    scene().Destroy(&gameObject(), lifetimeAfterFloor);
 }
 
 }  // namespace scenes

@@ -1,15 +1,12 @@
 #pragma once
-// On each ball of the drop-test scene: logs its first pass through the
-// trigger and its first floor contact, and removes the ball one second
-// after that contact, as the court's balls do.
+// On each ball of the drop-test scene: logs its first pass through a trigger
+// ("Through <trigger name>") and its first floor contact ("Landed"). The ball
+// stays where it comes to rest, so a script can still swipe at it.
 #include "engine/Component.h"
 
 namespace scenes {
 
 class DropTestBall : public engine::Behaviour<DropTestBall> {
-public:
-    float lifetimeAfterFloor = 1.0f;
-
 protected:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;

@@ -2,8 +2,7 @@
 // Drives the drop-test scene: drops one ball at Start, and another on each
 // request, whichever way it comes — the host message "dropBall", the
 // immediate-mode button "Drop", or the user-interface button the scene wires
-// to Drop(). Each ball is a copy of the template, placed above the trigger,
-// and destroyed one second after it first touches the floor.
+// to Drop(). Each ball is a copy of the template, placed above the trigger.
 // Main thread only, like every component.
 #include "engine/Component.h"
 #include "engine/Handle.h"
