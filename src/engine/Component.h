@@ -81,6 +81,7 @@ private:
     friend class PhysicsWorld;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool live_ = false;     // released to the lifecycle (FlushAwake or Instantiate)
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and not yet undone

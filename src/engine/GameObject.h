@@ -69,6 +69,7 @@ private:
     bool activeSelf_ = true;
     bool isTemplate_;
     bool destroyPending_ = false;
+    bool destroyDone_ = false;   // OnDestroy delivered; removed after this frame's destruction pass
     bool keepAcrossScenes_ = false;
     double destroyAt_ = -1.0;
     Transform transform_;

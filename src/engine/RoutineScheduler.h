@@ -1,6 +1,12 @@
 #pragma once
 // Runs the deferred routines of one scene. Owned by the Scene; game code uses
-// Component::StartRoutine / StopRoutine / StopAllRoutines.
+// Component::StartRoutine / StopRoutine / StopAllRoutines. Main thread only.
+//
+// Entries live in one vector that is only compacted when no routine is
+// running and no Tick is under way, so indices stay valid while a resumed
+// routine starts or stops others. A routine stopped while it runs (it stopped
+// itself, or deactivated its own object) finishes its current step and is
+// freed at its next suspension. A steady Tick allocates nothing.
 #include "engine/Routine.h"
 
 #include <vector>
@@ -9,7 +15,10 @@ namespace engine {
 
 class RoutineScheduler {
 public:
+    RoutineScheduler();
     ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the routine to its first suspension; returns 0 if it finished there.
     RoutineId Start(Component* owner, Routine routine, double now);
@@ -18,21 +27,34 @@ public:
     // Resumes every routine whose wait is over; routines started during this
     // call wait for the next one.
     void Tick(double now);
+    // Routines still waiting (stopped ones no longer count).
     std::size_t Count() const;
     std::size_t CountFor(const Component* owner) const;
+
+    // A Seconds wait is over once the clock is this close to its end, so
+    // float rounding in the clock never costs a frame.
+    static constexpr double kTimeTolerance = 1e-6;
 
 private:
     struct Entry {
         RoutineId id;
         Component* owner;
-        Routine::Handle handle;
-        double resumeAt;   // for Seconds waits
-        long frameStarted; // for Frame waits
+        Routine::Handle handle;  // null once freed
+        double resumeAt;         // for Seconds waits
+        long frameStarted;       // for Frame waits
+        bool stopRequested;
     };
     void Arm(Entry& e, double now);
+    bool Ready(const Entry& e, double now) const;
+    // Resumes entries_[index]; frees it if it finished or was stopped meanwhile.
+    void Resume(std::size_t index, double now);
+    void Free(Entry& e);
+    void CompactIfIdle();
+
     std::vector<Entry> entries_;
     RoutineId next_ = 1;
     long tickCount_ = 0;
+    int running_ = 0;  // nesting of resumed routines and Ticks
 };
 
 }  // namespace engine

@@ -5,7 +5,10 @@
 // Changes to the object list during a frame are safe: created objects join
 // the lists at once but are ticked from the next phase on (Start runs before
 // their first tick); destruction is queued and takes effect at the end of the
-// frame (EndOfFrame), so pointers and handles stay valid until then.
+// frame (EndOfFrame), so pointers and handles stay valid until then. An
+// object whose destruction is pending gets no further Start, ticks or OnGUI.
+// The tick phases walk the component list by index over the length it had
+// when the phase began, so a steady frame allocates nothing.
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/RoutineScheduler.h"
@@ -45,11 +48,15 @@ public:
                             GameObject* parent = nullptr);
 
     // Destroys at the end of this frame, or at the end of the first frame at
-    // least `delay` seconds of game time later. Emits "destroy" when it happens.
+    // least `delay` seconds of game time later; children go with it. Each of
+    // its components gets OnDisable (if enabled) and OnDestroy, its routines
+    // end, and handles to it read empty afterwards. Emits "destroy" for the
+    // object named in the call when it happens. Templates are never destroyed.
     void Destroy(GameObject* object, float delay = 0.0f);
     // Keeps the object (a root) through LoadScene/Clear.
     void KeepAcrossScenes(GameObject* object);
-    // Destroys every live object that is not kept, at once (between frames).
+    // Destroys every live object that is not kept: at once between frames,
+    // at the end of the frame when called during one.
     void Clear();
 
     // First active object with that name, in creation order; nullptr if none.
@@ -75,19 +82,36 @@ public:
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& c);
 
+    // Frame phases set this so Clear() knows to wait for the end of the frame.
+    void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
+
 private:
-    void CollectPendingAwake(GameObject& o);
+    // Brings every component below `o` in line with its object's activity:
+    // Awake on first activation, OnEnable/OnDisable, routines ended when inactive.
+    void Refresh(GameObject& o);
+    void Awaken(Component& c);
+    void SetNotifiedEnabled(Component& c, bool on);
     void DestroyNow(GameObject& o);
+    void ProcessDestroys();
     GameObject& CloneTree(const GameObject& src, GameObject* parent, CloneMap& map);
+    GameObject& Spawn(const GameObject& original, GameObject* parent, const Vec3* position,
+                      const Quat* rotation);
+    static bool Tickable(const Component* c);
 
     Engine* engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;    // live, creation order
     std::vector<std::shared_ptr<GameObject>> templates_;
     std::vector<Component*> components_;                  // live, creation order
     std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> delayedDestroy_;   // Destroy with a delay, not yet due
+    std::vector<GameObject*> destroyBatch_;     // scratch, reused
+    std::vector<GameObject*> subtree_;          // scratch, reused
     RoutineScheduler routines_;
-    bool componentsDirty_ = false;
+    int cloning_ = 0;  // inside Instantiate: components are awoken by it, not FlushAwake
+    bool inFrame_ = false;
+    bool destroying_ = false;  // inside the destruction pass: no re-entry
 };
 
 template <class T>

@@ -1,7 +1,9 @@
 #pragma once
 // The run's trace: JSON Lines, one event per line, each beginning with
 // "frame" and "t" (the game clock). Disabled unless a file is opened, and then
-// costs one branch per event. Floats are written in shortest round-trip form.
+// costs one branch per event. Numbers that are exactly a float are written in
+// the shortest form that reads back as that float (0.1f as 0.1); other
+// doubles in the shortest form that reads back as that double.
 // docs/trace-format.md lists every event.
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string* capture_ = nullptr;
     const Time* time_ = nullptr;
+    std::string line_;  // reused for every event
 };
 
 }  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/Engine.h"
+
+#include "engine/AudioBackend.h"
+#include "engine/Camera.h"
+#include "engine/HostMessageRouter.h"
+#include "engine/ImmediateGui.h"
+#include "engine/JavaInterop.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/RenderBackend.h"
+#include "engine/Scene.h"
+#include "engine/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace engine {
+
+namespace {
+
+// The device's local time now, as epoch seconds of that local wall time.
+double LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return FromDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec});
+}
+
+// Physics ticks whose step fits within this much of the accumulator still run,
+// so 0.02 s steps are not lost to rounding of the frame times.
+constexpr double kStepTolerance = 1e-9;
+
+}  // namespace
+
+Engine::Engine(const EngineConfig& config)
+    : random_(config.seed),
+      prefs_(log_, trace_),
+      screenWidth_(config.screenWidth),
+      screenHeight_(config.screenHeight) {
+    trace_.SetClock(&time_);
+    log_.AddSink([this](std::string_view line) {
+        if (trace_.enabled()) trace_.Emit("log", {{"text", std::string(line)}});
+    });
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    ui_ = std::make_unique<UiSystem>(*this);
+    host_ = std::make_unique<HostMessageRouter>(*this);
+    // Headless by default: a virtual clock from now; a window runner installs the real one.
+    clock_ = MakeVirtualClock(LocalNow());
+    audio_ = std::make_unique<NullAudioBackend>();
+    scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+    // The scene goes first, while every service its components reach still lives.
+    scene_.reset();
+}
+
+void Engine::SetClock(std::unique_ptr<DeviceClock> clock) {
+    if (clock) clock_ = std::move(clock);
+}
+
+void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) {
+    if (audio) audio_ = std::move(audio);
+}
+
+void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
+
+void Engine::SetJava(std::unique_ptr<JavaInterop> java) { java_ = std::move(java); }
+
+float Engine::FixedFrameTime() const {
+    const int rate = time_.targetFrameRate > 0 ? time_.targetFrameRate : 60;
+    return 1.0f / static_cast<float>(rate);
+}
+
+void Engine::Frame(float dt) {
+    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+    dt = std::min(dt, Time::kMaxFrameTime);
+    Scene& scene = *scene_;
+    scene.SetInFrame(true);
+
+    // 1. time, input, pointer events of the user interface
+    ++time_.frameCount;
+    time_.time += static_cast<double>(dt);
+    time_.deltaTime = dt;
+    input_.BeginFrame();
+    ui_->ProcessPointer();
+
+    // 2. host messages
+    host_->Deliver();
+
+    // 3. lifecycle of newcomers, then the physics ticks
+    scene.FlushAwake();
+    scene.RunStarts();
+    physicsAccumulator_ += static_cast<double>(dt);
+    const double step = static_cast<double>(Time::kFixedStep);
+    while (physicsAccumulator_ + kStepTolerance >= step) {
+        physicsAccumulator_ -= step;
+        time_.physicsTime += step;
+        time_.deltaTime = Time::kFixedStep;
+        scene.RunStarts();
+        scene.RunFixedUpdate();
+        physics_->Step(Time::kFixedStep);
+        physics_->DispatchEvents();
+    }
+    physicsAccumulator_ = std::max(physicsAccumulator_, 0.0);
+    time_.deltaTime = dt;
+
+    // 4. frame ticks
+    scene.RunStarts();
+    scene.RunUpdate();
+
+    // 5. deferred routines
+    scene.RunRoutines();
+
+    // 6. end-of-frame destruction, camera trace
+    scene.EndOfFrame();
+    if (trace_.enabled()) {
+        for (auto& o : scene.objects())
+            if (o->activeInHierarchy())
+                if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) cam->TracePoseIfChanged();
+    }
+
+    // 7. immediate-mode UI and drawing
+    if (gui_) scene.RunGui(*gui_);
+    if (renderer_) renderer_->Render(*this);
+
+    scene.SetInFrame(false);
+    clock_->Advance(static_cast<double>(dt));
+}
+
+void Engine::Shutdown() { prefs_.Save(); }
+
+}  // namespace engine
