@@ -1,0 +1,207 @@
+#include "scenes/CourtHud.h"
+
+#include "court/GameSystem.h"
+#include "court/ScoreManager.h"
+#include "court/ShootResultManager.h"
+#include "court/TutorialManager.h"
+#include "engine/AnimationClip.h"
+#include "engine/Animator.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// Layout, in canvas units of the 1080x1920 reference.
+constexpr Vec2 kTopCentre{0.5f, 1.0f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr float kScoreY = -190.0f;
+constexpr float kBestScoreY = -330.0f;
+constexpr float kEntryPanelY = 330.0f;
+constexpr Vec2 kInfoPanelSize{620, 560};
+constexpr float kInfoPanelY = -720.0f;
+constexpr float kBallTypeY = 230.0f;
+constexpr Vec2 kMapBox{540, 420};  // the map graphic fits this box inside the panel
+constexpr float kMapBoxY = -40.0f;
+constexpr float kMapMargin = 30.0f;
+constexpr float kDotSize = 8.0f;
+constexpr float kMarkerSize = 26.0f;
+constexpr float kFadeTime = 0.3f;
+
+// The shooting distances from the hoop, and how far sideways each line runs:
+// balls stand up to about 35 degrees off the straight line, logo shots 11.
+constexpr std::array<float, 4> kDistances{6.0f, 8.775f, 12.0f, 14.0f};
+constexpr std::array<float, 4> kArcHalfAngle{35.0f, 35.0f, 35.0f, 12.0f};
+constexpr float kArcStep = 5.0f;
+
+constexpr Color kTextColour{1, 1, 1, 1};
+constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 0.75f};
+constexpr Color kLineColour{0.9f, 0.9f, 0.95f, 0.9f};
+constexpr Color kHoopColour{1.0f, 0.55f, 0.1f, 1};
+constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
+constexpr Color kFingerColour{1, 1, 1, 0.85f};
+
+GameObject& Element(engine::Scene& scene, std::string name, GameObject* parent, Vec2 size,
+                    Vec2 anchor = kCentre, Vec2 position = {0, 0}, Vec2 pivot = kCentre) {
+    GameObject& o = scene.CreateObject(std::move(name), parent);
+    o.AddComponent<engine::RectTransform>(size, anchor, pivot);
+    o.transform().SetLocalPosition({position.x, position.y, 0});
+    return o;
+}
+
+engine::Text& AddText(GameObject& o, std::string text, int fontSize, bool bold = false) {
+    auto& t = o.AddComponent<engine::Text>(std::move(text), fontSize);
+    t.color = kTextColour;
+    t.bold = bold;
+    t.raycastTarget = false;
+    return t;
+}
+
+void AddImage(GameObject& o, Color colour) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = colour;
+    image.raycastTarget = false;
+}
+
+engine::AnimationClip Fade(float from, float to) {
+    engine::AnimationClip clip;
+    clip.length = kFadeTime;
+    clip.tracks.push_back({engine::AnimationTrack::Property::Alpha, "", {{0, from}, {kFadeTime, to}}});
+    clip.tracks.push_back({engine::AnimationTrack::Property::ScaleX, "", {{0, to > from ? 0.9f : 1.0f}, {kFadeTime, 1.0f}}});
+    clip.tracks.push_back({engine::AnimationTrack::Property::ScaleY, "", {{0, to > from ? 0.9f : 1.0f}, {kFadeTime, 1.0f}}});
+    return clip;
+}
+
+Vec3 OnLine(Vec3 hoop, float distance, float degrees) {
+    const float a = degrees * engine::kPi / 180.0f;
+    return hoop + Vec3{std::sin(a), 0, -std::cos(a)} * distance;
+}
+
+// The court map: a frame whose local units are the marker's calibration
+// (GameSystem::CourtMapPoint), holding the background, the distance lines,
+// the hoop and the marker; scaled and shifted so the drawing fills `box`.
+GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, engine::RectTransform*& marker) {
+    Vec2 lo = GameSystem::CourtMapPoint(hoop);
+    Vec2 hi = lo;
+    for (std::size_t i = 0; i < kDistances.size(); ++i) {
+        for (float sign : {-1.0f, 0.0f, 1.0f}) {
+            const Vec2 p = GameSystem::CourtMapPoint(OnLine(hoop, kDistances[i], sign * kArcHalfAngle[i]));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    lo -= Vec2{kMapMargin, kMapMargin};
+    hi += Vec2{kMapMargin, kMapMargin};
+    const Vec2 extent = hi - lo;
+    const float scale = std::min(kMapBox.x / extent.x, kMapBox.y / extent.y);
+    const Vec2 middle = (lo + hi) * 0.5f;
+
+    GameObject& map = Element(scene, "CourtMap", &panel, {1, 1}, kCentre,
+                              Vec2{0, kMapBoxY} - middle * scale);
+    map.transform().SetLocalScale({scale, scale, 1});
+
+    GameObject& ground = Element(scene, "CourtMapGround", &map, extent, kCentre, middle);
+    AddImage(ground, kMapColour);
+
+    for (std::size_t i = 0; i < kDistances.size(); ++i) {
+        int n = 0;
+        for (float a = -kArcHalfAngle[i]; a <= kArcHalfAngle[i] + 1e-3f; a += kArcStep, ++n) {
+            const Vec2 p = GameSystem::CourtMapPoint(OnLine(hoop, kDistances[i], a));
+            GameObject& dot = Element(scene, "CourtLine" + std::to_string(i) + "_" + std::to_string(n), &map,
+                                      {kDotSize, kDotSize}, kCentre, p);
+            AddImage(dot, kLineColour);
+        }
+    }
+
+    GameObject& hoopDot = Element(scene, "CourtMapHoop", &map, {kMarkerSize, kMarkerSize}, kCentre,
+                                  GameSystem::CourtMapPoint(hoop));
+    AddImage(hoopDot, kHoopColour);
+
+    GameObject& pos = Element(scene, "CurPos", &map, {kMarkerSize, kMarkerSize}, kCentre,
+                              GameSystem::CourtMapPoint(OnLine(hoop, kDistances[0], 0)));
+    AddImage(pos, kMarkerColour);
+    marker = pos.GetComponent<engine::RectTransform>();
+    return map;
+}
+
+}  // namespace
+
+CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec3 hoopPosition) {
+    Elements hud;
+
+    GameObject& board = Element(scene, "txScoreOnBoard", &canvas, {500, 200}, kTopCentre, {0, kScoreY});
+    hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), 150, true);
+
+    GameObject& best = Element(scene, "txBestScore", &canvas, {800, 80}, kTopCentre, {0, kBestScoreY});
+    hud.txBestScore = &AddText(best, "0", 52);
+
+    hud.entryPanelTransform = &Element(scene, "EntryPanel", &canvas, {400, 120}, kCentre, {0, kEntryPanelY});
+
+    GameObject& adder = scene.CreateTemplate("txAdder");
+    adder.AddComponent<engine::RectTransform>(Vec2{400, 120});
+    AddText(adder, "+0", 84, true).color = {1.0f, 0.85f, 0.2f, 1};
+    hud.txAdderPrefab = &adder;
+
+    GameObject& info = Element(scene, "GameInfoPanel", &canvas, kInfoPanelSize, kTopCentre, {0, kInfoPanelY});
+    info.AddComponent<engine::CanvasGroup>().alpha = 0.0f;  // shown with the first ball
+    auto& animator = info.AddComponent<engine::Animator>();
+    animator.AddState("GameInfoShow", Fade(0, 1));
+    animator.AddState("GameInfoHide", Fade(1, 0));
+    hud.gameInfoPanel = &info;
+
+    GameObject& label = Element(scene, "txBallType", &info, {600, 90}, kCentre, {0, kBallTypeY});
+    hud.txBallType = &AddText(label, "2-Point Shot", 64, true);
+
+    hud.courtMap = &BuildCourtMap(scene, info, hoopPosition, hud.curPosTransform);
+
+    // Kept for the scene's layout; the court never writes them.
+    GameObject& record = Element(scene, "txBestRecord", &info, {300, 60}, kCentre, {-150, -270});
+    hud.txBestRecord = &AddText(record, "", 36);
+    record.SetActive(false);
+    GameObject& combo = Element(scene, "txCombo", &info, {300, 60}, kCentre, {150, -270});
+    hud.txCombo = &AddText(combo, "", 36);
+    combo.SetActive(false);
+
+    // The finger is placed in screen pixels, so its parent spans the canvas.
+    hud.gameInfoTransform = &Element(scene, "TutorialLayer", &canvas,
+                                     {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight});
+    GameObject& finger = scene.CreateTemplate("TutorialFinger");
+    // The pivot is the fingertip, at the top of the icon.
+    finger.AddComponent<engine::RectTransform>(Vec2{70, 110}, kCentre, Vec2{0.5f, 1.0f});
+    AddImage(finger, kFingerColour);
+    hud.fingerPrefab = &finger;
+
+    return hud;
+}
+
+void CourtHud::Wire(const Elements& hud, GameSystem& game, ScoreManager& score, ShootResultManager& results,
+                    TutorialManager& tutorial) {
+    game.gameInfoPanel = hud.gameInfoPanel;
+    game.curPosTransform = hud.curPosTransform;
+    game.txBallType = hud.txBallType;
+    game.txBestRecord = hud.txBestRecord;
+    game.txCombo = hud.txCombo;
+    score.txBestScore = hud.txBestScore;
+    score.txScoreOnBoard = hud.txScoreOnBoard;
+    results.entryPanelTransform = hud.entryPanelTransform;
+    results.txAdderPrefab = hud.txAdderPrefab;
+    tutorial.fingerPrefab = hud.fingerPrefab;
+    tutorial.gameInfoTransform = hud.gameInfoTransform;
+}
+
+}  // namespace scenes
