@@ -4,7 +4,8 @@
 // (OrvaneFunctionCaller, on an object named settings.hostReceiverName), the
 // host emulator, the HP count and countdown panel, the gem counter and its
 // waiting panel, the advert manager, the no-HP dialogs and the popup host
-// with its alert popup template.
+// with its alert popup template. Dialogs, popups and the gem waiting panel
+// go on a canvas of their own ("HostOverlayCanvas") drawn above the game's.
 //
 // Called once by a scene builder before the first frame. It also fixes
 // JavaConfig::EMBEDDED_IN_JAVA from settings.host and sets the emulator's

@@ -1,0 +1,246 @@
+#include "scenes/HostPanels.h"
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "host/AdManager.h"
+#include "host/AlertPopup.h"
+#include "host/AnimatedButton.h"
+#include "host/DialogManager.h"
+#include "host/GemManager.h"
+#include "host/JavaActivity.h"
+#include "host/JavaActivityEmulator.h"
+#include "host/JavaConfig.h"
+#include "host/LifeManager.h"
+#include "host/OrvaneFunctionCaller.h"
+#include "host/PopupManager.h"
+#include "presentation/CountryIndex.h"
+#include "presentation/FadeInOutEffect.h"
+#include "presentation/SpriteToBeLocalized.h"
+#include "presentation/TextToBeLocalized.h"
+
+#include <functional>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using quillfern::core::AdManager;
+using quillfern::core::AlertPopup;
+using quillfern::core::AnimatedButton;
+using quillfern::core::DialogManager;
+using quillfern::gamename::PopupManager;
+
+// Canvas units against the 1080x1920 reference.
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kMiddle{0.5f, 0.5f};
+constexpr Vec2 kFullScreen{1080, 1920};
+constexpr Vec2 kCounterSize{300, 110};
+constexpr float kMargin = 30.0f;
+constexpr int kOverlaySortingOrder = 100;
+constexpr Vec2 kDialogSize{860, 640};
+constexpr Vec2 kButtonSize{420, 130};
+
+const Color kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
+const Color kDimColour{0, 0, 0, 0.6f};
+const Color kButtonColour{0.95f, 0.55f, 0.1f, 1};
+const Color kCloseColour{0.55f, 0.55f, 0.6f, 1};
+
+GameObject& Element(engine::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 anchor,
+                    Vec2 position, Vec2 pivot = kMiddle) {
+    GameObject& o = scene.CreateObject(std::move(name), parent);
+    o.AddComponent<engine::RectTransform>(size, anchor, pivot);
+    o.transform().SetLocalPosition({position.x, position.y, 0});
+    return o;
+}
+
+engine::Text& Label(engine::Scene& scene, std::string name, GameObject& parent, Vec2 size, Vec2 position,
+                    std::string text, int fontSize) {
+    GameObject& o = Element(scene, std::move(name), &parent, size, kMiddle, position);
+    auto& label = o.AddComponent<engine::Text>(std::move(text), fontSize);
+    label.raycastTarget = false;
+    return label;
+}
+
+// A pressable box with a caption; `action` runs through an AnimatedButton.
+GameObject& PressButton(engine::Scene& scene, std::string name, GameObject& parent, Vec2 position, Color colour,
+                        std::string caption, std::function<void()> action) {
+    GameObject& o = Element(scene, name, &parent, kButtonSize, kMiddle, position);
+    o.AddComponent<engine::Image>().color = colour;
+    o.AddComponent<engine::Button>();
+    auto& press = o.AddComponent<engine::Animator>();
+    engine::AnimationClip pressed;
+    pressed.length = 0.2f;
+    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
+        pressed.tracks.push_back({axis, "", {{0.0f, 1.0f}, {0.1f, 0.9f}, {0.2f, 1.0f}}});
+    press.AddState("Pressed", pressed);
+    o.AddComponent<AnimatedButton>().onClick().Add(std::move(action));
+    Label(scene, "tx" + name.substr(2), o, kButtonSize, {0, 0}, std::move(caption), 52);
+    return o;
+}
+
+void CloseOpenDialog() {
+    if (auto* dialogs = DialogManager::Instance()) dialogs->closeDialog();
+}
+
+quillfern::core::LifeManager& BuildLives(engine::Scene& scene, GameObject& canvas, GameObject*& panelOut) {
+    GameObject& panel = Element(scene, "HpPanel", &canvas, kCounterSize, kTopLeft, {kMargin, -kMargin}, kTopLeft);
+    panel.AddComponent<engine::Image>().color = kPanelColour;
+    auto& lives = panel.AddComponent<quillfern::core::LifeManager>();
+    lives.txNumLife = &Label(scene, "txNumLife", panel, {120, 100}, {-80, 0}, "0", 64);
+
+    GameObject& countdown = Element(scene, "CountdownPanel", &panel, {170, 100}, kMiddle, {60, 0});
+    lives.txCountdown = &Label(scene, "txCountdown", countdown, {170, 100}, {0, 0}, "00:00", 44);
+    lives.countdownPanel = &countdown;
+    countdown.SetActive(false);  // shown once the host app reports a pending refill
+    panelOut = &panel;
+    return lives;
+}
+
+quillfern::core::GemManager& BuildGems(engine::Scene& scene, GameObject& canvas, GameObject& overlay,
+                                       GameObject*& panelOut) {
+    GameObject& panel = Element(scene, "GemPanel", &canvas, kCounterSize, kTopRight, {-kMargin, -kMargin}, kTopRight);
+    panel.AddComponent<engine::Image>().color = kPanelColour;
+    auto& gems = panel.AddComponent<quillfern::core::GemManager>();
+    gems.txAmount = &Label(scene, "txAmount", panel, kCounterSize, {0, 0}, "0", 60);
+
+    // Blocks the screen while a spending request waits for the host app.
+    GameObject& waiting = Element(scene, "GemWaitingPanel", &overlay, kFullScreen, kMiddle, {0, 0});
+    waiting.AddComponent<engine::Image>().color = kDimColour;
+    auto& group = waiting.AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.0f;
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    Label(scene, "txWaiting", waiting, {600, 120}, {0, 0}, "...", 72);
+    gems.waitingPanel = &waiting.AddComponent<FadeInOutEffect>();
+    waiting.SetActive(false);
+    panelOut = &panel;
+    return gems;
+}
+
+// One no-HP dialog: a dimmed screen, a box with the localized "no HP" text
+// and a close button; `extra` adds what the dialog offers besides.
+GameObject& BuildDialog(engine::Scene& scene, GameObject& dialogs, std::string name,
+                        const std::function<void(GameObject& box)>& extra) {
+    GameObject& dialog = Element(scene, std::move(name), &dialogs, kFullScreen, kMiddle, {0, 0});
+    dialog.AddComponent<engine::Image>().color = kDimColour;
+    GameObject& box = Element(scene, "Box", &dialog, kDialogSize, kMiddle, {0, 0});
+    box.AddComponent<engine::Image>().color = kPanelColour;
+    auto& text = Label(scene, "txNoHp", box, {780, 160}, {0, 180}, "", 56);
+    text.gameObject().AddComponent<TextToBeLocalized>().indexMapping = StringMapping::NoHpLeft;
+    extra(box);
+    PressButton(scene, "btClose", box, {0, -220}, kCloseColour, "OK", CloseOpenDialog);
+    dialog.SetActive(false);
+    return dialog;
+}
+
+DialogManager& BuildDialogs(engine::Scene& scene, GameObject& canvas) {
+    GameObject& dialogs = Element(scene, "Dialogs", &canvas, kFullScreen, kMiddle, {0, 0});
+    auto& manager = dialogs.AddComponent<DialogManager>();
+    // Child 0: no rewarded video available.
+    BuildDialog(scene, dialogs, "NoHpDialog", [](GameObject&) {});
+    // Child 1: a rewarded video can refill the HP.
+    BuildDialog(scene, dialogs, "NoHpVideoDialog", [&scene](GameObject& box) {
+        GameObject& picture = Element(scene, "AskForRewardedVideo", &box, {360, 140}, kMiddle, {0, 40});
+        picture.AddComponent<engine::Image>();
+        picture.AddComponent<SpriteToBeLocalized>().indexMapping = SpriteMapping::AskForRewardedVideo;
+        PressButton(scene, "btWatchVideo", box, {0, -80}, kButtonColour, "\xe2\x96\xb6", [] {
+            if (auto* ads = AdManager::Instance()) ads->ShowRefillVideo();
+            CloseOpenDialog();
+        });
+    });
+    return manager;
+}
+
+AlertPopup* OpenAlert() {
+    auto* popups = PopupManager::Instance();
+    return popups ? dynamic_cast<AlertPopup*>(popups->PopupOpened()) : nullptr;
+}
+
+// The alert popup template. Its buttons reach the open popup through the
+// popup host, which holds at most one, so copies need no rewiring.
+GameObject& BuildAlertTemplate(engine::Scene& scene) {
+    GameObject& popup = scene.CreateTemplate("AlertPopup");
+    popup.AddComponent<engine::RectTransform>(kDialogSize, kMiddle, kMiddle);
+    popup.AddComponent<engine::Image>().color = kPanelColour;
+    popup.AddComponent<engine::CanvasGroup>();
+    auto& closing = popup.AddComponent<engine::Animator>();
+    engine::AnimationClip close;
+    close.length = 0.5f;
+    close.tracks.push_back({engine::AnimationTrack::Property::Alpha, "", {{0.0f, 1.0f}, {0.5f, 0.0f}}});
+    closing.AddState("Close", close);
+    auto& alert = popup.AddComponent<AlertPopup>();
+    alert.IsCancelable = true;
+    alert.txBody = &Label(scene, "txBody", popup, {780, 300}, {0, 120}, "", 52);
+    GameObject& action = PressButton(scene, "btAction", popup, {0, -160}, kButtonColour, "", [] {
+        if (auto* open = OpenAlert()) open->OnButtonPressed();
+    });
+    alert.txButton = action.GetComponentInChildren<engine::Text>(true);
+    GameObject& closeButton = Element(scene, "btClosePopup", &popup, {100, 100}, kTopRight, {-20, -20}, kTopRight);
+    closeButton.AddComponent<engine::Image>().color = kCloseColour;
+    closeButton.AddComponent<engine::Button>();
+    closeButton.AddComponent<AnimatedButton>().onClick().Add([] {
+        if (auto* open = OpenAlert()) open->OnCloseButtonPressed();
+    });
+    Label(scene, "txClosePopup", closeButton, {100, 100}, {0, 0}, "X", 56);
+    return popup;
+}
+
+PopupManager& BuildPopups(engine::Scene& scene, GameObject& canvas) {
+    // The host stays active; its background is shown and hidden with each popup.
+    GameObject& host = Element(scene, "Popups", &canvas, kFullScreen, kMiddle, {0, 0});
+    auto& manager = host.AddComponent<PopupManager>();
+    GameObject& background = Element(scene, "PopupBackground", &host, kFullScreen, kMiddle, {0, 0});
+    background.AddComponent<engine::Image>().color = kDimColour;
+    background.AddComponent<engine::CanvasGroup>();
+    background.AddComponent<FadeInOutEffect>();
+    manager.background = &background;
+    manager.popupPrefabs = {&BuildAlertTemplate(scene)};
+    return manager;
+}
+
+}  // namespace
+
+HostPanels::Built HostPanels::Build(engine::Engine& engine, const GameSettings& settings, GameObject& canvas) {
+    quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = settings.host == HostMode::Jvm;
+    engine::Scene& scene = engine.scene();
+    Built built;
+
+    GameObject& bridge = scene.CreateObject("JavaActivity");
+    built.javaActivity = &bridge.AddComponent<quillfern::core::JavaActivity>();
+    GameObject& receiver = scene.CreateObject(settings.hostReceiverName);
+    built.functionCaller = &receiver.AddComponent<quillfern::core::OrvaneFunctionCaller>();
+
+    GameObject& emulatorObject = scene.CreateObject("JavaActivityEmulator");
+    auto& emulator = emulatorObject.AddComponent<quillfern::core::JavaActivityEmulator>();
+    emulator.hasRewardedVideo = settings.emulatorRewardedVideo;
+    emulator.isDoubleRewardPeriod = settings.emulatorDoubleReward;
+    emulator.country = settings.emulatorCountry == "JP" ? CountryIndex::JP : CountryIndex::US;
+    built.emulator = &emulator;
+
+    GameObject& ads = scene.CreateObject("AdManager");
+    built.adManager = &ads.AddComponent<AdManager>();
+
+    // Dialogs, popups and the waiting panel cover whatever the game's canvas shows.
+    GameObject& overlay = scene.CreateObject("HostOverlayCanvas");
+    overlay.AddComponent<engine::Canvas>().sortingOrder = kOverlaySortingOrder;
+
+    built.lifeManager = &BuildLives(scene, canvas, built.hpPanel);
+    built.gemManager = &BuildGems(scene, canvas, overlay, built.gemPanel);
+    built.dialogManager = &BuildDialogs(scene, overlay);
+    built.popupManager = &BuildPopups(scene, overlay);
+    return built;
+}
+
+}  // namespace scenes
