@@ -3,7 +3,12 @@
 // is that body's shape; otherwise it is static and follows its object's world
 // transform every physics tick. A trigger reports OnTriggerEnter and never
 // pushes anything. Friction and bounciness are per collider (bounciness 0..1;
-// the pair uses the product of frictions and the larger bounciness).
+// the pair uses the product of frictions and the larger bounciness) and may be
+// changed at any time, like isTrigger: they are read every physics tick.
+// The shape and the object's scale are read when the collider enters the
+// world (on Awake / OnEnable); disable and enable it to rebuild. A sphere or
+// capsule scales by the largest scale component. A mesh with bad indices
+// drops those triangles (logged); an empty mesh collides with nothing.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -63,8 +68,8 @@ struct Collision {
     GameObject* gameObject = nullptr;  // the other collider's object
     Collider* collider = nullptr;
     Vec3 point{0, 0, 0};
-    Vec3 normal{0, 0, 0};
-    Vec3 relativeVelocity{0, 0, 0};
+    Vec3 normal{0, 0, 0};            // unit, from the other collider towards this one
+    Vec3 relativeVelocity{0, 0, 0};  // other's velocity minus this one's, just before the contact
 };
 
 }  // namespace engine

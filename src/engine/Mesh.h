@@ -1,5 +1,10 @@
 #pragma once
 // Triangle mesh data built in code. Shared, immutable once built.
+// Winding: cross(b - a, c - a) of every triangle points along its outward
+// normal. In this left-handed world that is clockwise on screen seen from
+// outside, so an OpenGL renderer using the Camera matrices culls with
+// glFrontFace(GL_CW). Positions and indices also feed mesh colliders
+// (ColliderShape::vertices / indices). Degenerate triangles are left out.
 #include "engine/Math.h"
 
 #include <cstdint>

@@ -1,7 +1,12 @@
 #pragma once
-// A simulated body; needs a Collider on the same object. Kinematic bodies
-// follow their transform; dynamic ones write their pose back to it after each
-// physics tick, and a game write to the transform teleports them.
+// A simulated body; its shape is the first Collider on the same object (a
+// body without one is logged and not simulated). Kinematic bodies follow
+// their transform, swept smoothly over the physics tick; dynamic ones write
+// their pose back to it after each physics tick, and a game write to the
+// transform (a change of Transform::version) teleports them, keeping their
+// velocity. Plane and mesh shapes never move dynamically. Main thread only;
+// every operation may be called at any time, also before the body exists
+// (velocity, impulse, force and torque are then kept until it does).
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -17,6 +22,9 @@ public:
     float drag = 0.0f;          // linear damping
     float angularDrag = 0.05f;
     bool continuousCollision = true;  // swept tests so a fast body cannot tunnel
+    // Spin is capped at this many radians per second after every sub-step, so
+    // a strong one-step torque on a small ball stays playable.
+    float maxAngularVelocity = 7.0f;
 
     bool isKinematic() const { return kinematic_; }
     void SetKinematic(bool on);
@@ -32,8 +40,10 @@ public:
     void AddImpulse(Vec3 impulse);
     // A continuous force for the next physics step (force × step / mass).
     void AddForce(Vec3 force);
-    // A continuous torque for the next physics step. Emits "torque".
+    // A continuous torque for the next physics step (not an impulse), then
+    // cleared. Emits "torque" with the value.
     void AddTorque(Vec3 torque);
+    // A kinematic body ignores impulses, forces and torques (dv reads zero).
 
 protected:
     void Awake() override;
@@ -45,8 +55,12 @@ private:
     friend class PhysicsWorld;
     bool kinematic_ = false;
     bool gravity_ = true;
+    bool registered_ = false;  // known to the physics world (with or without a collider)
     void* native_ = nullptr;
     Vec3 pendingVelocity_{0, 0, 0};  // state set before the body exists
+    Vec3 pendingAngularVelocity_{0, 0, 0};
+    Vec3 force_{0, 0, 0};   // accumulated for the next physics step, then cleared
+    Vec3 torque_{0, 0, 0};
 };
 
 }  // namespace engine

@@ -1,0 +1,586 @@
+#include "engine/PhysicsWorld.h"
+
+#include "engine/BulletBody.h"
+#include "engine/BulletShapeBuilder.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/RigidBody.h"
+#include "engine/Trace.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int kSubsteps = 4;
+constexpr float kTouchDistance = 0.01f;
+constexpr float kRestitutionThreshold = 0.5f;
+
+btScalar LargerRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+
+btTransform PoseOf(const GameObject& go) {
+    return btTransform(ToBt(go.transform().rotation()), ToBt(go.transform().position()));
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+PairKey KeyOf(const BulletBody& a, const BulletBody& b) {
+    return a.serial < b.serial ? PairKey{a.serial, b.serial} : PairKey{b.serial, a.serial};
+}
+
+}  // namespace
+
+bool BulletBody::isDynamic() const { return body && !body->isKinematic() && !meshLike; }
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& e) : engine(e) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);  // statics are refreshed only when they move
+        world.getSolverInfo().m_restitutionVelocityThreshold = kRestitutionThreshold;
+        gCalculateCombinedRestitutionCallback = &LargerRestitution;
+        layerNames[0] = "Default";
+        layerMasks.fill(kAllLayers);
+    }
+    ~Impl() {
+        for (auto& b : bodies) RemoveFromWorld(*b);
+    }
+
+    struct PendingEvent {
+        bool trigger = false;
+        Handle<Collider> a, b;
+        Vec3 point{0, 0, 0};
+        Vec3 normalOnA{0, 0, 0};  // from b towards a
+        Vec3 velocityA{0, 0, 0};
+        Vec3 velocityB{0, 0, 0};
+    };
+
+    Engine& engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<BulletBody>> bodies;  // registration order
+    std::vector<RigidBody*> bodiesWithoutCollider;
+    std::uint64_t nextSerial = 1;
+    std::array<std::string, 32> layerNames;
+    std::array<std::uint32_t, 32> layerMasks{};
+    bool filtersDirty = false;
+    std::set<PairKey> touching;  // after the last sub-step
+    std::vector<PendingEvent> pending;
+
+    // --- world membership ---
+    void AddToWorld(BulletBody& b) {
+        if (b.inWorld) return;
+        b.layer = std::clamp(b.collider->gameObject().layer(), 0, 31);
+        const int group = static_cast<int>(1u << b.layer);
+        const int mask = static_cast<int>(layerMasks[b.layer]);
+        if (auto* rb = b.rigid()) world.addRigidBody(rb, group, mask);
+        else world.addCollisionObject(b.object.get(), group, mask);
+        b.inWorld = true;
+    }
+    void RemoveFromWorld(BulletBody& b) {
+        if (!b.inWorld) return;
+        if (auto* rb = b.rigid()) world.removeRigidBody(rb);
+        else world.removeCollisionObject(b.object.get());
+        b.inWorld = false;
+    }
+
+    void ConfigureRigid(BulletBody& b) {
+        btRigidBody* rb = b.rigid();
+        RigidBody& body = *b.body;
+        const bool moving = b.isDynamic();
+        btVector3 inertia(0, 0, 0);
+        const float mass = moving ? std::max(body.mass, 1e-6f) : 0.0f;
+        if (moving) b.shape->calculateLocalInertia(mass, inertia);
+        rb->setMassProps(mass, inertia);
+        rb->updateInertiaTensor();
+        int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                btCollisionObject::CF_STATIC_OBJECT);
+        if (!moving) {
+            flags |= body.isKinematic() ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                        : btCollisionObject::CF_STATIC_OBJECT;
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+            rb->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb->forceActivationState(ACTIVE_TAG);
+            rb->activate(true);
+        }
+        rb->setCollisionFlags(flags);
+        int rbFlags = rb->getFlags();
+        if (body.useGravity() && moving) {
+            rb->setFlags(rbFlags & ~BT_DISABLE_WORLD_GRAVITY);
+            rb->setGravity(world.getGravity());
+        } else {
+            rb->setFlags(rbFlags | BT_DISABLE_WORLD_GRAVITY);
+            rb->setGravity(btVector3(0, 0, 0));
+        }
+        rb->setDamping(std::clamp(body.drag, 0.0f, 1.0f), std::clamp(body.angularDrag, 0.0f, 1.0f));
+        if (body.continuousCollision && b.sweepRadius > 0) {
+            rb->setCcdMotionThreshold(b.sweepRadius * 0.5f);
+            rb->setCcdSweptSphereRadius(b.sweepRadius * 0.9f);
+        } else {
+            rb->setCcdMotionThreshold(0);
+        }
+    }
+
+    // (Re)creates the Bullet object of an entry: a rigid body when a RigidBody
+    // is attached, a plain collision object otherwise.
+    void BuildObject(BulletBody& b) {
+        RemoveFromWorld(b);
+        const btTransform pose = PoseOf(b.collider->gameObject());
+        if (b.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape);
+            auto rb = std::make_unique<btRigidBody>(info);
+            rb->setWorldTransform(pose);
+            rb->setInterpolationWorldTransform(pose);
+            b.object = std::move(rb);
+            ConfigureRigid(b);
+            b.rigid()->setLinearVelocity(ToBt(b.body->pendingVelocity_));
+            b.rigid()->setAngularVelocity(ToBt(b.body->pendingAngularVelocity_));
+            b.body->pendingVelocity_ = {0, 0, 0};
+            b.body->pendingAngularVelocity_ = {0, 0, 0};
+        } else {
+            b.object = std::make_unique<btCollisionObject>();
+            b.object->setCollisionShape(b.shape);
+            b.object->setWorldTransform(pose);
+        }
+        b.object->setUserPointer(&b);
+        b.syncedPose = pose;
+        b.syncedVersion = b.collider->gameObject().transform().version();
+        ApplyMaterial(b);
+        AddToWorld(b);
+    }
+
+    static void ApplyMaterial(BulletBody& b) {
+        const Collider& c = *b.collider;
+        b.object->setFriction(std::max(c.friction, 0.0f));
+        b.object->setRestitution(std::clamp(c.bounciness, 0.0f, 1.0f));
+        int flags = b.object->getCollisionFlags();
+        if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        b.object->setCollisionFlags(flags);
+    }
+
+    BulletBody* EntryOf(const Collider& c) const { return static_cast<BulletBody*>(c.native_); }
+
+    // --- the step ---
+    void SyncFromScene() {
+        for (auto& up : bodies) {
+            BulletBody& b = *up;
+            GameObject& go = b.collider->gameObject();
+            ApplyMaterial(b);
+            if (filtersDirty || b.layer != std::clamp(go.layer(), 0, 31)) {
+                RemoveFromWorld(b);
+                AddToWorld(b);
+            }
+            const std::uint64_t version = go.transform().version();
+            if (b.isDynamic()) {
+                if (version != b.syncedVersion) {
+                    const btTransform pose = PoseOf(go);
+                    b.object->setWorldTransform(pose);
+                    b.object->setInterpolationWorldTransform(pose);
+                    b.object->activate(true);
+                    b.syncedVersion = version;
+                }
+            } else if (b.body && b.body->isKinematic()) {
+                b.kinematicFrom = b.object->getWorldTransform();
+                b.kinematicTo = PoseOf(go);
+                b.syncedVersion = version;
+            } else {
+                const btTransform pose = PoseOf(go);
+                if (!SamePose(pose, b.syncedPose)) {
+                    b.object->setWorldTransform(pose);
+                    b.object->setInterpolationWorldTransform(pose);
+                    world.updateSingleAabb(b.object.get());
+                    b.syncedPose = pose;
+                }
+                b.syncedVersion = version;
+            }
+        }
+        filtersDirty = false;
+    }
+
+    void BeforeSubstep(int i) {
+        const float t = static_cast<float>(i + 1) / kSubsteps;
+        for (auto& up : bodies) {
+            BulletBody& b = *up;
+            btRigidBody* rb = b.rigid();
+            if (!rb) continue;
+            b.velocityBeforeSubstep = rb->getLinearVelocity();
+            b.originBeforeSubstep = rb->getWorldTransform().getOrigin();
+            if (b.body->isKinematic() && !b.meshLike) {
+                btTransform pose;
+                pose.setOrigin(b.kinematicFrom.getOrigin().lerp(b.kinematicTo.getOrigin(), t));
+                pose.setRotation(b.kinematicFrom.getRotation().slerp(b.kinematicTo.getRotation(), t));
+                rb->setWorldTransform(pose);
+            } else if (b.isDynamic()) {
+                const Vec3 f = b.body->force_, tq = b.body->torque_;
+                if (f != Vec3(0, 0, 0) || tq != Vec3(0, 0, 0)) {
+                    rb->activate(true);
+                    rb->applyCentralForce(ToBt(f));
+                    rb->applyTorque(ToBt(tq));
+                }
+            }
+        }
+    }
+
+    void AfterSubstep() {
+        std::vector<std::pair<BulletBody*, BulletBody*>> now;
+        std::vector<PendingEvent> found;
+        std::set<PairKey> current;
+        auto consider = [&](BulletBody* a, BulletBody* b, const btManifoldPoint* point, bool aIsBody0) {
+            if (!a || !b || a == b) return;
+            const PairKey key = KeyOf(*a, *b);
+            if (!current.insert(key).second) return;
+            if (touching.count(key)) return;
+            // The moving side first; otherwise registration order.
+            bool swap = (!a->isDynamic() && b->isDynamic()) ||
+                        (a->isDynamic() == b->isDynamic() && b->serial < a->serial);
+            PendingEvent ev;
+            ev.trigger = a->collider->isTrigger || b->collider->isTrigger;
+            if (point) {
+                ev.point = FromBt(point->getPositionWorldOnB());
+                const Vec3 n = FromBt(point->m_normalWorldOnB);  // from body1 towards body0
+                ev.normalOnA = aIsBody0 ? n : -n;
+            }
+            ev.velocityA = a->rigid() ? FromBt(a->velocityBeforeSubstep) : Vec3(0, 0, 0);
+            ev.velocityB = b->rigid() ? FromBt(b->velocityBeforeSubstep) : Vec3(0, 0, 0);
+            if (swap) {
+                std::swap(a, b);
+                std::swap(ev.velocityA, ev.velocityB);
+                ev.normalOnA = -ev.normalOnA;
+            }
+            ev.a = Handle<Collider>(a->collider);
+            ev.b = Handle<Collider>(b->collider);
+            found.push_back(std::move(ev));
+        };
+
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btManifoldPoint* best = nullptr;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                if (p.getDistance() <= kTouchDistance && (!best || p.getDistance() < best->getDistance()))
+                    best = &p;
+            }
+            if (!best) continue;
+            auto* a = static_cast<BulletBody*>(m->getBody0()->getUserPointer());
+            auto* b = static_cast<BulletBody*>(m->getBody1()->getUserPointer());
+            consider(a, b, best, true);
+        }
+        SweepTriggers(consider);
+        ClampSpin();
+        touching = std::move(current);
+        for (auto& ev : found) pending.push_back(std::move(ev));
+    }
+
+    // Bullet's CCD ignores objects without contact response, so a fast body
+    // could skip a thin trigger between two sub-steps: sweep its sphere along
+    // the sub-step's motion and count every trigger it crossed.
+    template <class Consider>
+    void SweepTriggers(Consider& consider) {
+        struct AllTriggers : btCollisionWorld::ConvexResultCallback {
+            const btCollisionObject* self = nullptr;
+            std::vector<const btCollisionObject*> hits;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return obj != self && !obj->hasContactResponse() &&
+                       ConvexResultCallback::needsCollision(proxy);
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+                if (std::find(hits.begin(), hits.end(), r.m_hitCollisionObject) == hits.end())
+                    hits.push_back(r.m_hitCollisionObject);
+                return 1.0f;  // keep the whole sweep: every trigger crossed counts
+            }
+        };
+        for (auto& up : bodies) {
+            BulletBody& b = *up;
+            if (!b.isDynamic() || b.sweepRadius <= 0 || !b.body->continuousCollision) continue;
+            btRigidBody* rb = b.rigid();
+            const btVector3 to = rb->getWorldTransform().getOrigin();
+            if ((to - b.originBeforeSubstep).length() < b.sweepRadius * 0.5f) continue;
+            btSphereShape sphere(b.sweepRadius);
+            AllTriggers cb;
+            cb.self = rb;
+            cb.m_collisionFilterGroup = rb->getBroadphaseHandle()->m_collisionFilterGroup;
+            cb.m_collisionFilterMask = rb->getBroadphaseHandle()->m_collisionFilterMask;
+            btTransform from = btTransform::getIdentity(), dest = btTransform::getIdentity();
+            from.setOrigin(b.originBeforeSubstep);
+            dest.setOrigin(to);
+            world.convexSweepTest(&sphere, from, dest, cb);
+            for (const btCollisionObject* hit : cb.hits)
+                consider(&b, static_cast<BulletBody*>(hit->getUserPointer()), nullptr, true);
+        }
+    }
+
+    void ClampSpin() {
+        for (auto& up : bodies) {
+            if (!up->isDynamic()) continue;
+            btRigidBody* rb = up->rigid();
+            const float cap = std::max(up->body->maxAngularVelocity, 0.0f);
+            const btVector3 w = rb->getAngularVelocity();
+            if (w.length2() > cap * cap) rb->setAngularVelocity(w.normalized() * cap);
+        }
+    }
+
+    void WriteBack() {
+        for (auto& up : bodies) {
+            BulletBody& b = *up;
+            if (b.body) {
+                b.body->force_ = {0, 0, 0};
+                b.body->torque_ = {0, 0, 0};
+            }
+            if (!b.isDynamic()) continue;
+            const btTransform& pose = b.object->getWorldTransform();
+            Transform& tr = b.collider->gameObject().transform();
+            tr.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+            b.syncedVersion = tr.version();
+        }
+    }
+
+    void ForgetPairsOf(std::uint64_t serial) {
+        for (auto it = touching.begin(); it != touching.end();)
+            it = (it->first == serial || it->second == serial) ? touching.erase(it) : std::next(it);
+    }
+
+    // --- delivery ---
+    void Deliver(Collider* self, Collider* other, const PendingEvent& ev, bool sideA) {
+        if (!self || !other || !self->native_ || !other->native_) return;
+        GameObject& go = self->gameObject();
+        GameObject& otherGo = other->gameObject();
+        if (!go.activeInHierarchy()) return;
+        Trace& trace = engine.trace();
+        if (trace.enabled())
+            trace.Emit(ev.trigger ? "trigger" : "contact",
+                       {{"object", go.name()}, {"other", otherGo.name()}, {"tag", otherGo.tag()}});
+        Collision collision;
+        collision.gameObject = &otherGo;
+        collision.collider = other;
+        collision.point = ev.point;
+        collision.normal = sideA ? ev.normalOnA : -ev.normalOnA;
+        collision.relativeVelocity = sideA ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
+        std::vector<Component*> targets;
+        for (auto& c : go.components()) targets.push_back(c.get());
+        const Handle<GameObject> alive(&go);
+        const Handle<Collider> otherAlive(other);
+        for (Component* c : targets) {
+            if (!alive || !otherAlive || !go.activeInHierarchy()) return;
+            if (!c->isActiveAndEnabled()) continue;
+            if (ev.trigger) c->OnTriggerEnter(*other);
+            else c->OnCollisionEnter(collision);
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    impl_->world.setGravity(ToBt(g));  // also every body that uses world gravity
+}
+
+int PhysicsWorld::DefineLayer(std::string_view name, int index) {
+    if (index < 0 || index > 31 || name.empty()) {
+        impl_->engine.log().Error("physics: bad layer " + std::string(name) + " " + std::to_string(index));
+        return -1;
+    }
+    impl_->layerNames[index] = std::string(name);
+    return index;
+}
+
+int PhysicsWorld::LayerIndex(std::string_view name) const {
+    for (int i = 0; i < 32; ++i)
+        if (!name.empty() && impl_->layerNames[i] == name) return i;
+    return -1;
+}
+
+std::uint32_t PhysicsWorld::LayerMask(std::initializer_list<std::string_view> names) const {
+    std::uint32_t mask = 0;
+    for (auto n : names)
+        if (int i = LayerIndex(n); i >= 0) mask |= 1u << i;
+    return mask;
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto set = [&](int x, int y) {
+        if (collide) impl_->layerMasks[x] |= 1u << y;
+        else impl_->layerMasks[x] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    impl_->filtersDirty = true;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->layerMasks[a] >> b) & 1u;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) const {
+    const Vec3 dir = SafeNormalize(ray.direction);
+    if (dir == Vec3(0, 0, 0) || !(maxDistance > 0)) return std::nullopt;
+    const float length = std::isfinite(maxDistance) ? maxDistance : kUnlimitedRayLength;
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
+
+    struct Filtered : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        std::uint32_t mask = kAllLayers;
+        bool triggers = false;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* b = static_cast<const BulletBody*>(obj->getUserPointer());
+            if (!b || !b->collider) return false;
+            if (!triggers && b->collider->isTrigger) return false;
+            return (mask >> b->layer) & 1u;
+        }
+    } cb(from, to);
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    auto* b = static_cast<const BulletBody*>(cb.m_collisionObject->getUserPointer());
+    RaycastHit hit;
+    hit.collider = b->collider;
+    hit.gameObject = &b->collider->gameObject();
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = SafeNormalize(FromBt(cb.m_hitNormalWorld));
+    hit.distance = glm::dot(hit.point - ray.origin, dir);
+    return hit;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0)) return;
+    Impl& m = *impl_;
+    m.SyncFromScene();
+    const float h = dt / kSubsteps;
+    for (int i = 0; i < kSubsteps; ++i) {
+        m.BeforeSubstep(i);
+        m.world.stepSimulation(h, 0, h);  // no Bullet accumulator: exactly one step of h
+        m.AfterSubstep();
+    }
+    m.WriteBack();
+}
+
+void PhysicsWorld::DispatchEvents() {
+    auto events = std::move(impl_->pending);
+    impl_->pending.clear();
+    for (const auto& ev : events) {
+        impl_->Deliver(ev.a.get(), ev.b.get(), ev, true);
+        impl_->Deliver(ev.b.get(), ev.a.get(), ev, false);
+    }
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    Impl& m = *impl_;
+    if (c.native_) return;
+    auto entry = std::make_unique<BulletBody>();
+    BulletBody& b = *entry;
+    b.serial = m.nextSerial++;
+    b.collider = &c;
+    BulletShapeBuilder builder(m.engine.log(), c.gameObject().name());
+    b.shape = builder.Build(c.shape, c.gameObject().transform().lossyScale(), b);
+    c.native_ = &b;
+    // A body that registered before its collider takes it now.
+    auto* rb = c.gameObject().GetComponent<RigidBody>();
+    auto waiting = std::find(m.bodiesWithoutCollider.begin(), m.bodiesWithoutCollider.end(), rb);
+    if (rb && waiting != m.bodiesWithoutCollider.end()) {
+        m.bodiesWithoutCollider.erase(waiting);
+        b.body = rb;
+        rb->native_ = &b;
+    }
+    if (b.body && b.meshLike)
+        m.engine.log().Error("physics: " + c.gameObject().name() + " has a plane or mesh collider; its body stays static");
+    m.bodies.push_back(std::move(entry));
+    m.BuildObject(b);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    Impl& m = *impl_;
+    BulletBody* b = m.EntryOf(c);
+    if (!b) return;
+    m.RemoveFromWorld(*b);
+    m.ForgetPairsOf(b->serial);
+    if (b->body) {
+        RigidBody* rb = b->body;
+        if (auto* r = b->rigid()) {
+            rb->pendingVelocity_ = FromBt(r->getLinearVelocity());
+            rb->pendingAngularVelocity_ = FromBt(r->getAngularVelocity());
+        }
+        rb->native_ = nullptr;
+        m.bodiesWithoutCollider.push_back(rb);
+    }
+    c.native_ = nullptr;
+    std::erase_if(m.bodies, [b](const auto& up) { return up.get() == b; });
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+    Impl& m = *impl_;
+    if (body.registered_) return;
+    body.registered_ = true;
+    Collider* c = body.gameObject().GetComponent<Collider>();
+    BulletBody* b = c ? m.EntryOf(*c) : nullptr;
+    if (!c) m.engine.log().Error("physics: RigidBody on " + body.gameObject().name() + " has no Collider");
+    if (!b || b->body) {
+        m.bodiesWithoutCollider.push_back(&body);
+        return;
+    }
+    b->body = &body;
+    body.native_ = b;
+    if (b->meshLike)
+        m.engine.log().Error("physics: " + c->gameObject().name() + " has a plane or mesh collider; its body stays static");
+    m.BuildObject(*b);
+}
+
+void PhysicsWorld::Remove(RigidBody& body) {
+    Impl& m = *impl_;
+    if (!body.registered_) return;
+    body.registered_ = false;
+    std::erase(m.bodiesWithoutCollider, &body);
+    auto* b = static_cast<BulletBody*>(body.native_);
+    body.native_ = nullptr;
+    if (!b) return;
+    b->body = nullptr;
+    m.ForgetPairsOf(b->serial);
+    m.BuildObject(*b);
+}
+
+void PhysicsWorld::Refresh(RigidBody& body) {
+    Impl& m = *impl_;
+    auto* b = static_cast<BulletBody*>(body.native_);
+    if (!b) return;
+    m.RemoveFromWorld(*b);
+    m.ConfigureRigid(*b);
+    // The game may have moved a kinematic body since the last tick: start from
+    // where its transform is now.
+    const btTransform pose = PoseOf(body.gameObject());
+    b->object->setWorldTransform(pose);
+    b->object->setInterpolationWorldTransform(pose);
+    b->syncedVersion = body.gameObject().transform().version();
+    m.AddToWorld(*b);
+}
+
+}  // namespace engine
