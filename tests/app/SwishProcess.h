@@ -1,0 +1,57 @@
+#pragma once
+// Runs the built swish binary (SWISH_BINARY) as a child process for tests
+// that exercise the whole executable: its exit code and what it wrote to
+// stderr. Each test works in its own scratch folder, so tests may run in
+// parallel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+struct SwishResult {
+    int exitCode = -1;
+    std::string err;
+};
+
+// Quotes one argument for /bin/sh.
+inline std::string ShellQuote(const std::string& arg) {
+    std::string out = "'";
+    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder named after the running test, emptied on creation.
+inline std::filesystem::path ScratchFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("swish-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline SwishResult RunSwish(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    const auto errFile = scratch / "stderr.txt";
+    std::string command = ShellQuote(SWISH_BINARY);
+    for (const auto& a : args) command += " " + ShellQuote(a);
+    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
+    const int status = std::system(command.c_str());
+    SwishResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFile(errFile);
+    return result;
+}
