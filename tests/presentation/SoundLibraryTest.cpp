@@ -1,0 +1,77 @@
+#include "presentation/SoundLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Named {
+    const char* label;
+    SoundLibrary::Clip clip;
+};
+
+std::vector<Named> Effects() {
+    std::vector<Named> out = {
+        {"release", SoundLibrary::Release()},         {"board", SoundLibrary::Board()},
+        {"ring", SoundLibrary::Ring()},               {"floor", SoundLibrary::FloorBounce()},
+        {"goal", SoundLibrary::Goal()},               {"direct", SoundLibrary::DirectScore()},
+        {"normal", SoundLibrary::NormalScore()},      {"purchase", SoundLibrary::InappPurchase()},
+        {"session over", SoundLibrary::SessionOver()}, {"click", SoundLibrary::ButtonClick()},
+        {"popup", SoundLibrary::PopUp()},
+    };
+    for (int i = 0; i < SoundLibrary::kCountDownSteps; ++i)
+        out.push_back({"countdown", SoundLibrary::CountDown(i)});
+    return out;
+}
+
+void ExpectPlayable(const engine::AudioClip& clip) {
+    EXPECT_EQ(clip.sampleRate, 44100);
+    ASSERT_FALSE(clip.samples.empty());
+    float peak = 0.0f;
+    for (float s : clip.samples) {
+        ASSERT_TRUE(std::isfinite(s));
+        peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.3f);  // audible, not a silent buffer
+    // Starts and ends at rest, so neither edge clicks.
+    EXPECT_LT(std::fabs(clip.samples.front()), 0.02f);
+    EXPECT_LT(std::fabs(clip.samples.back()), 0.02f);
+}
+
+TEST(SoundLibraryTest, EveryEffectIsShortAudibleAndClickFree) {
+    std::set<std::string> names;
+    for (const Named& e : Effects()) {
+        SCOPED_TRACE(e.label);
+        ASSERT_NE(e.clip, nullptr);
+        ExpectPlayable(*e.clip);
+        EXPECT_LE(e.clip->seconds(), 1.0f);
+        names.insert(e.clip->name);
+    }
+    EXPECT_EQ(names.size(), Effects().size());  // each clip is its own sound
+}
+
+TEST(SoundLibraryTest, MusicLoopsJoinWithoutASeam) {
+    for (const Named& m : {Named{"menu", SoundLibrary::MenuMusic()}, Named{"gameplay", SoundLibrary::GameplayMusic()}}) {
+        SCOPED_TRACE(m.label);
+        ExpectPlayable(*m.clip);
+        EXPECT_GE(m.clip->seconds(), 4.0f);
+        const auto& s = m.clip->samples;
+        EXPECT_LT(std::fabs(s.back() - s.front()), 0.02f);
+    }
+}
+
+TEST(SoundLibraryTest, LastCountdownStepStandsOut) {
+    const auto tick = SoundLibrary::CountDown(0);
+    const auto last = SoundLibrary::CountDown(SoundLibrary::kCountDownSteps - 1);
+    EXPECT_GT(last->seconds(), tick->seconds());
+    // Out-of-range steps are clamped to the ends, never read past them.
+    EXPECT_EQ(SoundLibrary::CountDown(-3), tick);
+    EXPECT_EQ(SoundLibrary::CountDown(99), last);
+}
+
+}  // namespace
