@@ -37,6 +37,8 @@ engine::GameObject* DropTestController::Drop(float xOffset) {
     engine::Vec3 at = dropPoint + engine::Vec3{xOffset, 0, 0};
     engine::GameObject& ball = scene().Instantiate(*original, at, engine::Quat{1, 0, 0, 0});
     ctx().log().Write("Drop");
+    // Counted across runs, so a scripted session shows its preference file at work.
+    ctx().prefs().SetInt(kDropCountKey, ctx().prefs().GetInt(kDropCountKey) + 1);
     return &ball;
 }
 
