@@ -1,0 +1,65 @@
+#include "app/GameSession.h"
+
+#include "app/JavaHost.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "scenes/SceneCatalog.h"
+
+#include <filesystem>
+
+namespace app {
+
+namespace {
+
+// A save under a folder that does not exist yet (the XDG default on a fresh
+// machine) would fail; the folder is made once here.
+void EnsureParentFolder(const std::string& path) {
+    const auto parent = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+}
+
+}  // namespace
+
+GameSession::GameSession(std::unique_ptr<engine::Engine> engine) : engine_(std::move(engine)) {}
+
+GameSession::~GameSession() = default;
+
+std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
+                                                std::unique_ptr<engine::DeviceClock> clock, std::string& error) {
+    const std::string sceneName =
+        options.game.scene.empty() ? std::string(scenes::SceneCatalog::DefaultName()) : options.game.scene;
+    const scenes::SceneBuilder* build = scenes::SceneCatalog::Find(sceneName);
+    if (!build) {
+        error = "no scene named \"" + sceneName + "\"";
+        return nullptr;
+    }
+
+    engine::EngineConfig config;
+    config.seed = options.seed;
+    config.screenWidth = options.screen.width;
+    config.screenHeight = options.screen.height;
+    std::unique_ptr<GameSession> session(new GameSession(std::make_unique<engine::Engine>(config)));
+    engine::Engine& engine = session->engine();
+
+    if (options.tracePath) {
+        std::string why;
+        if (!engine.trace().Open(*options.tracePath, why)) {
+            error = "cannot write the trace " + *options.tracePath + ": " + why;
+            return nullptr;
+        }
+    }
+    engine.SetClock(std::move(clock));
+    EnsureParentFolder(options.prefsPath);
+    engine.prefs().Open(options.prefsPath);
+
+    if (options.game.host == scenes::HostMode::Jvm && !JavaHost::Install(engine, options.game, error))
+        return nullptr;
+
+    (*build)(engine, options.game);
+    return session;
+}
+
+void GameSession::Finish() { engine_->Shutdown(); }
+
+}  // namespace app

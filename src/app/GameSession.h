@@ -1,0 +1,36 @@
+#pragma once
+// The set-up every runner shares: an engine configured from the command line,
+// with the trace open (first, so that it sees everything that follows), the
+// given device clock, the preference file loaded, the host installed and the
+// chosen scene built. A runner then adds its backends (renderer, audio,
+// immediate-mode UI) and drives Engine::Frame; Finish() is the clean exit.
+#include "app/AppOptions.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class DeviceClock;
+class Engine;
+}  // namespace engine
+
+namespace app {
+
+class GameSession {
+public:
+    // Null with a one-line reason in `error` when the run cannot start (the
+    // trace cannot be written, the host cannot be had, the scene is unknown).
+    static std::unique_ptr<GameSession> Start(const AppOptions& options, std::unique_ptr<engine::DeviceClock> clock,
+                                              std::string& error);
+    ~GameSession();
+
+    engine::Engine& engine() { return *engine_; }
+    // Saves the preferences; call once, on a clean exit only.
+    void Finish();
+
+private:
+    explicit GameSession(std::unique_ptr<engine::Engine> engine);
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace app
