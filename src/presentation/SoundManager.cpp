@@ -4,7 +4,8 @@
 #include "engine/Preferences.h"
 #include "presentation/GameSaveManager.h"
 
-#include <string>
+#include <charconv>
+#include <string_view>
 
 void SoundManager::Awake() {
     slot_.Replace(this);
@@ -53,7 +54,9 @@ void SoundManager::SetSFX(float pfSFXSlider) {
 
 void SoundManager::SetMusic(float pfMusicSlider) {
     _MusicSliderValue = pfMusicSlider;
-    ctx().log().Write(std::to_string(pfMusicSlider));
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, pfMusicSlider);
+    ctx().log().Write(std::string_view(digits, std::size_t(written.ptr - digits)));
     if (SoundManager* current = Instance(); current && current->_BGAudioSource)
         current->_BGAudioSource->SetVolume(pfMusicSlider);
     if (GameSaveManager* saves = GameSaveManager::Instance())

@@ -130,6 +130,7 @@ TEST_F(SoundManagerTest, VolumesAreStoredButEveryRunStartsAtFullVolume) {
     EXPECT_FLOAT_EQ(engine().prefs().GetFloat("SFXValue"), 0.25f);
     EXPECT_FLOAT_EQ(engine().prefs().GetFloat("MusicValue"), 0.3f);
     EXPECT_FLOAT_EQ(sound->_BGAudioSource->volume(), 0.3f);
+    EXPECT_EQ(logLines().back(), "0.3");
 
     SoundManager& restarted = build();
     step();
