@@ -28,7 +28,8 @@ RoutineId Component::StartRoutine(Routine routine) {
         ctx().log().Error("StartRoutine on inactive object " + owner_->name());
         return 0;
     }
-    return scene().routines().Start(this, std::move(routine), ctx().time().time);
+    const Time& time = ctx().time();
+    return scene().routines().Start(this, std::move(routine), time.time, time.frameCount);
 }
 
 void Component::StopRoutine(RoutineId id) { scene().routines().Stop(id); }

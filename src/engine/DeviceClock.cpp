@@ -29,14 +29,16 @@ public:
 
 class VirtualClock final : public DeviceClock {
 public:
-    explicit VirtualClock(double start) : now_(start) {}
-    DateTime Now() const override { return ToDateTime(now_); }
-    double NowSeconds() const override { return now_; }
-    void Advance(double seconds) override { if (seconds > 0) now_ += seconds; }
-    void Jump(double seconds) override { now_ += seconds; }
+    explicit VirtualClock(double start) : start_(start) {}
+    DateTime Now() const override { return ToDateTime(NowSeconds()); }
+    double NowSeconds() const override { return start_ + elapsed_; }
+    void Advance(double seconds) override { if (seconds > 0) elapsed_ += seconds; }
+    void Jump(double seconds) override { elapsed_ += seconds; }
 
 private:
-    double now_;
+    // Kept apart: small frame times added to a large epoch would lose precision.
+    double start_;
+    double elapsed_ = 0.0;
 };
 
 // Reads exactly `n` digits.
@@ -103,7 +105,8 @@ bool ParseIso8601(const char* text, double& epochSeconds) {
 }
 
 DateTime ToDateTime(double epochSeconds) {
-    const auto total = static_cast<long long>(std::floor(epochSeconds));
+    // A microsecond of slack absorbs float frame times summing a hair short of a second.
+    const auto total = static_cast<long long>(std::floor(epochSeconds + 1e-6));
     const sys_days days{std::chrono::days{total >= 0 ? total / 86400 : (total - 86399) / 86400}};
     long long rest = total - static_cast<long long>(days.time_since_epoch().count()) * 86400;
     const year_month_day ymd{days};

@@ -10,13 +10,13 @@ RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_) Free(e);
 }
 
-RoutineId RoutineScheduler::Start(Component* owner, Routine routine, double now) {
+RoutineId RoutineScheduler::Start(Component* owner, Routine routine, double now, long frame) {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
     const RoutineId id = next_++;
-    entries_.push_back({id, owner, h, 0.0, tickCount_, false});
+    entries_.push_back({id, owner, h, 0.0, frame, false});
     const std::size_t index = entries_.size() - 1;
-    Resume(index, now);
+    Resume(index, now, frame);
     return entries_[index].handle ? id : 0;
 }
 
@@ -48,16 +48,15 @@ void RoutineScheduler::StopAll(const Component* owner) {
     }
 }
 
-void RoutineScheduler::Tick(double now) {
+void RoutineScheduler::Tick(double now, long frame) {
     ++running_;
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
         if (!e.handle) continue;
         if (e.stopRequested) { Free(e); continue; }
-        if (Ready(e, now)) Resume(i, now);
+        if (Ready(e, now, frame)) Resume(i, now, frame);
     }
-    ++tickCount_;
     --running_;
     if (running_ == 0)
         for (auto& e : entries_)
@@ -77,28 +76,28 @@ std::size_t RoutineScheduler::CountFor(const Component* owner) const {
     }));
 }
 
-void RoutineScheduler::Arm(Entry& e, double now) {
+void RoutineScheduler::Arm(Entry& e, double now, long frame) {
     const RoutineWait& w = e.handle.promise().wait;
-    e.frameStarted = tickCount_;
+    e.frameStarted = frame;
     e.resumeAt = w.kind == RoutineWait::Kind::Seconds ? now + static_cast<double>(w.seconds) : now;
 }
 
-bool RoutineScheduler::Ready(const Entry& e, double now) const {
+bool RoutineScheduler::Ready(const Entry& e, double now, long frame) const {
     const RoutineWait& w = e.handle.promise().wait;
     switch (w.kind) {
     case RoutineWait::Kind::Seconds:
         if (w.seconds > 0.0f) return now + kTimeTolerance >= e.resumeAt;
-        return tickCount_ > e.frameStarted;
+        return frame > e.frameStarted;
     case RoutineWait::Kind::Until:
         return !w.until || w.until();
     case RoutineWait::Kind::Frame:
     case RoutineWait::Kind::None:
         break;
     }
-    return tickCount_ > e.frameStarted;
+    return frame > e.frameStarted;
 }
 
-void RoutineScheduler::Resume(std::size_t index, double now) {
+void RoutineScheduler::Resume(std::size_t index, double now, long frame) {
     Routine::Handle h = entries_[index].handle;
     h.promise().wait = {};
     ++running_;
@@ -107,7 +106,7 @@ void RoutineScheduler::Resume(std::size_t index, double now) {
     // The vector may have grown meanwhile, but it is never compacted while running.
     Entry& e = entries_[index];
     if (h.done() || e.stopRequested) Free(e);
-    else Arm(e, now);
+    else Arm(e, now, frame);
 }
 
 void RoutineScheduler::Free(Entry& e) {

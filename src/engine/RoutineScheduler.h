@@ -21,12 +21,14 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the routine to its first suspension; returns 0 if it finished there.
-    RoutineId Start(Component* owner, Routine routine, double now);
+    // `now` is the game clock, `frame` the frame count (Time::frameCount).
+    RoutineId Start(Component* owner, Routine routine, double now, long frame);
     void Stop(RoutineId id);
     void StopAll(const Component* owner);
     // Resumes every routine whose wait is over; routines started during this
-    // call wait for the next one.
-    void Tick(double now);
+    // call wait for the next one. A NextFrame wait is over in the first Tick of
+    // a later frame than the one it began in.
+    void Tick(double now, long frame);
     // Routines still waiting (stopped ones no longer count).
     std::size_t Count() const;
     std::size_t CountFor(const Component* owner) const;
@@ -41,19 +43,18 @@ private:
         Component* owner;
         Routine::Handle handle;  // null once freed
         double resumeAt;         // for Seconds waits
-        long frameStarted;       // for Frame waits
+        long frameStarted;       // frame in which the wait began
         bool stopRequested;
     };
-    void Arm(Entry& e, double now);
-    bool Ready(const Entry& e, double now) const;
+    void Arm(Entry& e, double now, long frame);
+    bool Ready(const Entry& e, double now, long frame) const;
     // Resumes entries_[index]; frees it if it finished or was stopped meanwhile.
-    void Resume(std::size_t index, double now);
+    void Resume(std::size_t index, double now, long frame);
     void Free(Entry& e);
     void CompactIfIdle();
 
     std::vector<Entry> entries_;
     RoutineId next_ = 1;
-    long tickCount_ = 0;
     int running_ = 0;  // nesting of resumed routines and Ticks
 };
 

@@ -261,7 +261,7 @@ void Scene::RunUpdate() {
         if (Tickable(components_[i])) components_[i]->Update();
 }
 
-void Scene::RunRoutines() { routines_.Tick(engine_->time().time); }
+void Scene::RunRoutines() { routines_.Tick(engine_->time().time, engine_->time().frameCount); }
 
 void Scene::RunGui(ImmediateGui& gui) {
     const std::size_t n = components_.size();

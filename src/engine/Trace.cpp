@@ -101,7 +101,7 @@ void Trace::Emit(std::string_view ev, Json fields) {
             AppendJson(line_, it.value());
         }
     }
-    line_ += '\n';
+    line_ += "}\n";
     if (file_) {
         std::fwrite(line_.data(), 1, line_.size(), file_);
         std::fflush(file_);

@@ -12,9 +12,12 @@
 //   }
 //
 // Time is driven only by step()/simulate(); nothing here reads a wall clock.
+// TearDown() destroys the engine, so OnDestroy callbacks still find the
+// derived fixture's members alive; a fixture overriding TearDown calls this one.
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Scene.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +43,12 @@ public:
     }
 
 protected:
-    EngineFixture() : engine_(MakeConfig()) {
-        engine_.log().SetEcho(false);
-        engine_.SetClock(engine::MakeVirtualClock(StartEpoch()));
-        engine_.trace().CaptureToString(&trace_);
+    EngineFixture() : engine_(std::make_unique<engine::Engine>(MakeConfig())) {
+        engine_->log().SetEcho(false);
+        engine_->SetClock(engine::MakeVirtualClock(StartEpoch()));
+        engine_->trace().CaptureToString(&trace_);
     }
-    ~EngineFixture() override { engine_.trace().Close(); }
+    void TearDown() override { engine_.reset(); }
 
     static engine::EngineConfig MakeConfig() {
         engine::EngineConfig c;
@@ -53,12 +56,12 @@ protected:
         return c;
     }
 
-    engine::Engine& engine() { return engine_; }
-    engine::Scene& scene() { return engine_.scene(); }
-    double now() const { return engine_.time().time; }
+    engine::Engine& engine() { return *engine_; }
+    engine::Scene& scene() { return engine_->scene(); }
+    double now() const { return engine_->time().time; }
 
     // One frame; the scene builder's pending Awake runs at its start.
-    void step(float dt = kFrame) { engine_.Frame(dt); }
+    void step(float dt = kFrame) { engine_->Frame(dt); }
     void steps(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) step(dt);
     }
@@ -112,5 +115,5 @@ protected:
 
 private:
     std::string trace_;  // declared before engine_: outlives the trace writing into it
-    engine::Engine engine_;
+    std::unique_ptr<engine::Engine> engine_;
 };

@@ -1,0 +1,74 @@
+// Parsing --device-time and the virtual clock of headless runs.
+#include "support/EngineFixture.h"
+
+#include <string>
+
+namespace {
+
+struct ParseCase {
+    const char* text;
+    bool ok;
+    engine::DateTime expected;
+};
+
+class ParseIsoTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseIsoTest, ParsesLocalTimeAndRejectsMalformedText) {
+    const ParseCase& c = GetParam();
+    double epoch = -1;
+    ASSERT_EQ(engine::ParseIso8601(c.text, epoch), c.ok) << c.text;
+    if (c.ok) {
+        EXPECT_EQ(engine::ToDateTime(epoch), c.expected) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseIsoTest,
+    ::testing::Values(ParseCase{"2026-12-23T10:00:00", true, {2026, 12, 23, 10, 0, 0}},
+                      ParseCase{"2024-02-29T23:59:59", true, {2024, 2, 29, 23, 59, 59}},
+                      ParseCase{"2026-12-23T10:00:00Z", true, {2026, 12, 23, 10, 0, 0}},
+                      ParseCase{"2026-12-23T10:00:00+09:00", true, {2026, 12, 23, 10, 0, 0}},
+                      ParseCase{"2026-12-23T10:00:00.250", true, {2026, 12, 23, 10, 0, 0}},
+                      ParseCase{"2026-12-23T10:00", true, {2026, 12, 23, 10, 0, 0}},
+                      ParseCase{"2026-12-23", true, {2026, 12, 23, 0, 0, 0}},
+                      ParseCase{"1969-12-31T23:00:00", true, {1969, 12, 31, 23, 0, 0}},
+                      ParseCase{"2023-02-29T00:00:00", false, {}},
+                      ParseCase{"2026-13-01T00:00:00", false, {}},
+                      ParseCase{"2026-12-23T24:00:00", false, {}},
+                      ParseCase{"2026-12-23T10:60:00", false, {}},
+                      ParseCase{"2026-12-23T10:00:00junk", false, {}},
+                      ParseCase{"26-12-23T10:00:00", false, {}},
+                      ParseCase{"", false, {}},
+                      ParseCase{"tomorrow", false, {}}));
+
+TEST(DeviceClockTest, DateTimeRoundTripsThroughEpochSeconds) {
+    const engine::DateTime dt{2030, 1, 31, 4, 5, 6};
+    EXPECT_EQ(engine::ToDateTime(engine::FromDateTime(dt)), dt);
+    EXPECT_EQ(engine::FromDateTime({1970, 1, 2, 0, 0, 0}), 86400.0);
+}
+
+TEST(DeviceClockTest, NullTextIsRejected) {
+    double epoch = 0;
+    EXPECT_FALSE(engine::ParseIso8601(nullptr, epoch));
+}
+
+class VirtualClockTest : public EngineFixture {};
+
+TEST_F(VirtualClockTest, AdvancesWithGameTimeAndJumpsWithout) {
+    const double start = engine().clock().NowSeconds();
+    EXPECT_EQ(engine().clock().Now(), (engine::DateTime{2026, 12, 23, 10, 0, 0}));
+    steps(30, 0.1f);  // 3 s of game time
+    EXPECT_NEAR(engine().clock().NowSeconds() - start, 3.0, 1e-5);
+    const double gameTime = now();
+    engine().clock().Jump(3600);
+    EXPECT_EQ(now(), gameTime);
+    EXPECT_EQ(engine().clock().Now().hour, 11);
+}
+
+TEST_F(VirtualClockTest, CrossesMidnightIntoTheNextDay) {
+    engine().SetClock(engine::MakeVirtualClock(engine::FromDateTime({2026, 12, 31, 23, 59, 59})));
+    steps(20, 0.1f);
+    EXPECT_EQ(engine().clock().Now(), (engine::DateTime{2027, 1, 1, 0, 0, 1}));
+}
+
+}  // namespace
