@@ -1,5 +1,6 @@
 #include "scenes/SceneCatalog.h"
 
+#include "scenes/CourtScene.h"
 #include "scenes/DropTestScene.h"
 
 
@@ -14,6 +15,7 @@ struct Entry {
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
+        {"court", &CourtScene::Build},
         {"drop-test", &DropTestScene::Build},
     };
     return entries;
@@ -27,7 +29,7 @@ const SceneBuilder* SceneCatalog::Find(std::string_view name) {
     return nullptr;
 }
 
-std::string_view SceneCatalog::DefaultName() { return "drop-test"; }
+std::string_view SceneCatalog::DefaultName() { return "court"; }
 
 std::vector<std::string> SceneCatalog::Names() {
     std::vector<std::string> names;

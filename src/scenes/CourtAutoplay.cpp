@@ -1,0 +1,117 @@
+#include "scenes/CourtAutoplay.h"
+
+#include "court/GameSystem.h"
+#include "court/TouchManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Handle.h"
+#include "engine/Log.h"
+#include "engine/RigidBody.h"
+#include "engine/Scene.h"
+#include "host/JavaActivityEmulator.h"
+#include "host/LifeManager.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace scenes {
+
+// Counted from the log, so the sink stays valid even if the engine outlives us.
+struct CourtAutoplay::Outcomes {
+    long goals = 0;
+    long misses = 0;
+};
+
+CourtAutoplay::CourtAutoplay(engine::Engine& engine)
+    : engine_(&engine), outcomes_(std::make_shared<Outcomes>()) {
+    std::weak_ptr<Outcomes> weak = outcomes_;
+    engine.log().AddSink([weak](std::string_view line) {
+        auto o = weak.lock();
+        if (!o) return;
+        if (line == "Goal") ++o->goals;
+        else if (line == "Miss") ++o->misses;
+    });
+}
+
+CourtAutoplay::~CourtAutoplay() = default;
+
+void CourtAutoplay::Frame() { engine_->Frame(engine_->FixedFrameTime()); }
+
+int CourtAutoplay::WaitingBallType() const {
+    auto* game = GameSystem::Instance();
+    return game && game->GetBall() ? game->GetBallType() : -1;
+}
+
+bool CourtAutoplay::WaitForBall(double timeout) {
+    const double until = engine_->time().time + timeout;
+    while (engine_->time().time < until) {
+        auto* game = GameSystem::Instance();
+        auto* touch = TouchManager::Instance();
+        if (game && touch && game->GetBall() && touch->isEnabled()) return true;
+        Frame();
+    }
+    return false;
+}
+
+void CourtAutoplay::TopUpHp() {
+    auto* lives = quillfern::core::LifeManager::Instance();
+    auto* host = quillfern::core::JavaActivityEmulator::Instance();
+    if (lives && host && lives->GetNumLife() <= 1) host->ShowLuckyDialog();
+}
+
+CourtAutoplay::Throw CourtAutoplay::ThrowAt(float angleDegrees, double timeout) {
+    Swipe(angleDegrees);
+    return Follow(timeout);
+}
+
+bool CourtAutoplay::Swipe(float angleDegrees, float length) {
+    pending_ = Throw{};
+    launchedAt_ = -1.0;
+    auto* game = GameSystem::Instance();
+    auto* camera = engine::Camera::main(engine_->scene());
+    engine::GameObject* ballObject = game ? game->GetBall() : nullptr;
+    if (!ballObject || !camera) return false;
+
+    engine::Handle<engine::RigidBody> body(ballObject->GetComponent<engine::RigidBody>());
+    pending_.ballType = game->GetBallType();
+    pending_.side = ballObject->transform().position().x - game->GetHoopPosition().x;
+    goalsBefore_ = outcomes_->goals;
+    missesBefore_ = outcomes_->misses;
+
+    const engine::Vec3 onScreen = camera->WorldToScreenPoint(ballObject->transform().position());
+    const engine::Vec2 from{onScreen.x, onScreen.y};
+    const float a = angleDegrees * engine::kPi / 180.0f;
+    const engine::Vec2 step = engine::Vec2{std::cos(a), std::sin(a)} * (length / kSwipeFrames);
+    // The launch happens in the frame tick, so the clock at the start of
+    // that frame is its moment.
+    auto noteLaunch = [&] {
+        if (launchedAt_ < 0 && body && !body->isKinematic()) launchedAt_ = engine_->time().time;
+    };
+
+    auto& input = engine_->input();
+    input.QueueMouseDown(from);
+    Frame();
+    for (int i = 1; i <= kSwipeFrames && launchedAt_ < 0; ++i) {
+        input.QueueMouseMove(from + step * static_cast<float>(i));
+        Frame();
+        noteLaunch();
+    }
+    input.QueueMouseUp();
+    Frame();
+    pending_.launched = launchedAt_ >= 0;
+    return pending_.launched;
+}
+
+CourtAutoplay::Throw CourtAutoplay::Follow(double timeout) {
+    Throw result = pending_;
+    if (!result.launched) return result;
+    auto decided = [&] { return outcomes_->goals != goalsBefore_ || outcomes_->misses != missesBefore_; };
+    while (!decided() && engine_->time().time - launchedAt_ < timeout) Frame();
+    result.judged = decided();
+    result.goal = outcomes_->goals != goalsBefore_;
+    result.flightSeconds = engine_->time().time - launchedAt_;
+    pending_ = Throw{};
+    return result;
+}
+
+}  // namespace scenes
