@@ -25,7 +25,7 @@ protected:
         scene().FlushAwake();
         step();
     }
-    engine::Button* buttonNamed(std::string_view name) const {
+    engine::Button* buttonNamed(std::string_view name) {
         for (auto& o : scene().objects())
             if (o->name() == name && o->activeInHierarchy()) return o->GetComponent<engine::Button>();
         return nullptr;

@@ -132,10 +132,10 @@ TEST_F(OrvaneFunctionCallerTest, UnknownMethodsAreRefused) {
 }
 
 TEST_F(OrvaneFunctionCallerTest, ASecondReceiverDestroysItselfAndTheFirstKeepsTheAddress) {
-    auto [second, copy] = make<OrvaneFunctionCaller>(kName);
+    engine::Handle<engine::GameObject> second(&std::get<0>(make<OrvaneFunctionCaller>(kName)));
     EXPECT_EQ(OrvaneFunctionCaller::Instance(), receiver);
     step();
-    EXPECT_TRUE(scene().Find(kName) != nullptr);
+    EXPECT_FALSE(second) << "the newcomer destroyed its own object";
     deliver("setRewardedVideo");
     EXPECT_TRUE(SystemState::HasRewardedVideo());
 }
