@@ -2,7 +2,10 @@
 // A sound source on an object. PlayOneShot plays overlapping effects at
 // volume × volumeScale; Play() with loop set plays the clip as the music loop
 // at `volume` (SetVolume follows it live). Every play emits "sound" with the
-// clip name and the effective volume.
+// clip name and the effective volume: the one passed to ctx().audio(),
+// clamped to 0..1, and 0 while muted. Play() without loop sends the clip as a
+// one-shot; isPlaying() tells whether this source's music loop runs. A play
+// without a clip is logged and does nothing. Main thread only.
 #include "engine/AudioClip.h"
 #include "engine/Component.h"
 
@@ -29,6 +32,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    float Effective(float scale) const;
+    void TraceSound(const AudioClip& c, float volume);
     float volume_ = 1.0f;
     bool playing_ = false;
 };

@@ -8,6 +8,7 @@
 // frame and then an up frame. Touches: a touch that gets no event in a frame
 // reads Stationary; Ended and Canceled touches are listed for one frame and
 // then dropped. With multiTouchEnabled false only the first touch is listed.
+// A press while held and a release while up are ignored. Main thread only.
 #include "engine/Math.h"
 
 #include <deque>
@@ -34,8 +35,9 @@ public:
     Vec2 mousePosition() const { return mouse_; }
     // "Mouse X" and "Mouse Y": the pointer's movement this frame in pixels × 0.1.
     float GetAxis(std::string_view name) const;
-    int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
+    int touchCount() const;
+    // An index outside [0, touchCount()) reads a Canceled touch with fingerId -1.
+    const Touch& GetTouch(int i) const;
     bool multiTouchEnabled = true;
 
     // --- fed by an input source ---
@@ -52,6 +54,9 @@ private:
         int fingerId;
         TouchPhase phase;
     };
+    Touch* FindTouch(int fingerId);
+    // False when the event must wait for the next frame.
+    bool ApplyTouch(const Event& e);
     std::deque<Event> queue_;
     std::vector<Touch> touches_;
     Vec2 mouse_{0, 0};

@@ -8,7 +8,10 @@
 // folder; a failed save is reported and leaves the last good file untouched.
 // A file that cannot be read or parsed is moved aside under a new name
 // ("<file>.corrupt-<n>"), reported in one log line, and the store starts empty.
-// Every write emits "pref", every save "pref_save". Main thread only.
+// Every write emits "pref", every save that had changes "pref_save".
+// Non-finite floats are refused (JSON cannot hold them). Main thread only.
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,7 +41,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the file if anything changed since the last save; false on failure.
+    // Writes the file if anything changed since the last save (or the file
+    // was found corrupt); false, with a log line, on failure. Safe against a
+    // crash at any point: the file holds either the old or the new store.
     bool Save();
 
     // The XDG default: $XDG_DATA_HOME/swish/prefs.json (~/.local/share/...).
@@ -46,6 +51,11 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    void Store(std::string_view key, Value value);
+    // Adds one file entry; false when its shape or type is wrong.
+    bool Decode(const std::string& key, const nlohmann::json& entry);
+    std::string Serialize() const;
+
     std::map<std::string, Value, std::less<>> values_;
     std::string path_;
     bool dirty_ = false;

@@ -4,6 +4,9 @@
 // raycastTarget under groups that block raycasts, topmost first (the reverse
 // of drawing order), and the hit element's nearest Button gets the events.
 // The pointer is the mouse, or the first touch when the mouse is idle.
+// A pressed button destroyed before the release simply gets no more events.
+// Main thread only; a frame with nothing pressed allocates nothing.
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 #include <vector>
@@ -11,6 +14,7 @@
 namespace engine {
 
 class Button;
+class Canvas;
 class Engine;
 class GameObject;
 class Graphic;
@@ -22,16 +26,23 @@ public:
     void ProcessPointer();
     // Topmost hit graphic at a screen pixel, or nullptr.
     Graphic* HitTest(Vec2 pixel) const;
-    // Every drawable UI element in drawing order (the renderer's list).
+    // Every drawable UI element (an active object with an enabled Graphic) in
+    // drawing order: canvases by sortingOrder, then creation order; each
+    // depth-first, later siblings on top. `out` is cleared first.
     void CollectDrawOrder(std::vector<GameObject*>& out) const;
     // True while the pointer is over an element that blocks raycasts.
     bool PointerOverUi() const { return overUi_; }
 
 private:
+    // Root canvases in drawing order, into canvases_.
+    void SortCanvases() const;
+    template <class F> void VisitDrawn(F&& f) const;
+
     Engine* engine_;
-    Button* pressed_ = nullptr;
+    Handle<Button> pressed_;
+    bool exited_ = false;  // the pressed button got its exit event
     bool overUi_ = false;
-    bool wasDown_ = false;
+    mutable std::vector<Canvas*> canvases_;  // scratch, reused every frame
 };
 
 }  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/TextMesh.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void TextMesh::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    Trace& trace = ctx().trace();
+    if (trace.enabled()) trace.Emit("text", {{"object", gameObject().name()}, {"text", text_}});
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/UiSystem.h"
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace {
+
+bool UnderAnotherCanvas(const GameObject& o) {
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+Graphic* DrawnGraphic(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) return g;
+    return nullptr;
+}
+
+template <class F>
+void VisitTree(GameObject& o, F& f) {
+    if (!o.activeSelf() || o.destroyPending()) return;
+    if (Graphic* g = DrawnGraphic(o)) f(o, *g);
+    for (std::size_t i = 0; i < o.childCount(); ++i) VisitTree(*o.child(i), f);
+}
+
+}  // namespace
+
+void UiSystem::SortCanvases() const {
+    canvases_.clear();
+    for (const auto& o : engine_->scene().objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        Canvas* c = o->GetComponent<Canvas>();
+        if (c && c->enabled() && !UnderAnotherCanvas(*o)) canvases_.push_back(c);
+    }
+    // Insertion sort: stable (creation order breaks ties) and free of allocation.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
+}
+
+template <class F>
+void UiSystem::VisitDrawn(F&& f) const {
+    SortCanvases();
+    for (Canvas* c : canvases_) VisitTree(c->gameObject(), f);
+}
+
+void UiSystem::CollectDrawOrder(std::vector<GameObject*>& out) const {
+    out.clear();
+    VisitDrawn([&](GameObject& o, Graphic&) { out.push_back(&o); });
+}
+
+Graphic* UiSystem::HitTest(Vec2 pixel) const {
+    // The last hit in drawing order is the one on top.
+    Graphic* top = nullptr;
+    VisitDrawn([&](GameObject& o, Graphic& g) {
+        if (!g.raycastTarget) return;
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        if (!rt || !rt->ScreenRect().Contains(pixel)) return;
+        if (!CanvasGroup::EffectiveBlocksRaycasts(o)) return;
+        top = &g;
+    });
+    return top;
+}
+
+void UiSystem::ProcessPointer() {
+    const Input& in = engine_->input();
+    bool down = in.GetMouseButtonDown(0), held = in.GetMouseButton(0), up = in.GetMouseButtonUp(0);
+    Vec2 at = in.mousePosition();
+    if (!down && !held && !up && in.touchCount() > 0) {
+        const Touch& t = in.GetTouch(0);
+        at = t.position;
+        down = t.phase == TouchPhase::Began;
+        up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        held = !up;
+    }
+    if (!down && !held && !up) {
+        overUi_ = false;
+        pressed_.reset();
+        return;
+    }
+
+    Graphic* hit = HitTest(at);
+    overUi_ = hit != nullptr;
+    Button* over = hit ? hit->gameObject().GetComponentInParent<Button>() : nullptr;
+
+    if (down) {
+        pressed_.reset();
+        exited_ = false;
+        if (over && over->IsInteractable()) {
+            pressed_ = Handle<Button>(over);
+            over->onPointerDown.Invoke();
+        }
+        return;
+    }
+    Button* pressed = pressed_.get();
+    if (!pressed) return;
+    if (over != pressed && !exited_) {
+        exited_ = true;
+        pressed->onPointerExit.Invoke();
+    }
+    if (!up) return;
+    pressed_.reset();
+    // The callbacks may destroy or disable the button: re-check before the click.
+    pressed->onPointerUp.Invoke();
+    if (over == pressed && pressed->IsInteractable()) pressed->onClick.Invoke();
+}
+
+}  // namespace engine

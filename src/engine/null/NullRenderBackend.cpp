@@ -1,0 +1,7 @@
+#include "engine/null/NullRenderBackend.h"
+
+namespace engine {
+
+void NullRenderBackend::Render(Engine&) {}
+
+}  // namespace engine
