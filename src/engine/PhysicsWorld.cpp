@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +25,10 @@ namespace {
 
 constexpr int kSubsteps = 4;
 constexpr float kTouchDistance = 0.01f;
+// A pair must stay apart this many sub-steps (one physics tick) before touching
+// again counts as a new contact: Bullet drops and re-creates contact points
+// while a landing body settles, and that is not a new touch.
+constexpr std::uint64_t kSeparationSubsteps = 4;
 constexpr float kRestitutionThreshold = 0.5f;
 
 btScalar LargerRestitution(const btCollisionObject* a, const btCollisionObject* b) {
@@ -53,6 +57,9 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);  // statics are refreshed only when they move
         world.getSolverInfo().m_restitutionVelocityThreshold = kRestitutionThreshold;
+        // Push every penetration out by position only: Bullet's default turns
+        // shallow ones into velocity, which makes a dead ball hop on landing.
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
         gCalculateCombinedRestitutionCallback = &LargerRestitution;
         layerNames[0] = "Default";
         layerMasks.fill(kAllLayers);
@@ -83,7 +90,8 @@ struct PhysicsWorld::Impl {
     std::array<std::string, 32> layerNames;
     std::array<std::uint32_t, 32> layerMasks{};
     bool filtersDirty = false;
-    std::set<PairKey> touching;  // after the last sub-step
+    std::map<PairKey, std::uint64_t> touching;  // pair -> last sub-step it touched
+    std::uint64_t substep = 0;
     std::vector<PendingEvent> pending;
 
     // --- world membership ---
@@ -244,14 +252,15 @@ struct PhysicsWorld::Impl {
     }
 
     void AfterSubstep() {
-        std::vector<std::pair<BulletBody*, BulletBody*>> now;
+        ++substep;
         std::vector<PendingEvent> found;
-        std::set<PairKey> current;
         auto consider = [&](BulletBody* a, BulletBody* b, const btManifoldPoint* point, bool aIsBody0) {
             if (!a || !b || a == b) return;
             const PairKey key = KeyOf(*a, *b);
-            if (!current.insert(key).second) return;
-            if (touching.count(key)) return;
+            auto [it, fresh] = touching.try_emplace(key, substep);
+            const bool wasTouching = !fresh && it->second + kSeparationSubsteps >= substep;
+            it->second = substep;
+            if (wasTouching) return;
             // The moving side first; otherwise registration order.
             bool swap = (!a->isDynamic() && b->isDynamic()) ||
                         (a->isDynamic() == b->isDynamic() && b->serial < a->serial);
@@ -290,7 +299,7 @@ struct PhysicsWorld::Impl {
         }
         SweepTriggers(consider);
         ClampSpin();
-        touching = std::move(current);
+        std::erase_if(touching, [&](const auto& kv) { return kv.second + kSeparationSubsteps < substep; });
         for (auto& ev : found) pending.push_back(std::move(ev));
     }
 
@@ -359,8 +368,9 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetPairsOf(std::uint64_t serial) {
-        for (auto it = touching.begin(); it != touching.end();)
-            it = (it->first == serial || it->second == serial) ? touching.erase(it) : std::next(it);
+        std::erase_if(touching, [serial](const auto& kv) {
+            return kv.first.first == serial || kv.first.second == serial;
+        });
     }
 
     // --- delivery ---
