@@ -4,8 +4,10 @@
 // Lifecycle, driven by the main loop (see Engine.h for the order in a frame):
 //   Awake()            on creation: when its object is instantiated from a template,
 //                      or for objects built in code, at Scene::FlushAwake (the scene
-//                      builder calls it once the fields are set). Only while the
-//                      object is active in the hierarchy; otherwise at first activation.
+//                      builder calls it once the fields are set; the main loop calls it
+//                      at the start of every frame, so a component added at run time
+//                      wakes in the next frame). Only while the object is active in
+//                      the hierarchy; otherwise at its first activation.
 //   OnEnable/OnDisable when the component becomes active-and-enabled / stops being it.
 //   Start()            once, before its first physics or frame tick.
 //   FixedUpdate()      every physics tick (0.02 s of game time).
@@ -15,7 +17,9 @@
 //   OnGUI(gui)         the immediate-mode UI pass.
 //   OnDestroy()        at the end of the frame in which its object is destroyed.
 // Ticks and events reach only components that are enabled on objects active in
-// the hierarchy. Everything runs on the main thread.
+// the hierarchy and not being destroyed. Everything runs on the main thread.
+// StartRoutine on an object that is inactive (or being destroyed) is refused
+// with a log line and returns 0.
 //
 // Components are copied when a template is instantiated: derive from
 // Behaviour<Derived> to get Clone() from the copy constructor, and override

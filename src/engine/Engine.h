@@ -15,6 +15,9 @@
 //   6. end-of-frame destruction, camera trace;
 //   7. the immediate-mode UI pass and drawing.
 // Headless runners call Frame with a fixed 1 / targetFrameRate.
+// The clock advances at the start of a frame by that frame's (capped) dt, so
+// frame N of a fixed-dt run reads time N * dt; the device clock advances by
+// the same dt after the frame. A negative or non-finite dt counts as 0.
 #include "engine/DeviceClock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"

@@ -2,6 +2,7 @@
 // The `Instance` of a scene-wide singleton component. It holds a Handle, so
 // it reads as empty once the registered component's object is destroyed.
 //   RegisterUnique — the first one wins; a newcomer destroys its own object.
+//                    One whose object is already being destroyed no longer counts.
 //   Replace        — the newcomer becomes the instance; nothing is destroyed.
 //   KeepLast       — the same as Replace, named for the arcade components.
 #include "engine/Handle.h"
@@ -32,7 +33,7 @@ namespace engine {
 template <class T>
 bool SingletonSlot<T>::RegisterUnique(T* self) {
     T* current = handle_.get();
-    if (current && current != self) {
+    if (current && current != self && !current->gameObject().destroyPending()) {
         self->gameObject().scene().Destroy(&self->gameObject());
         return false;
     }

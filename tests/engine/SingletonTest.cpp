@@ -68,6 +68,17 @@ TEST_F(SingletonTest, RegisterUniqueTakesOverOnceTheFirstIsGone) {
     EXPECT_EQ(UniqueManager::Instance(), &b);
 }
 
+TEST_F(SingletonTest, RegisterUniqueLetsANewcomerInWhenTheFirstIsBeingDestroyed) {
+    auto [first, a] = make<UniqueManager>("first");
+    (void)a;
+    scene().Destroy(&first);  // a scene change tearing the old one down this frame
+    auto [second, b] = make<UniqueManager>("second");
+    (void)second;
+    EXPECT_TRUE(b.registered);
+    step();
+    EXPECT_EQ(UniqueManager::Instance(), &b);
+}
+
 TEST_F(SingletonTest, ReplaceAndKeepLastTakeTheNewestAndDestroyNothing) {
     auto [o1, r1] = make<ReplacedManager>("r1");
     auto [o2, r2] = make<ReplacedManager>("r2");

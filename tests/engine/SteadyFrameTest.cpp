@@ -1,0 +1,69 @@
+// A waiting scene's steady frame allocates nothing on the heap: every list
+// the loop walks reuses its capacity, and waiting routines only compare.
+#include "support/EngineFixture.h"
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Counts heap allocations made while gCounting is set; otherwise plain malloc.
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Idler : public engine::Behaviour<Idler> {
+public:
+    int frames = 0;
+    bool open = false;
+    engine::Routine Forever() {
+        for (;;) co_await engine::NextFrame{};
+    }
+    engine::Routine Later() { co_await engine::WaitSeconds(1000.0f); }
+    engine::Routine Gate() { co_await engine::WaitUntil([this] { return open; }); }
+
+protected:
+    void Start() override {
+        StartRoutine(Forever());
+        StartRoutine(Later());
+        StartRoutine(Gate());
+    }
+    void Update() override { ++frames; }
+    void FixedUpdate() override { transform().Translate({0, 0, 0.001f}); }
+};
+
+class SteadyFrameTest : public EngineFixture {};
+
+TEST_F(SteadyFrameTest, AWaitingSceneAllocatesNothingPerFrame) {
+    for (int i = 0; i < 8; ++i) {
+        auto& parent = scene().CreateObject("idler");
+        parent.AddComponent<Idler>();
+        scene().CreateObject("child", &parent).AddComponent<Idler>();
+    }
+    scene().FlushAwake();
+    engine().trace().Close();  // as in an untraced run
+    steps(10);
+    ASSERT_EQ(scene().routines().Count(), 48u);
+
+    gAllocations = 0;
+    gCounting = true;
+    steps(60);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(scene().routines().Count(), 48u);
+}
+
+}  // namespace
