@@ -6,7 +6,10 @@
 #include "app/ScenarioScript.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/null/NullRenderBackend.h"
+#include "engine/null/ScriptedGui.h"
 
+#include <memory>
 #include <ostream>
 
 namespace app {
@@ -29,14 +32,21 @@ int HeadlessRunner::Run(const AppOptions& options, std::ostream& err) {
         return kExitUsage;
     }
 
+    engine::Engine& engine = session->engine();
+    engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
+    engine::ScriptedGui gui(engine);
+    engine.SetGui(&gui);
+
     ScenarioOptions run;
     run.hostReceiver = options.game.hostReceiverName;
+    run.pressImguiButton = [&gui](const std::string& label) { gui.Press(label); };
     run.frameLimit = options.frames;
     run.secondsLimit = options.seconds;
-    ScenarioRunner runner(session->engine(), std::move(run));
-
+    ScenarioRunner runner(engine, std::move(run));
     ScriptError error;
-    if (!runner.Run(script, error)) {
+    const bool finished = runner.Run(script, error);
+    engine.SetGui(nullptr);  // the gui goes before the session
+    if (!finished) {
         err << "swish: " << error.Describe(options.scriptPath.value_or("script")) << '\n';
         return kExitRunFailed;
     }

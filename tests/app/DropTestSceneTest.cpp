@@ -70,14 +70,15 @@ TEST_F(DropTestSceneTest, TheBallIsCreatedFallsThroughTheTriggerAndLandsInThatOr
     EXPECT_EQ(logLines(), (std::vector<std::string>{"Drop", "Through Trigger", "Landed"}));
 }
 
-TEST_F(DropTestSceneTest, TheBallPassesTheTriggerOnceAndTouchesTheFloorOnce) {
+TEST_F(DropTestSceneTest, TheBallBouncesButIsLoggedThroughAndLandedOnce) {
     simulate(3.0);
     int triggers = 0, floorContacts = 0;
     for (const auto& j : traceEvents("trigger")) triggers += j.value("object", "") == "Ball";
     for (const auto& j : traceEvents("contact"))
         floorContacts += j.value("object", "") == "Ball" && j.value("other", "") == "Floor";
     EXPECT_EQ(triggers, 1);
-    EXPECT_EQ(floorContacts, 1);
+    EXPECT_GE(floorContacts, 2) << "a bouncy ball touches the floor anew after each bounce";
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"Drop", "Through Trigger", "Landed"}));
 }
 
 TEST_F(DropTestSceneTest, HostMessageAndImmediateButtonEachDropAnotherBall) {

@@ -95,7 +95,7 @@ TEST(SwishBinaryTest, TheSameSessionGivesTheSameTraceByteForByte) {
 // drop-test scene does in it shows up here: when the change is intended,
 // replace the constant with the hash this test prints.
 TEST(SwishBinaryTest, TheScriptedSessionTraceHasItsRecordedHash) {
-    constexpr std::uint64_t kExpected = 0x0ull;
+    constexpr std::uint64_t kExpected = 0x5cc0d9924092444bull;
     const fs::path dir = ScratchFolder();
     SwishResult r = RunSession(dir, "trace.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -113,7 +113,7 @@ TEST(SwishBinaryTest, ASessionDrivesTheSceneThroughEveryInputPathAndSavesOnExit)
     double lastT = 0;
     long lastFrame = 0;
     for (std::string line; std::getline(in, line);) {
-        auto ev = nlohmann::json::parse(line, nullptr, false);
+        auto ev = nlohmann::ordered_json::parse(line, nullptr, false);
         ASSERT_TRUE(ev.is_object()) << line;
         ASSERT_EQ(ev.begin().key(), "frame") << line;
         EXPECT_GE(ev["frame"].get<long>(), lastFrame) << line;
