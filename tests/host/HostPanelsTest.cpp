@@ -95,6 +95,7 @@ TEST_F(HostPanelsTest, TheAlertPopupAnswersItsButtons) {
     build();
     int pressed = 0;
     built.popupManager->OpenAlertPopup("Body", "Go", [&] { ++pressed; }, nullptr);
+    simulate(0.5);  // the background takes input once it has faded in
     engine::Button* action = buttonNamed("btAction");
     ASSERT_NE(action, nullptr);
     action->Click();

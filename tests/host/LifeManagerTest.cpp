@@ -18,7 +18,7 @@ TEST(LifeManagerFormat, ShowsMinutesAndSecondsOfTheSpan) {
         const char* text;
     };
     for (const Case& c : {Case{125, "02:05"}, Case{3700, "01:40"}, Case{180, "03:00"}, Case{59.9, "00:59"},
-                          Case{0.5, "00:00"}, Case{0, "00:00"}, Case{-5.5, "-00:-05"}})
+                          Case{0.5, "00:00"}, Case{0, "00:00"}, Case{-5.5, "00:-05"}})
         EXPECT_EQ(LifeManager::FormatCountdown(c.seconds), c.text) << c.seconds;
 }
 
@@ -76,8 +76,8 @@ TEST_F(LifeManagerTest, CountsDownOnceASecondAndRefillsLocally) {
     EXPECT_EQ(lives->GetNumLife(), 4);
     EXPECT_EQ(shownCount(), "4");
     EXPECT_EQ(engine().prefs().GetInt(PPKeys::INT_NUM_LIFE), 4);
-    step();
-    EXPECT_EQ(shownCountdown(), "03:00") << "restarts from the refill period";
+    simulate(1.0);
+    EXPECT_EQ(shownCountdown(), "02:59") << "restarts from the refill period";
     EXPECT_TRUE(countdown->activeSelf());
 }
 

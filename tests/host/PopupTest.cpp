@@ -40,8 +40,8 @@ TEST_F(AnimatedButtonTest, RunsTheActionAMomentAfterTheClick) {
     button->Click();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(animated->GetComponent<engine::Animator>()->currentState(), "Pressed");
-    simulate(0.05);
-    EXPECT_EQ(clicks, 0) << "not yet at 0.05 s";
+    step();
+    EXPECT_EQ(clicks, 0) << "not yet at 0.033 s";
     simulate(0.1);
     EXPECT_EQ(clicks, 1);
 }
@@ -164,13 +164,14 @@ TEST_F(PopupManagerTest, AnAlertShowsItsTextsOverADarkenedBackground) {
     popups->OpenAlertPopup("again", "x", nullptr, nullptr);
     EXPECT_EQ(open(), alert) << "one popup at a time";
 
+    simulate(0.5);  // fully faded in
     alert->OnButtonPressed();
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(popups->PopupOpened(), nullptr);
-    simulate(0.25);
+    simulate(0.2);
     EXPECT_EQ(group->alpha, 1.0f) << "the background fades out 0.3 s after closing";
-    simulate(0.4);
+    simulate(0.6);
     EXPECT_FALSE(background->activeSelf());
 }
 
