@@ -55,32 +55,66 @@ struct Hiss {
     std::uint32_t seed = 1;
 };
 
-// A voice cut at its length would click: it is released over its last 20 ms
-// (or last quarter, when shorter).
-double Envelope(double t, double length, double attack, double decay) {
-    if (t < 0.0 || t >= length) return 0.0;
-    const double rise = attack > 0.0 ? std::min(1.0, t / attack) : 1.0;
-    const double release = std::min(0.02, length * 0.25);
-    const double fall = std::min(1.0, (length - t) / release);
-    return rise * fall * std::exp(-decay * t);
-}
+// The envelope of one voice: a linear attack and an exponential decay,
+// advanced one sample at a time. A voice cut at its length would click, so
+// it is also released over its last 20 ms (or last quarter, when shorter).
+class Envelope {
+public:
+    Envelope(double length, double attack, double decay)
+        : length_(length), attack_(attack), release_(std::min(0.02, length * 0.25)),
+          fall_(std::exp(-decay / kRate)) {}
+
+    // The level at `t` seconds; call once per sample, in order.
+    double Next(double t) {
+        const double rise = attack_ > 0.0 ? std::min(1.0, t / attack_) : 1.0;
+        const double end = std::min(1.0, (length_ - t) / release_);
+        const double level = rise * end * decayed_;
+        decayed_ *= fall_;
+        return level;
+    }
+
+private:
+    double length_, attack_, release_, fall_;
+    double decayed_ = 1.0;
+};
 
 std::size_t At(double seconds) { return std::size_t(std::max(0.0, seconds) * kRate); }
 
 void Add(std::vector<float>& out, const Tone& tone) {
     const std::size_t begin = At(tone.start);
     const std::size_t end = std::min(out.size(), begin + At(tone.length));
-    const double glideTo = tone.endFreq > 0.0 ? tone.endFreq : tone.freq;
+    const bool glides = tone.endFreq > 0.0 && tone.endFreq != tone.freq;
+    // Steady partials turn a unit phasor by a fixed step each sample, which
+    // spares a sine per sample; gliding ones accumulate their phase.
+    struct Phasor {
+        double re = 1.0, im = 0.0;    // the partial's position on the unit circle
+        double stepRe, stepIm;        // its turn per sample
+    };
+    std::vector<Phasor> phasor;
     std::vector<double> phase(tone.partials.size(), 0.0);
+    for (const auto& [ratio, gain] : tone.partials) {
+        const double w = kTwoPi * tone.freq * ratio / kRate;
+        phasor.push_back({1.0, 0.0, std::cos(w), std::sin(w)});
+    }
+    Envelope envelope(tone.length, tone.attack, tone.decay);
     for (std::size_t i = begin; i < end; ++i) {
         const double t = double(i - begin) / kRate;
-        const double f = tone.freq + (glideTo - tone.freq) * (t / tone.length);
+        const double f = glides ? tone.freq + (tone.endFreq - tone.freq) * (t / tone.length) : tone.freq;
         double v = 0.0;
         for (std::size_t p = 0; p < tone.partials.size(); ++p) {
-            phase[p] += kTwoPi * f * tone.partials[p].first / kRate;
-            v += tone.partials[p].second * std::sin(phase[p]);
+            const auto& [ratio, gain] = tone.partials[p];
+            if (glides) {
+                phase[p] += kTwoPi * f * ratio / kRate;
+                v += gain * std::sin(phase[p]);
+            } else {
+                Phasor& z = phasor[p];
+                const double re = z.re * z.stepRe - z.im * z.stepIm;
+                z.im = z.re * z.stepIm + z.im * z.stepRe;
+                z.re = re;
+                v += gain * z.im;
+            }
         }
-        out[i] += float(tone.amp * Envelope(t, tone.length, tone.attack, tone.decay) * v);
+        out[i] += float(tone.amp * envelope.Next(t) * v);
     }
 }
 
@@ -89,13 +123,14 @@ void Add(std::vector<float>& out, const Hiss& hiss) {
     const std::size_t begin = At(hiss.start);
     const std::size_t end = std::min(out.size(), begin + At(hiss.length));
     double low = 0.0;
+    Envelope envelope(hiss.length, hiss.attack, hiss.decay);
     for (std::size_t i = begin; i < end; ++i) {
         const double t = double(i - begin) / kRate;
         const double raw = noise.Next();
         low += hiss.smoothing * (raw - low);
         const double v = hiss.highPass ? raw - low : low;
-        const double env = hiss.swell ? std::sin(kTwoPi * 0.5 * t / hiss.length)
-                                      : Envelope(t, hiss.length, hiss.attack, hiss.decay);
+        const double level = envelope.Next(t);
+        const double env = hiss.swell ? std::sin(kTwoPi * 0.5 * t / hiss.length) : level;
         out[i] += float(hiss.amp * env * v);
     }
 }
