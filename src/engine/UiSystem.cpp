@@ -104,7 +104,10 @@ void UiSystem::ProcessPointer() {
         return;
     }
     Button* pressed = pressed_.get();
-    if (pressed && pressed->gameObject().destroyPending()) pressed_.reset(), pressed = nullptr;
+    if (pressed && pressed->gameObject().destroyPending()) {
+        pressed_.reset();
+        return;
+    }
     if (!pressed) return;
     if (over != pressed && !exited_) {
         exited_ = true;
