@@ -46,7 +46,7 @@ constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kFullScreen{1080, 1920};
-constexpr Vec2 kCounterSize{300, 110};
+constexpr Vec2 kCounterSize{240, 100};
 constexpr float kMargin = 30.0f;
 constexpr int kOverlaySortingOrder = 100;
 constexpr Vec2 kDialogSize{860, 640};
@@ -98,10 +98,10 @@ quillfern::core::LifeManager& BuildLives(engine::Scene& scene, GameObject& canva
     GameObject& panel = Element(scene, "HpPanel", &canvas, kCounterSize, kTopLeft, {kMargin, -kMargin}, kTopLeft);
     panel.AddComponent<engine::Image>().color = kPanelColour;
     auto& lives = panel.AddComponent<quillfern::core::LifeManager>();
-    lives.txNumLife = &Label(scene, "txNumLife", panel, {120, 100}, {-80, 0}, "0", 64);
+    lives.txNumLife = &Label(scene, "txNumLife", panel, {90, 100}, {-70, 0}, "0", 60);
 
-    GameObject& countdown = Element(scene, "CountdownPanel", &panel, {170, 100}, kMiddle, {60, 0});
-    lives.txCountdown = &Label(scene, "txCountdown", countdown, {170, 100}, {0, 0}, "00:00", 44);
+    GameObject& countdown = Element(scene, "CountdownPanel", &panel, {140, 100}, kMiddle, {45, 0});
+    lives.txCountdown = &Label(scene, "txCountdown", countdown, {140, 100}, {0, 0}, "00:00", 40);
     lives.countdownPanel = &countdown;
     countdown.SetActive(false);  // shown once the host app reports a pending refill
     panelOut = &panel;
