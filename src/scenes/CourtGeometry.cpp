@@ -90,15 +90,20 @@ void BuildEnclosure(engine::Scene& scene, GameObject& root) {
     using C = CourtGeometry;
     const float length = C::kCourtFront - C::kCourtBack;
     const float midZ = C::kCourtBack + length * 0.5f;
-    const float wallY = FloorY() + C::kWallHeight * 0.5f;
     const float t = 0.5f;  // half thickness
     auto paint = C::Paint(0.25f, 0.3f, 0.4f);
     struct Wall { const char* name; Vec3 centre; Vec3 half; };
+    // Static colliders never touch one another: each pair that overlaps
+    // would cost a narrow-phase test every physics tick.
+    const float gap = 0.1f;
+    const float wallY = FloorY() + gap + C::kWallHeight * 0.5f;
+    const Vec3 endHalf{C::kCourtHalfWidth + 2 * t + gap, C::kWallHeight * 0.5f, t};
+    const Vec3 sideHalf{t, C::kWallHeight * 0.5f, length * 0.5f - gap};
     const std::array<Wall, 4> walls{{
-        {"Stairs_01", {0, wallY, C::kCourtBack - t}, {C::kCourtHalfWidth + 2 * t, C::kWallHeight * 0.5f, t}},
-        {"WallFront", {0, wallY, C::kCourtFront + t}, {C::kCourtHalfWidth + 2 * t, C::kWallHeight * 0.5f, t}},
-        {"WallLeft", {-C::kCourtHalfWidth - t, wallY, midZ}, {t, C::kWallHeight * 0.5f, length * 0.5f}},
-        {"WallRight", {C::kCourtHalfWidth + t, wallY, midZ}, {t, C::kWallHeight * 0.5f, length * 0.5f}},
+        {"Stairs_01", {0, wallY, C::kCourtBack - t - gap}, endHalf},
+        {"WallFront", {0, wallY, C::kCourtFront + t + gap}, endHalf},
+        {"WallLeft", {-C::kCourtHalfWidth - t, wallY, midZ}, sideHalf},
+        {"WallRight", {C::kCourtHalfWidth + t, wallY, midZ}, sideHalf},
     }};
     for (const auto& w : walls) {
         auto& o = Solid(scene, w.name, &root, C::kHoopPosition + w.centre, ColliderShape::Box(w.half),
@@ -147,35 +152,36 @@ CourtParts BuildHoop(engine::Scene& scene, GameObject& root) {
     Draw(rim, engine::meshes::Torus(C::kRingRadius, C::kRingTube), orange);
     parts.ring = &rim;
 
-    // The bracket from the back of the ring to the board, just below the tube.
-    const float gap = C::kBoardDistance - C::kRingRadius;
-    const Vec3 hookHalf{0.05f, 0.015f, gap * 0.5f};
-    auto& hook = Solid(scene, "BasketHook", &hoop,
-                       ring + Vec3{0, -C::kRingTube - hookHalf.y, C::kRingRadius + gap * 0.5f},
+    // The bracket below the back of the ring, under the board's edge: outside
+    // the ring's opening, so a ball falling through can never land on it.
+    const float boardFace = C::kBoardDistance;
+    const Vec3 hookHalf{0.04f, 0.015f, 0.015f};
+    auto& hook = Solid(scene, "BasketHook", &hoop, ring + Vec3{0, -0.3f, boardFace - hookHalf.z - 0.005f},
                        ColliderShape::Box(hookHalf), C::kRingBounce);
     Draw(hook, engine::meshes::Box(hookHalf), orange);
 
     // The board's lower edge sits 0.15 below the ring, as on a real hoop.
     const Vec3 boardHalf = C::kBoardHalfExtents;
-    const Vec3 boardCentre = ring + Vec3{0, boardHalf.y - 0.15f, C::kBoardDistance + boardHalf.z};
+    const Vec3 boardCentre = ring + Vec3{0, boardHalf.y - 0.15f, boardFace + boardHalf.z};
     auto& board = Solid(scene, "Backboard", &hoop, boardCentre, ColliderShape::Box(boardHalf), C::kBoardBounce);
     board.SetTag("BackBoard");
     Draw(board, engine::meshes::Box(boardHalf), C::Paint(0.9f, 0.95f, 1.0f, 0.55f));
     parts.backboard = &board;
 
     // The steel frame behind the board and the arm to the pole.
+    const float clear = 0.1f;
     const Vec3 frameHalf{0.12f, 0.12f, 0.6f};
-    const Vec3 frameCentre = boardCentre + Vec3{0, 0, boardHalf.z + frameHalf.z};
+    const Vec3 frameCentre = boardCentre + Vec3{0, 0, boardHalf.z + clear + frameHalf.z};
     auto& frame = Solid(scene, "MAIN_BASKET_HOOP_FRAM", &hoop, frameCentre, ColliderShape::Box(frameHalf),
                         C::kBoardBounce);
     auto steel = C::Paint(0.3f, 0.3f, 0.32f);
     Draw(frame, engine::meshes::Box(frameHalf), steel);
 
-    const float poleTop = frameCentre.y + frameHalf.y;
-    const float poleHeight = poleTop - FloorY();
     const float poleRadius = 0.12f;
+    const float poleBottom = FloorY() + clear;
+    const float poleHeight = frameCentre.y + frameHalf.y - poleBottom;
     auto& pole = Solid(scene, "Pole", &hoop,
-                       {ring.x, FloorY() + poleHeight * 0.5f, frameCentre.z + frameHalf.z + poleRadius},
+                       {ring.x, poleBottom + poleHeight * 0.5f, frameCentre.z + frameHalf.z + clear + poleRadius},
                        ColliderShape::Capsule(poleRadius, poleHeight, 1), C::kBoardBounce);
     Draw(pole, engine::meshes::Cylinder(poleRadius, poleHeight), steel);
 

@@ -43,8 +43,10 @@ public:
     static constexpr float kRingHeight = 3.22f;
     static constexpr float kRingRadius = 0.30f;
     static constexpr float kRingTube = 0.02f;
-    // From the ring centre to the backboard's front face, along +z.
-    static constexpr float kBoardDistance = 0.42f;
+    // From the ring centre to the backboard's front face, along +z. The gap
+    // behind the ring is far narrower than the ball, so a ball against the
+    // board has its centre inside the ring and drops in rather than wedging.
+    static constexpr float kBoardDistance = 0.35f;
     static constexpr engine::Vec3 kBoardHalfExtents{0.9f, 0.55f, 0.03f};
     // Height of the floor's top below the hoop object.
     static constexpr float kFloorDepth = 1.4f;

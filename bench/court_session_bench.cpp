@@ -1,0 +1,141 @@
+// A scripted headless session of the shooting court, without a trace:
+// how many seconds of play the engine simulates per second of wall time
+// (the goal is an hour of play in under a second), and how many heap
+// allocations a steady frame and the swipe path make (both should be 0).
+//
+// Allocations are counted by replacing the global operator new; only the
+// frames under measurement are counted.
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "host/SystemState.h"
+#include "scenes/CourtAutoplay.h"
+#include "scenes/CourtScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <cstddef>
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    std::abort();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Court {
+    explicit Court(std::uint64_t seed) {
+        quillfern::core::SystemState::Reset();
+        engine::EngineConfig config;
+        config.seed = seed;
+        engine = std::make_unique<engine::Engine>(config);
+        engine->log().SetEcho(false);
+        engine->SetClock(engine::MakeVirtualClock(0.0));
+        scenes::CourtScene::Build(*engine, {});
+        player = std::make_unique<scenes::CourtAutoplay>(*engine);
+    }
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<scenes::CourtAutoplay> player;
+};
+
+// Counts the allocations of `work`.
+template <class F>
+long Allocations(F&& work) {
+    gAllocations = 0;
+    gCounting = true;
+    work();
+    gCounting = false;
+    return gAllocations.load();
+}
+
+void BM_CourtSession(benchmark::State& state) {
+    Court court(7);
+    const int throwsPerIteration = static_cast<int>(state.range(0));
+    double played = 0;
+    long throws = 0;
+    for (auto _ : state) {
+        const double before = court.engine->time().time;
+        for (int i = 0; i < throwsPerIteration; ++i) {
+            court.player->TopUpHp();
+            if (!court.player->WaitForBall()) {
+                state.SkipWithError("no ball came");
+                return;
+            }
+            // Mostly straight, now and then off the line, so runs end and restart.
+            const float angle = (throws % 7 == 6) ? scenes::CourtAutoplay::kOffVertical : scenes::CourtAutoplay::kStraight;
+            court.player->ThrowAt(angle);
+            ++throws;
+        }
+        played += court.engine->time().time - before;
+    }
+    state.counters["play_s_per_wall_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    state.counters["throws"] = static_cast<double>(throws);
+}
+BENCHMARK(BM_CourtSession)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_SteadyFrameWithABallWaiting(benchmark::State& state) {
+    Court court(7);
+    court.player->WaitForBall();
+    for (int i = 0; i < 30; ++i) court.player->Frame();  // past any one-time work
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        allocations += Allocations([&] { court.player->Frame(); });
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SteadyFrameWithABallWaiting);
+
+// A drag across the waiting ball that is too short to be a throw: the whole
+// swipe-tracking path, frame by frame, without the recognised throw.
+void BM_SwipePath(benchmark::State& state) {
+    Court court(7);
+    court.player->WaitForBall();
+    for (int i = 0; i < 30; ++i) court.player->Frame();
+    long allocations = 0, drags = 0;
+    for (auto _ : state) {
+        allocations += Allocations([&] { court.player->Swipe(scenes::CourtAutoplay::kStraight, 150.0f); });
+        ++drags;
+    }
+    state.counters["allocs_per_drag"] = static_cast<double>(allocations) / static_cast<double>(drags);
+}
+BENCHMARK(BM_SwipePath);
+
+// For information: the frames of a recognised throw, which also call the
+// host app and write the debug log.
+void BM_RecognisedThrow(benchmark::State& state) {
+    Court court(7);
+    long allocations = 0, throws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        court.player->TopUpHp();
+        court.player->WaitForBall();
+        state.ResumeTiming();
+        allocations += Allocations([&] { court.player->Swipe(scenes::CourtAutoplay::kStraight); });
+        ++throws;
+        state.PauseTiming();
+        court.player->Follow();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_throw"] = static_cast<double>(allocations) / static_cast<double>(throws);
+}
+BENCHMARK(BM_RecognisedThrow)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
