@@ -4,6 +4,9 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
+#include "engine/null/ScriptedGui.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/TextMesh.h"
@@ -241,6 +244,66 @@ TEST_F(UiTest, DrawOrderIsBySortingOrderThenDepthFirst) {
     std::vector<std::string> names;
     for (auto* o : order) names.push_back(o->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Z", "A", "A1", "B"}));
+}
+
+// Draws two immediate-mode buttons each pass and counts their presses.
+class GuiProbe : public engine::Behaviour<GuiProbe> {
+public:
+    int start = 0, stop = 0;
+protected:
+    void OnGUI(engine::ImmediateGui& gui) override {
+        if (gui.Button({0, 0, 100, 40}, "Start")) ++start;
+        if (gui.Button({0, 50, 100, 40}, "Stop")) ++stop;
+    }
+};
+
+TEST_F(UiTest, ScriptedGuiPressesTheLabelInTheNextPassOnly) {
+    engine::ScriptedGui gui(engine());
+    engine().SetGui(&gui);
+    auto [o, probe] = make<GuiProbe>("Menu");
+    step();
+    gui.Press("Start");
+    EXPECT_EQ(probe.start, 0);
+    step();
+    EXPECT_EQ(probe.start, 1);
+    EXPECT_EQ(probe.stop, 0);
+    step();
+    EXPECT_EQ(probe.start, 1);  // one press, one pass
+
+    gui.Press("Missing");
+    step();
+    step();
+    EXPECT_EQ(logLines().size(), 1u);  // reported once when its pass went by
+    engine().SetGui(nullptr);
+}
+
+TEST(MaterialTest, PropertiesByNameWithDefaults) {
+    engine::Material m;
+    m.SetFloat("_Glossiness", 0.3f);
+    m.SetColor("_Color", {1, 0, 0, 1});
+    m.SetTextureOffset("_MainTex", {0.5f, 0});
+    m.SetFloat("_Glossiness", 0.7f);
+    EXPECT_EQ(m.GetFloat("_Glossiness"), 0.7f);
+    EXPECT_EQ(m.GetFloat("_Color", -1.0f), -1.0f);  // a colour is not a float
+    EXPECT_EQ(m.GetColor("_Color"), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(m.GetTextureOffset("_MainTex"), Vec2(0.5f, 0));
+    EXPECT_EQ(m.GetTextureOffset("_Other"), Vec2(0, 0));
+    EXPECT_TRUE(m.HasProperty("_MainTex"));
+    EXPECT_FALSE(m.HasProperty("_Emission"));
+}
+
+class ParticleSystemTest : public EngineFixture {};
+
+TEST_F(ParticleSystemTest, EffectsLeaveTheGameRandomSequenceAlone) {
+    engine::Random reference(kSeed);
+    auto [o, ps] = make<engine::ParticleSystem>("Burst");
+    EXPECT_TRUE(ps.isPlaying());
+    EXPECT_EQ(ps.particles().size(), 40u);
+    steps(5);
+    EXPECT_EQ(engine().random().Range(0, 1000000), reference.Range(0, 1000000));
+    simulate(2.0);
+    EXPECT_TRUE(ps.particles().empty());  // a one-off burst dies out
+    EXPECT_FALSE(ps.isPlaying());
 }
 
 }  // namespace
