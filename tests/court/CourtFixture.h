@@ -54,7 +54,8 @@ protected:
         GameSystem::SelectVariant(true);
     }
 
-    void build(const Options& options = {}) {
+    void build() { build(Options()); }
+    void build(const Options& options) {
         using namespace quillfern::core;
         GameSystem::SelectVariant(options.classic);
         if (!options.rookie) engine().prefs().SetInt("ISROOKIE", 0);

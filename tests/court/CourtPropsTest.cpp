@@ -24,7 +24,7 @@ TEST_F(CourtPropsTest, SwingTurnsAlmostAWholeTurnAndBack) {
         rotation._RotationSpeed = speed;
         const float maxStep = speed * kFrame + 1e-3f;
         std::vector<float> z;
-        const int frames = static_cast<int>(2.5f * 360.0f / speed / kFrame);
+        const int frames = static_cast<int>(3.5f * 360.0f / speed / kFrame);
         float previous = 0.0f;
         for (int i = 0; i < frames; ++i) {
             step();

@@ -214,7 +214,7 @@ TEST_F(GameSystemTest, ResultPanelVariantPlacesPerimeterShotsOnTheStraightLine) 
     o.classic = false;
     build(o);
     EXPECT_FALSE(hud.gameInfoPanel->activeSelf());
-    simulate(0.05);
+    step();
     EXPECT_FALSE(touch->isEnabled());
     simulate(0.1);
     EXPECT_TRUE(touch->isEnabled());

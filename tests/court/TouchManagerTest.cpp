@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct SwipeCase {
     Path path;
     std::vector<std::string> expected;  // the logged directions
 };
+
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
 
 class SwipeTableTest : public TouchManagerTest, public testing::WithParamInterface<SwipeCase> {};
 
