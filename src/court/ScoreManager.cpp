@@ -30,6 +30,10 @@ void ScoreManager::Start() {
     localizationCallback_ = localization->AddCallback([self] {
         if (auto* score = self.get()) score->LocalizationSetup();
     });
+    // A language set before this first frame has already run the callbacks;
+    // without this the best-score line would lack its prefix until the next
+    // language change.
+    if (localization->IsInitDone()) LocalizationSetup();
 }
 
 void ScoreManager::OnDestroy() {

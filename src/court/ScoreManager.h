@@ -6,7 +6,7 @@
 // saved after each write. A run's end shows "MISS" on the scoreboard for 1 s.
 //
 // Ticks: Awake registers and reads "BESTSCORE"; Start subscribes to language
-// changes (removed again in OnDestroy). AddScore and ResetScore are called
+// changes (removed again in OnDestroy) and applies a language already set. AddScore and ResetScore are called
 // from the result side after a physics tick; MissBall runs in the routine
 // phase. Main thread only.
 #include "engine/CallbackList.h"

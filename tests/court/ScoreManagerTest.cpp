@@ -45,6 +45,15 @@ TEST_F(ScoreManagerTest, LanguageSetsTheBestScoreLine) {
     EXPECT_EQ(hud.txScoreOnBoard->text(), "00");
 }
 
+TEST_F(ScoreManagerTest, ALanguageSetBeforeTheFirstFrameStillLabelsTheBestScore) {
+    engine().prefs().SetInt("BESTSCORE", 12);
+    addLanguage();
+    scene().FlushAwake();
+    Localization::Instance()->SetLanguage(Localization::EN);
+    build();
+    EXPECT_EQ(hud.txBestScore->text(), "Best 12");
+}
+
 TEST_F(ScoreManagerTest, ARunEndsWithMissAndKeepsTheBestScore) {
     struct Case { int run; int best; int bestAfter; const char* bestLine; };
     const Case cases[] = {
