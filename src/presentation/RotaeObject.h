@@ -3,9 +3,11 @@
 // second of frame time.
 #include "engine/Component.h"
 
+#include <cstdint>
+
 class RotaeObject : public engine::Behaviour<RotaeObject> {
 public:
-    enum geTypeofRotation { XRotation = 0, YRotation = 1, ZRotation = 2 };
+    enum geTypeofRotation : std::int32_t { XRotation = 0, YRotation = 1, ZRotation = 2 };
 
     // Set in the scene; any other axis value leaves the object still.
     geTypeofRotation _TypeofRotation = YRotation;

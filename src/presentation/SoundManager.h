@@ -19,12 +19,13 @@
 #include "engine/Component.h"
 #include "engine/SingletonSlot.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class SoundManager : public engine::Behaviour<SoundManager> {
 public:
-    enum eBGSoundState { GUIState = 0, GamePlayState = 1 };
+    enum eBGSoundState : std::int32_t { GUIState = 0, GamePlayState = 1 };
 
     using Clip = std::shared_ptr<const engine::AudioClip>;
 
