@@ -22,6 +22,16 @@ struct ParseCase {
     std::optional<int> expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << '[';
+    for (const char* p = c.text; *p; ++p) {
+        if (*p == '\t') *out << "\\t";
+        else if (*p == '\n') *out << "\\n";
+        else *out << *p;
+    }
+    *out << ']';
+}
+
 class ParseIntTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseIntTest, ReadsDecimalIntegersOnly) {
