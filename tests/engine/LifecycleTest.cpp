@@ -222,6 +222,30 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstTick) {
     EXPECT_EQ(journal.lines.back(), "spawned.Update");
 }
 
+TEST_F(LifecycleTest, DestroyFromOnDestroyLandsInTheSamePassAndSpawnsSurvive) {
+    struct Chain : engine::Behaviour<Chain> {
+        engine::GameObject* next = nullptr;
+        const engine::GameObject* spawnFrom = nullptr;
+        void OnDestroy() override {
+            if (next) scene().Destroy(next);
+            if (spawnFrom) scene().Instantiate(*spawnFrom);
+        }
+    };
+    auto& tmpl = scene().CreateTemplate("Effect");
+    auto [first, a] = make<Chain>("first");
+    auto [second, b] = make<Chain>("second");
+    (void)b;
+    a.next = &second;
+    a.spawnFrom = &tmpl;
+    engine::Handle<engine::GameObject> secondHandle(&second);
+    step();
+    scene().Destroy(&first);
+    step();
+    EXPECT_FALSE(secondHandle);
+    EXPECT_NE(scene().Find("Effect"), nullptr);
+    EXPECT_EQ(traceEvents("destroy").size(), 2u);
+}
+
 TEST_F(LifecycleTest, SetActiveTracesOnlyChanges) {
     auto& p = probe("lamp");
     step();
