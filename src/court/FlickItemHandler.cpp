@@ -162,8 +162,10 @@ void FlickItemHandler::OnCollisionEnter(const engine::Collision& collision) {
 
 void FlickItemHandler::OnFloor() {
     if (auto* sound = SoundManager::Instance()) sound->BallBounceSoundEvent(mfbouncecounter);
-    // No lower bound: the sound layer decides how a factor of zero or less sounds.
-    mfbouncecounter -= 0.1f;
+    // No lower bound: the sound layer decides how a factor of zero or less
+    // sounds. Kept on whole tenths, so the fourth bounce passes exactly 0
+    // rather than the float residue of three subtractions.
+    mfbouncecounter = std::round((mfbouncecounter - 0.1f) * 10.0f) / 10.0f;
     if (!isJudged) Judge(false);
     StartRoutine(MoveBall(1.0f));
 }

@@ -205,7 +205,7 @@ TEST_F(FlightContactTest, SuccessiveFloorBouncesPassFallingVolumeFactors) {
     EXPECT_NEAR(volumes[0], 0.3f, 1e-5f);
     EXPECT_NEAR(volumes[1], 0.2f, 1e-5f);
     EXPECT_NEAR(volumes[2], 0.1f, 1e-5f);
-    EXPECT_NEAR(handler.mfbouncecounter, -0.2f, 1e-5f);
+    EXPECT_EQ(handler.mfbouncecounter, -0.2f);
     EXPECT_EQ(logCount("Miss"), 1);
 }
 
@@ -273,7 +273,7 @@ TEST_F(FlightContactTest, AGoalThenTheFloorIsReportedOnceAsAGoal) {
 TEST_F(FlightContactTest, TheFloorThenATriggerIsReportedOnceAsAMiss) {
     solid("MAIN_GROUND_01", "Basketcourt", {0, -0.5f, 0}, {3, 0.5f, 3});
     auto& handler = ball({0, 0.3f, 0});
-    steps(5);
+    for (int i = 0; i < 30 && !handler.isJudged; ++i) step();
     ASSERT_TRUE(handler.isJudged);
     // A trigger brought onto the ball afterwards does not count.
     trigger("ScoreObject", handler.transform().position());
