@@ -1,7 +1,10 @@
 #pragma once
 // Delivers queued host messages to the receiver registered under the object
-// name, emitting "host_msg" for each. An unknown object or method is logged
-// and dropped. Main thread only (the queue itself takes posts from anywhere).
+// name, emitting "host_msg" for each message that reaches a receiver (before
+// it runs). An unknown object or method gets one error line and is dropped.
+// Messages posted while delivering wait for the next frame. A receiver must
+// unregister before it is freed (OnDestroy). Main thread only (the queue
+// itself takes posts from any thread).
 #include "engine/HostMessageQueue.h"
 
 #include <map>
@@ -19,6 +22,7 @@ public:
     explicit HostMessageRouter(Engine& engine) : engine_(&engine) {}
 
     HostMessageQueue& queue() { return queue_; }
+    // A second receiver under the same name replaces the first.
     void Register(std::string objectName, HostMessageReceiver* receiver);
     void Unregister(const HostMessageReceiver* receiver);
     // Called by the main loop at the start of a frame.

@@ -64,6 +64,19 @@ std::string FreeAsideName(const std::string& path) {
     }
 }
 
+// A save killed between creating its temporary file and the rename leaves
+// that file behind; the store never reads it, so it only takes space.
+void RemoveLeftoverTemps(const fs::path& target) {
+    std::error_code ec;
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fileEc;
+        if (name.rfind(prefix, 0) == 0 && it->is_regular_file(fileEc)) fs::remove(it->path(), fileEc);
+    }
+}
+
 }  // namespace
 
 void Preferences::Open(const std::string& path) {
@@ -71,6 +84,7 @@ void Preferences::Open(const std::string& path) {
     path_ = path;
     dirty_ = false;
     if (path_.empty()) return;
+    RemoveLeftoverTemps(path_);
 
     std::error_code ec;
     if (!fs::exists(path_, ec) && !ec) return;  // first run: an empty store

@@ -27,7 +27,7 @@ public:
     Preferences(Log& log, Trace& trace) : log_(&log), trace_(&trace) {}
 
     // Loads from `path` (a missing file is an empty store) and saves there
-    // from now on. An empty path keeps the store in memory only.
+    // from now on; removes temporary files a killed save left beside it. An empty path keeps the store in memory only.
     void Open(const std::string& path);
     const std::string& path() const { return path_; }
 

@@ -273,6 +273,7 @@ TEST_F(PreferencesTest, KilledDuringSaveLeavesACompleteStore) {
         const int count = p.GetInt("count", -1);
         ASSERT_GE(count, 1) << "round " << round;
         for (int k = 1; k <= count; ++k) ASSERT_TRUE(p.HasKey("k" + std::to_string(k))) << k;
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.json"}) << "a killed save's temporary file is cleared";
     }
 }
 
