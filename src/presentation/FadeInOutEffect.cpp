@@ -5,6 +5,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Canvas-group alpha lives in [0, 1]: a step past either end stops there, and
+// a step that lands within rounding of an end is that end, so five steps of
+// 0.2 take a panel from 0 to 1 and back without a sixth, invisible one.
+float StepAlpha(float alpha, float delta) {
+    constexpr float kSnap = 1e-4f;
+    const float next = std::clamp(alpha + delta, 0.0f, 1.0f);
+    if (next < kSnap) return 0.0f;
+    if (next > 1.0f - kSnap) return 1.0f;
+    return next;
+}
+
+}  // namespace
+
 void FadeInOutEffect::Awake() { canvasGroup = GetComponent<engine::CanvasGroup>(); }
 
 bool FadeInOutEffect::HasGroup() {
@@ -55,8 +70,7 @@ void FadeInOutEffect::Hide() {
 engine::Routine FadeInOutEffect::FadeInRoutine() {
     canvasGroup->blocksRaycasts = true;
     while (canvasGroup->alpha < 1.0f) {
-        // Canvas-group alpha lives in [0, 1]; a step past either end stops there.
-        canvasGroup->alpha = std::min(1.0f, canvasGroup->alpha + kStep);
+        canvasGroup->alpha = StepAlpha(canvasGroup->alpha, +kStep);
         co_await engine::WaitSeconds(kStepSeconds);
     }
     canvasGroup->interactable = true;
@@ -64,7 +78,7 @@ engine::Routine FadeInOutEffect::FadeInRoutine() {
 
 engine::Routine FadeInOutEffect::FadeOutRoutine() {
     while (canvasGroup->alpha > 0.0f) {
-        canvasGroup->alpha = std::max(0.0f, canvasGroup->alpha - kStep);
+        canvasGroup->alpha = StepAlpha(canvasGroup->alpha, -kStep);
         co_await engine::WaitSeconds(kStepSeconds);
     }
     gameObject().SetActive(false);
