@@ -100,7 +100,9 @@ void Preferences::Open(const std::string& path) {
     }
     if (why.empty()) {
         const Json doc = Json::parse(text.str(), nullptr, false);
-        if (!doc.is_object()) {
+        if (doc.is_discarded()) {
+            why = "is not valid JSON";
+        } else if (!doc.is_object()) {
             why = "is not a JSON object";
         } else {
             for (const auto& [key, entry] : doc.items()) {
