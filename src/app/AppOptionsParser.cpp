@@ -57,15 +57,17 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     CLI::App cli{"swish: a 3D basketball shooting mini-game.", "swish"};
     cli.set_version_flag("--version", std::string("swish ") + SWISH_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame time of 1/target frame rate");
-    cli.add_option("--seed", o.seed, "Seed of the random source")->capture_default_str();
-    cli.add_option("--screen", screen, "Screen size WxH in pixels")->capture_default_str();
-    cli.add_option("--prefs", o.prefsPath, "Preference file (default: under $XDG_DATA_HOME/swish)");
-    cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run");
-    cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file");
-    cli.add_option("--device-time", deviceTime, "Start of the device clock, ISO 8601 local time (default: now)");
-    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random source")
+        ->check(CLI::NonNegativeNumber)->type_name("N")->capture_default_str();
+    cli.add_option("--screen", screen, "Screen size in pixels")->type_name("WxH")->capture_default_str();
+    cli.add_option("--prefs", o.prefsPath, "Preference file (default: under $XDG_DATA_HOME/swish)")->type_name("PATH");
+    cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run")->type_name("FILE");
+    cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file")->type_name("FILE");
+    cli.add_option("--device-time", deviceTime, "Start of the device clock, local time (default: now)")
+        ->type_name("ISO8601");
+    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber)->type_name("N");
     auto* seconds = cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
-                        ->check(CLI::NonNegativeNumber);
+                        ->check(CLI::NonNegativeNumber)->type_name("S");
     frames->excludes(seconds);
     seconds->excludes(frames);
 
@@ -80,9 +82,9 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
         ->check(CLI::IsMember({"on", "off"}))->capture_default_str();
     cli.add_option("--country", o.game.emulatorCountry, "Country the emulated host reports")
         ->check(CLI::IsMember({"US", "JP"}))->capture_default_str();
-    cli.add_option("--classpath", o.game.classpath, "Java class path of the host app (--host jvm)");
+    cli.add_option("--classpath", o.game.classpath, "Java class path of the host app (--host jvm)")->type_name("PATH");
 
-    cli.add_option("--window", window, "Window size WxH (window runs)");
+    cli.add_option("--window", window, "Window size (window runs)")->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window (window runs)");
     cli.add_option("--screenshot-at", screenshots, "Save a PNG of the frame at SECONDS of game time (window runs)")
         ->type_name("SECONDS FILE");

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless", "--frames", "ten"}, "--frames"},
                       BadArgs{{"--headless", "--frames", "2", "--seconds", "1"}, "excludes"},
                       BadArgs{{"--headless", "--seed", "x"}, "--seed"},
+                      BadArgs{{"--headless", "--frames", "1", "--seed", "-1"}, "--seed"},
                       BadArgs{{"--headless", "--frames", "1", "--device-time", "yesterday"}, "--device-time"},
                       BadArgs{{"--headless", "--frames", "1", "--host", "android"}, "--host"},
                       BadArgs{{"--headless", "--frames", "1", "--variant", "arcade"}, "--variant"},
