@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, PhysicsTunnelTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, HandlersMayDestroyAndCreateObjectsDuringDispatch) {
-    auto f = floor();
+    floor();
     auto b = ball({0, 0.5f, 0});
     b.probe.onEvent = [this](ContactProbe& self, GameObject& other) {
         scene().Destroy(&other);
