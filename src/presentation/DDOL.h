@@ -1,6 +1,6 @@
 #pragma once
-// Keeps its object (which must be a root) through changes of scene, from
-// Awake on.
+// Keeps its object through changes of scene, from Awake on. An object below
+// a parent is moved to the root first, keeping its place in the world.
 #include "engine/Component.h"
 
 class DDOL : public engine::Behaviour<DDOL> {

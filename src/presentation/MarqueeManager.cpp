@@ -1,5 +1,6 @@
 #include "presentation/MarqueeManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "host/SystemState.h"
 #include "presentation/Localization.h"
@@ -9,6 +10,8 @@ void MarqueeManager::Awake() { slot_.RegisterUnique(this); }
 
 void MarqueeManager::Start() {
     if (Instance() != this) return;
+    if (!marqueePrefab)
+        ctx().log().Error("MarqueeManager: no marquee template; the double-reward marquee stays hidden");
     if (Localization* localization = Localization::Instance())
         setupCallback_ = localization->AddCallback([this] { Setup(); });
 }

@@ -13,6 +13,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
+    if (!_Audiosource) ctx().log().Error("SoundManager: no effect source; sound effects stay silent");
     if (_BGAudioSource) _BGAudioSource->SetVolume(1.0f);
     _SFXSliderValue = 1.0f;
 }

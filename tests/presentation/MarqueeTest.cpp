@@ -106,4 +106,16 @@ TEST_F(MarqueeManagerTest, SecondManagerDestroysItself) {
     EXPECT_EQ(scene().Find("MarqueeManager2"), nullptr);
 }
 
+TEST_F(MarqueeTest, ManagerWithoutATemplateReportsItAndShowsNothing) {
+    SystemState::Reset();
+    auto [obj, manager] = make<MarqueeManager>("MarqueeManager");
+    SystemState::SetDoubleReward(true);
+    steps(2);
+    SystemState::Reset();
+    EXPECT_EQ(manager.marquee(), nullptr);
+    EXPECT_EQ(obj.childCount(), 0u);
+    ASSERT_FALSE(logLines().empty());
+    EXPECT_EQ(logLines().back().rfind("error: MarqueeManager", 0), 0u);
+}
+
 }  // namespace
