@@ -5,7 +5,8 @@
 // most one runs at a time, and every call cancels the running one.
 //   FadeIn   activates the object and blocks pointer input from the first
 //            step; interactable only once alpha reaches 1.
-//   FadeOut  stops input at once; deactivates the object when alpha reaches 0.
+//   FadeOut  stops input at once; deactivates the object when alpha reaches 0
+//            (a panel already inactive just takes alpha 0: nothing to fade).
 //   Show     alpha 1, input on, active, at once.
 //   Hide     alpha 0, input off, inactive, at once.
 // Callers: popups, panels, the spinner and the gem display. Main thread only.
