@@ -18,6 +18,9 @@
 #include <memory>
 #include <cstddef>
 
+// The replacements below pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<bool> gCounting{false};

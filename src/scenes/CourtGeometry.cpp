@@ -1,10 +1,12 @@
 #include "scenes/CourtGeometry.h"
 
 #include "engine/Collider.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Scene.h"
 
 #include <array>
@@ -32,6 +34,7 @@ Vec3 RingCentre() { return CourtGeometry::kHoopPosition + Vec3{0, CourtGeometry:
 GameObject& Solid(engine::Scene& scene, std::string name, GameObject* parent, Vec3 position,
                   ColliderShape shape, float bounce) {
     auto& o = scene.CreateObject(std::move(name), parent);
+    o.SetLayer(CourtGeometry::kCourtLayer);
     o.transform().SetPosition(position);
     auto& c = o.AddComponent<engine::Collider>(std::move(shape));
     c.bounciness = bounce;
@@ -193,6 +196,7 @@ CourtParts BuildHoop(engine::Scene& scene, GameObject& root) {
     // Under the ring and narrower than its opening: only a ball that has
     // passed through the ring can reach it.
     auto& trigger = scene.CreateObject("ScoreTrigger", &hoop);
+    trigger.SetLayer(C::kCourtLayer);
     trigger.SetTag("ScoreObject");
     trigger.transform().SetPosition(ring + Vec3{0, -0.28f, 0});
     trigger.AddComponent<engine::Collider>(ColliderShape::Box({0.16f, 0.08f, 0.16f})).isTrigger = true;
@@ -209,6 +213,9 @@ std::shared_ptr<engine::Material> CourtGeometry::Paint(float r, float g, float b
 }
 
 CourtParts CourtGeometry::Build(engine::Scene& scene) {
+    auto& physics = scene.engine().physics();
+    physics.DefineLayer("Court", kCourtLayer);
+    physics.SetLayersCollide(kCourtLayer, kCourtLayer, false);
     auto& root = scene.CreateObject("Court");
     BuildFloor(scene, root);
     BuildEnclosure(scene, root);

@@ -61,6 +61,10 @@ public:
     static constexpr float kRingBounce = 0.25f;
     static constexpr float kBoardBounce = 0.35f;
     static constexpr float kSurfaceFriction = 0.5f;
+    // The physics layer of every static part of the court. Court parts never
+    // collide with one another, so the physics spends nothing on pairs of
+    // them; the ball, on the default layer, meets them all.
+    static constexpr int kCourtLayer = 8;
 
     static CourtParts Build(engine::Scene& scene);
 
