@@ -27,26 +27,32 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Layout, in canvas units of the 1080x1920 reference.
+// Layout, in canvas units of the 1080x1920 reference. The middle column
+// of the screen belongs to the hoop and the ball: the scoreboard and the gem
+// text stay above the backboard, the game-information panel in the top-left
+// corner.
 constexpr Vec2 kTopCentre{0.5f, 1.0f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kScoreSize{360, 200};
 constexpr float kScoreY = -190.0f;
 constexpr float kBestScoreY = -330.0f;
-constexpr float kEntryPanelY = 330.0f;
-constexpr Vec2 kInfoPanelSize{620, 560};
-constexpr float kInfoPanelY = -720.0f;
-constexpr float kBallTypeY = 230.0f;
-constexpr Vec2 kMapBox{540, 420};  // the map graphic fits this box inside the panel
-constexpr float kMapBoxY = -40.0f;
+constexpr float kEntryPanelY = -440.0f;
+constexpr Vec2 kInfoPanelSize{320, 380};
+constexpr Vec2 kInfoPanelCorner{30, -30};
+constexpr float kBallTypeY = 150.0f;
+constexpr Vec2 kMapBox{280, 270};  // the map graphic fits this box inside the panel
+constexpr float kMapBoxY = -30.0f;
 constexpr float kMapMargin = 30.0f;
-constexpr float kDotSize = 8.0f;
-constexpr float kMarkerSize = 26.0f;
+constexpr float kDotSize = 5.0f;
+constexpr float kMarkerSize = 16.0f;
 constexpr float kFadeTime = 0.3f;
 
 // The shooting distances from the hoop, and how far sideways each line runs:
-// balls stand up to about 35 degrees off the straight line, logo shots 11.
+// balls stand up to about 35 degrees off the straight line, logo shots 11;
+// the lines run in 5-degree dots.
 constexpr std::array<float, 4> kDistances{6.0f, 8.775f, 12.0f, 14.0f};
-constexpr std::array<float, 4> kArcHalfAngle{35.0f, 35.0f, 35.0f, 12.0f};
+constexpr std::array<float, 4> kArcHalfAngle{35.0f, 35.0f, 35.0f, 15.0f};
 constexpr float kArcStep = 5.0f;
 
 constexpr Color kTextColour{1, 1, 1, 1};
@@ -114,6 +120,9 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
     GameObject& map = Element(scene, "CourtMap", &panel, {1, 1}, kCentre,
                               Vec2{0, kMapBoxY} - middle * scale);
     map.transform().SetLocalScale({scale, scale, 1});
+    // Dots and markers keep their canvas size whatever the map's scale.
+    const float dot = kDotSize / scale;
+    const float marked = kMarkerSize / scale;
 
     GameObject& ground = Element(scene, "CourtMapGround", &map, extent, kCentre, middle);
     AddImage(ground, kMapColour);
@@ -122,17 +131,17 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
         int n = 0;
         for (float a = -kArcHalfAngle[i]; a <= kArcHalfAngle[i] + 1e-3f; a += kArcStep, ++n) {
             const Vec2 p = GameSystem::CourtMapPoint(OnLine(hoop, kDistances[i], a));
-            GameObject& dot = Element(scene, "CourtLine" + std::to_string(i) + "_" + std::to_string(n), &map,
-                                      {kDotSize, kDotSize}, kCentre, p);
-            AddImage(dot, kLineColour);
+            GameObject& lineDot = Element(scene, "CourtLine" + std::to_string(i) + "_" + std::to_string(n), &map,
+                                          {dot, dot}, kCentre, p);
+            AddImage(lineDot, kLineColour);
         }
     }
 
-    GameObject& hoopDot = Element(scene, "CourtMapHoop", &map, {kMarkerSize, kMarkerSize}, kCentre,
+    GameObject& hoopDot = Element(scene, "CourtMapHoop", &map, {marked, marked}, kCentre,
                                   GameSystem::CourtMapPoint(hoop));
     AddImage(hoopDot, kHoopColour);
 
-    GameObject& pos = Element(scene, "CurPos", &map, {kMarkerSize, kMarkerSize}, kCentre,
+    GameObject& pos = Element(scene, "CurPos", &map, {marked, marked}, kCentre,
                               GameSystem::CourtMapPoint(OnLine(hoop, kDistances[0], 0)));
     AddImage(pos, kMarkerColour);
     marker = pos.GetComponent<engine::RectTransform>();
@@ -144,37 +153,37 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
 CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec3 hoopPosition) {
     Elements hud;
 
-    GameObject& board = Element(scene, "txScoreOnBoard", &canvas, {500, 200}, kTopCentre, {0, kScoreY});
+    GameObject& board = Element(scene, "txScoreOnBoard", &canvas, kScoreSize, kTopCentre, {0, kScoreY});
     hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), 150, true);
 
     GameObject& best = Element(scene, "txBestScore", &canvas, {800, 80}, kTopCentre, {0, kBestScoreY});
     hud.txBestScore = &AddText(best, "0", 52);
 
-    hud.entryPanelTransform = &Element(scene, "EntryPanel", &canvas, {400, 120}, kCentre, {0, kEntryPanelY});
+    hud.entryPanelTransform = &Element(scene, "EntryPanel", &canvas, {400, 120}, kTopCentre, {0, kEntryPanelY});
 
     GameObject& adder = scene.CreateTemplate("txAdder");
     adder.AddComponent<engine::RectTransform>(Vec2{400, 120});
     AddText(adder, "+0", 84, true).color = {1.0f, 0.85f, 0.2f, 1};
     hud.txAdderPrefab = &adder;
 
-    GameObject& info = Element(scene, "GameInfoPanel", &canvas, kInfoPanelSize, kTopCentre, {0, kInfoPanelY});
+    GameObject& info = Element(scene, "GameInfoPanel", &canvas, kInfoPanelSize, kTopLeft, kInfoPanelCorner, kTopLeft);
     info.AddComponent<engine::CanvasGroup>().alpha = 0.0f;  // shown with the first ball
     auto& animator = info.AddComponent<engine::Animator>();
     animator.AddState("GameInfoShow", Fade(0, 1));
     animator.AddState("GameInfoHide", Fade(1, 0));
     hud.gameInfoPanel = &info;
 
-    GameObject& label = Element(scene, "txBallType", &info, {600, 90}, kCentre, {0, kBallTypeY});
-    hud.txBallType = &AddText(label, "2-Point Shot", 64, true);
+    GameObject& label = Element(scene, "txBallType", &info, {300, 60}, kCentre, {0, kBallTypeY});
+    hud.txBallType = &AddText(label, "2-Point Shot", 44, true);
 
     hud.courtMap = &BuildCourtMap(scene, info, hoopPosition, hud.curPosTransform);
 
     // Kept for the scene's layout; the court never writes them.
-    GameObject& record = Element(scene, "txBestRecord", &info, {300, 60}, kCentre, {-150, -270});
-    hud.txBestRecord = &AddText(record, "", 36);
+    GameObject& record = Element(scene, "txBestRecord", &info, {150, 40}, kCentre, {-75, -175});
+    hud.txBestRecord = &AddText(record, "", 28);
     record.SetActive(false);
-    GameObject& combo = Element(scene, "txCombo", &info, {300, 60}, kCentre, {150, -270});
-    hud.txCombo = &AddText(combo, "", 36);
+    GameObject& combo = Element(scene, "txCombo", &info, {150, 40}, kCentre, {75, -175});
+    hud.txCombo = &AddText(combo, "", 28);
     combo.SetActive(false);
 
     // The finger is placed in screen pixels, so its parent spans the canvas.
