@@ -34,7 +34,8 @@ public:
     }
     engine::JavaRef CallStaticObject(const engine::JavaRef& through, std::string_view method) override {
         auto* object = dynamic_cast<Object*>(through.get());
-        if (!object || object->name != JavaConfig::ACTIVITY_PATH || method != JavaConfig::FUNC_GET_ACTIVITY) return nullptr;
+        if (noActivity || !object || object->name != JavaConfig::ACTIVITY_PATH || method != JavaConfig::FUNC_GET_ACTIVITY)
+            return nullptr;
         return std::make_shared<Object>("activity");
     }
     bool CallVoid(const engine::JavaRef& target, std::string_view method, std::optional<std::string_view> arg) override {
@@ -44,6 +45,7 @@ public:
         return true;
     }
 
+    bool noActivity = false;  // the host app is not running: the getter returns null
     std::vector<std::string> constructed;
     std::vector<VoidCall> calls;
 };
@@ -132,6 +134,21 @@ TEST_F(BridgeWithoutJavaTest, SkipsCallsWithOneLogLinePerMethod) {
     bridge.AddGamePlayHp();
     EXPECT_EQ(logLines().size(), before + 2);
     EXPECT_EQ(hostCalls().size(), 3u) << "skipped calls still appear in the trace";
+}
+
+TEST_F(BridgeWithoutJavaTest, AFailedAcquisitionSkipsCallsInsteadOfCallingANullActivity) {
+    JavaConfig::EMBEDDED_IN_JAVA = true;
+    auto java = std::make_unique<RecordingJava>();
+    java->noActivity = true;
+    RecordingJava* recorder = java.get();
+    engine().SetJava(std::move(java));
+    auto [o, bridge] = make<JavaActivity>("JavaActivity");
+    step();
+    const std::size_t before = logLines().size();
+    bridge.ShowLuckyDialog();
+    bridge.ShowLuckyDialog();
+    EXPECT_TRUE(recorder->calls.empty());
+    EXPECT_EQ(logLines().size(), before + 1);
 }
 
 class StandAloneBridgeTest : public HostFixture {
