@@ -17,7 +17,6 @@
 #include "presentation/SpriteResource.h"
 #include "presentation/StringResource.h"
 #include "presentation/StringsFile.h"
-#include "presentation/TextToBeLocalized.h"
 
 #include <memory>
 
@@ -134,10 +133,6 @@ PresentationObjects PresentationSetup::Build(engine::Engine& engine, engine::Gam
     out.sound = &BuildSound(engine, root);
     out.marquee = &BuildMarquee(engine, canvas, out);
     return out;
-}
-
-void PresentationSetup::BindText(engine::Text& text, StringMapping slot) {
-    text.gameObject().AddComponent<TextToBeLocalized>().indexMapping = slot;
 }
 
 }  // namespace scenes

@@ -7,13 +7,13 @@
 //
 // Called once by a scene builder before the first frame; the scene builder
 // wires the returned pointers, sets any further fields, then calls
-// Scene::FlushAwake as usual. The objects live as long as the scene.
-#include "presentation/StringMapping.h"
+// Scene::FlushAwake as usual. The objects live as long as the scene. Texts
+// and pictures of the scene bind to their slots with TextToBeLocalized and
+// SpriteToBeLocalized.
 
 namespace engine {
 class Engine;
 class GameObject;
-class Text;
 }  // namespace engine
 
 class Localization;
@@ -41,10 +41,6 @@ public:
     // user-interface root the marquee strip goes under.
     static PresentationObjects Build(engine::Engine& engine, engine::GameObject* root,
                                      engine::GameObject& canvas);
-
-    // Binds a text created by the scene to a string slot: adds a
-    // TextToBeLocalized to the text's object.
-    static void BindText(engine::Text& text, StringMapping slot);
 };
 
 }  // namespace scenes

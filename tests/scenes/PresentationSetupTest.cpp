@@ -8,6 +8,7 @@
 #include "presentation/Marquee.h"
 #include "presentation/MarqueeManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TextToBeLocalized.h"
 #include "scenes/PresentationSetup.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(PresentationSetupTest, BuildsTheSingletonsItReturns) {
 
 TEST_F(PresentationSetupTest, BoundTextsFollowSetCountryInBothLanguages) {
     auto& label = scene().CreateObject("Title", canvas).AddComponent<engine::Text>();
-    scenes::PresentationSetup::BindText(label, StringMapping::NewRecord);
+    label.gameObject().AddComponent<TextToBeLocalized>().indexMapping = StringMapping::NewRecord;
     scene().FlushAwake();
     step();
     built.localization->SetLanguage(Localization::JP);
