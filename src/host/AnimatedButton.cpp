@@ -23,6 +23,8 @@ void AnimatedButton::Awake() {
 
 void AnimatedButton::Start() { animator = GetComponent<engine::Animator>(); }
 
+void AnimatedButton::OnDisable() { blockInput = false; }
+
 void AnimatedButton::OnPointerClick(int button) {
     if (button != 0 || !interactable || blockInput) return;
     if (!isActiveAndEnabled()) return;

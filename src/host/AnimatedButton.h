@@ -3,6 +3,8 @@
 // later, ignoring further clicks for 0.5 s. It needs an engine::Button on
 // the same object: Awake subscribes to that button's click, so clicks come
 // from the user-interface pass at the start of a frame (or Button::Click).
+// Deactivating the button ends its routines, so OnDisable lifts the block:
+// a button that hides itself (a dialog's close button) works when shown again.
 #include "engine/Animator.h"
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
@@ -22,6 +24,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
 
 private:
     engine::Routine RunClick();

@@ -70,6 +70,17 @@ TEST_F(AnimatedButtonTest, AClickWhileNotInteractableDoesNotBlockLaterOnes) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(AnimatedButtonTest, AButtonThatHidesItselfWorksWhenShownAgain) {
+    animated->onClick().Add([this] { animated->gameObject().SetActive(false); });
+    button->Click();
+    simulate(0.15);
+    EXPECT_EQ(clicks, 1);
+    animated->gameObject().SetActive(true);
+    button->Click();
+    simulate(0.15);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(AnimatedButtonTest, OnlyThePrimaryButtonCounts) {
     animated->OnPointerClick(1);
     simulate(0.2);
