@@ -94,6 +94,9 @@ void GameSystem::Setup() {
 
 void GameSystem::RespawnBall() {
     ctx().log().Write("Respawnball");
+    // A ball that still waits keeps its type, label and spot: drawing a new
+    // type now would launch it with another distance's speed and points.
+    if (ball) return;
     ballType = DecideDistance();
     float x = 0.0f;
     if (IsClassicVersion()) {

@@ -63,7 +63,9 @@ public:
     void Setup();
     // The throw gate; dir is the swipe in screen pixels with z = 0.
     void OnShoot(engine::Vec3 dir);
-    // A new ball type and side offset, and a ball placed there.
+    // A new ball type and side offset, and a ball placed there. While a ball
+    // still waits (a resume the host app reports before the throw) nothing
+    // changes.
     void RespawnBall();
     // A ball of the current type again at the current resting point.
     void MakeBall();

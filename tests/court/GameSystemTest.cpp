@@ -104,24 +104,26 @@ TEST_F(GameSystemTest, RespawnedBallsStandOnTheirLineWithSpacedSideOffsets) {
     }
 }
 
-TEST_F(GameSystemTest, RespawnWhileABallWaitsChangesTheTypeButKeepsTheBall) {
+TEST_F(GameSystemTest, RespawnWhileABallWaitsLeavesTheWaitingBallAlone) {
     build();
     waitUntilReady();
     engine::GameObject* waiting = ball();
     const Vec3 where = ballPosition();
     score->AddScore(20);
-    bool labelChanged = false;
-    for (int i = 0; i < 10; ++i) {
-        game->RespawnBall();
-        EXPECT_EQ(hud.txBallType->text(), kLabels[game->GetBallType()]);
-        labelChanged |= game->GetBallType() != 0;
-    }
-    EXPECT_TRUE(labelChanged);
+    // A resume reported before the throw, again and again.
+    for (int i = 0; i < 10; ++i) game->RespawnBall();
     EXPECT_EQ(ball(), waiting);
     ExpectNear(ballPosition(), where);
+    EXPECT_EQ(game->GetBallType(), 0) << "the waiting ball is thrown as the type it was placed as";
+    EXPECT_EQ(hud.txBallType->text(), "2-Point Shot");
     EXPECT_TRUE(touch->isEnabled());
     EXPECT_EQ(logCount("Respawnball"), 10);
-    EXPECT_EQ(logCount("Generate ball"), 11);  // the first ball's and ten refused ones
+    EXPECT_EQ(logCount("Generate ball"), 1);
+    // Once the ball has been judged the next resume places a new one.
+    judge();
+    game->RespawnBall();
+    EXPECT_NE(ball(), nullptr);
+    EXPECT_NE(ball(), waiting);
 }
 
 TEST_F(GameSystemTest, MakeBallAfterAMissRepeatsTheBallRisingIntoPlace) {
