@@ -6,6 +6,7 @@
 namespace quillfern::core {
 
 void AlertPopup::OnButtonPressed() {
+    if (IsClosing()) return;  // a press during the close animation
     buttonEvent.Invoke();
     Close();
 }

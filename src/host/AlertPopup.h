@@ -1,5 +1,6 @@
 #pragma once
-// A popup with a body text, one button and a close button. The two texts are
+// A popup with a body text, one button and a close button. Its button runs
+// buttonEvent and closes the popup, once. The two texts are
 // parts of the popup's template; RemapReferences points them at the copy's.
 #include "host/Popup.h"
 

@@ -16,6 +16,8 @@ void Popup::Awake() { animator = GetComponent<engine::Animator>(); }
 void Popup::Start() { onOpen.Invoke(); }
 
 void Popup::Close() {
+    if (closed_) return;
+    closed_ = true;
     onClose.Invoke();
     if (!animator) {
         DestroyPopup(0.0f);

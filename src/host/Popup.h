@@ -2,7 +2,9 @@
 // Base of every popup that PopupController creates from a template.
 // Awake looks up the popup's own animator (may be absent); Start runs
 // onOpen. Close() runs onClose, then removes the popup's object: at once
-// without an animator, otherwise after playing "Close" for 0.5 s.
+// without an animator, otherwise after playing "Close" for 0.5 s. A popup
+// closes once: a second Close (a double click during the close animation)
+// does nothing, so onClose never runs twice.
 #include "engine/Animator.h"
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
@@ -19,6 +21,8 @@ public:
     bool IsCancelable = false;
 
     void Close();
+    // Close has run; the popup is on its way out.
+    bool IsClosing() const { return closed_; }
     // Adds `callback` to onClose unless it is empty.
     void AddOnCloseCallback(std::function<void()> callback);
 
@@ -29,6 +33,9 @@ protected:
     virtual void DestroyPopup(float delay);
 
     engine::Animator* animator = nullptr;
+
+private:
+    bool closed_ = false;
 };
 
 }  // namespace quillfern::core

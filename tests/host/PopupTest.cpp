@@ -186,6 +186,17 @@ TEST_F(PopupManagerTest, AnAlertShowsItsTextsOverADarkenedBackground) {
     EXPECT_FALSE(background->activeSelf());
 }
 
+TEST_F(PopupManagerTest, APopupClosesOnce) {
+    int closed = 0, pressed = 0;
+    popups->OpenAlertPopup("body", "ok", [&] { ++pressed; }, [&] { ++closed; });
+    AlertPopup* alert = open();
+    alert->OnButtonPressed();
+    alert->OnCloseButtonPressed();
+    alert->OnButtonPressed();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(pressed, 1) << "a press during the close animation does nothing";
+}
+
 TEST_F(PopupManagerTest, CancelClosesOnlyCancelablePopups) {
     int closed = 0;
     popups->OpenAlertPopup("body", "ok", nullptr, [&] { ++closed; });
