@@ -62,8 +62,8 @@ engine::Vec2 GameSystem::CourtMapPoint(engine::Vec3 p) {
 }
 
 void GameSystem::Awake() {
-    // A second controller removes its own object; the rest still runs, as a
-    // newcomer's Awake always has.
+    // A second controller removes its own object; the frame-rate request and
+    // the preference reads below run either way.
     slot_.RegisterUnique(this);
     ctx().time().targetFrameRate = kTargetFrameRate;
     auto& prefs = ctx().prefs();
