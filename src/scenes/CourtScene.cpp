@@ -3,6 +3,7 @@
 #include "court/BallRotation.h"
 #include "court/BasketHandler.h"
 #include "court/CameraControl.h"
+#include "court/GameResultPanel.h"
 #include "court/GameSystem.h"
 #include "court/ScoreManager.h"
 #include "court/ShootResultManager.h"
@@ -19,6 +20,7 @@
 #include "scenes/CourtHud.h"
 #include "scenes/HostPanels.h"
 #include "scenes/PresentationSetup.h"
+#include "scenes/ResultPanelUi.h"
 
 namespace scenes {
 
@@ -76,7 +78,7 @@ void CourtScene::Build(engine::Engine& engine, const GameSettings& settings) {
     auto& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
     auto& services = scene.CreateObject("Services");
-    PresentationSetup::Build(engine, &services, canvasObject);
+    const PresentationObjects presentation = PresentationSetup::Build(engine, &services, canvasObject);
     HostPanels::Build(engine, settings, canvasObject);
 
     const CourtParts court = CourtGeometry::Build(scene);
@@ -94,6 +96,8 @@ void CourtScene::Build(engine::Engine& engine, const GameSettings& settings) {
 
     const CourtHud::Elements hud = CourtHud::Build(scene, canvasObject, CourtGeometry::kHoopPosition);
     CourtHud::Wire(hud, game, score, results, tutorial);
+    if (settings.variant == Variant::ResultPanel)
+        results.gameResultPanel = ResultPanelUi::Build(scene, canvasObject, presentation.localization).panel;
     BuildProps(scene, court);
 
     scene.FlushAwake();

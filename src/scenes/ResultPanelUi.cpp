@@ -1,0 +1,215 @@
+#include "scenes/ResultPanelUi.h"
+
+#include "court/GameResultPanel.h"
+#include "court/SpinDigitBehavior.h"
+#include "court/SpinnerManager.h"
+#include "engine/AnimationClip.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "host/AnimatedButton.h"
+#include "presentation/FadeInOutEffect.h"
+#include "presentation/Localization.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// Canvas units against the 1080x1920 reference, measured from the middle of
+// each parent.
+constexpr Vec2 kMiddle{0.5f, 0.5f};
+constexpr Vec2 kFullScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+constexpr Vec2 kBoxSize{920, 1400};
+constexpr float kTitleY = 590.0f;
+constexpr float kScoreCaptionY = 470.0f;
+constexpr float kScoreY = 340.0f;
+constexpr float kGemY = 190.0f;
+constexpr Vec2 kSpinnerSize{880, 700};
+constexpr float kSpinnerY = -150.0f;
+constexpr float kClaimY = -580.0f;
+constexpr Vec2 kButtonSize{380, 130};
+
+// Inside the spinner.
+constexpr float kDscpY = 270.0f;
+constexpr float kCellsY = 100.0f;
+constexpr float kCellStep = 170.0f;
+constexpr Vec2 kCellSize{150, 150};
+constexpr Vec2 kBlockSize{172, 172};
+constexpr float kReelY = -80.0f;
+constexpr float kReelScale = 0.2f;  // the reel's 900-unit span shows 180 units tall
+constexpr int kReelDigits = 10;
+constexpr float kButtonsY = -265.0f;
+constexpr float kButtonsX = 210.0f;
+
+const Color kDimColour{0, 0, 0, 0.6f};
+const Color kBoxColour{0.08f, 0.1f, 0.16f, 0.92f};
+const Color kGemColour{0.3f, 0.85f, 1.0f, 1};
+const Color kCellColour{0.2f, 0.28f, 0.45f, 1};
+const Color kRestingCellColour{0.32f, 0.32f, 0.36f, 1};
+const Color kBlockColour{1.0f, 0.85f, 0.2f, 0.45f};
+const Color kReelColour{1, 1, 1, 0.35f};
+const Color kSpinColour{0.95f, 0.55f, 0.1f, 1};
+const Color kSkipColour{0.55f, 0.55f, 0.6f, 1};
+const Color kClaimColour{0.2f, 0.7f, 0.3f, 1};
+
+GameObject& Element(engine::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position) {
+    GameObject& o = scene.CreateObject(std::move(name), parent);
+    o.AddComponent<engine::RectTransform>(size, kMiddle, kMiddle);
+    o.transform().SetLocalPosition({position.x, position.y, 0});
+    return o;
+}
+
+engine::Text& Label(engine::Scene& scene, std::string name, GameObject& parent, Vec2 size, Vec2 position,
+                    std::string text, int fontSize, bool bold = false) {
+    GameObject& o = Element(scene, std::move(name), &parent, size, position);
+    auto& label = o.AddComponent<engine::Text>(std::move(text), fontSize);
+    label.bold = bold;
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::Image& Picture(GameObject& o, Color colour, bool hit = false) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = colour;
+    image.raycastTarget = hit;
+    return image;
+}
+
+// A pressable box with its caption; `action` runs through an AnimatedButton.
+GameObject& PressButton(engine::Scene& scene, std::string name, GameObject& parent, Vec2 position, Color colour,
+                        std::string captionName, std::string caption, std::function<void()> action,
+                        engine::Text*& captionOut) {
+    GameObject& o = Element(scene, std::move(name), &parent, kButtonSize, position);
+    Picture(o, colour, true);
+    o.AddComponent<engine::Button>();
+    auto& press = o.AddComponent<engine::Animator>();
+    engine::AnimationClip pressed;
+    pressed.length = 0.2f;
+    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
+        pressed.tracks.push_back({axis, "", {{0.0f, 1.0f}, {0.1f, 0.9f}, {0.2f, 1.0f}}});
+    press.AddState("Pressed", pressed);
+    o.AddComponent<quillfern::core::AnimatedButton>().onClick().Add(std::move(action));
+    captionOut = &Label(scene, std::move(captionName), o, kButtonSize, {0, 0}, std::move(caption), 56, true);
+    return o;
+}
+
+// A faded group: the object's CanvasGroup driven by its FadeInOutEffect.
+void Fadeable(GameObject& o) {
+    o.AddComponent<engine::CanvasGroup>();
+    o.AddComponent<FadeInOutEffect>();
+}
+
+void BuildCells(engine::Scene& scene, GameObject& spinnerObject, SpinnerManager& spinner) {
+    GameObject& cells = Element(scene, "Cells", &spinnerObject, {kCellStep * SpinnerManager::kCellCount, kBlockSize.y},
+                                {0, kCellsY});
+    for (int i = 0; i < SpinnerManager::kCellCount; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * kCellStep;
+        GameObject& cell = Element(scene, "Target" + std::to_string(i), &cells, kCellSize, {x, 0});
+        Picture(cell, i == SpinnerManager::kRestingCell ? kRestingCellColour : kCellColour);
+        Label(scene, "txRatio" + std::to_string(i), cell, kCellSize, {0, 0},
+              "x" + std::to_string(spinner.ratio[static_cast<std::size_t>(i)]), 60, true);
+        spinner.targets[static_cast<std::size_t>(i)] = &cell;
+    }
+    // Created after the cells, so it draws over the one it stands on.
+    GameObject& block = Element(scene, "ChooseBlock", &cells, kBlockSize, {0, 0});
+    Picture(block, kBlockColour);
+    spinner.chooseBlock = &block;
+}
+
+// Ten digits spaced evenly over the reel's span, scrolling for as long as the
+// spinner is on screen: a slot-machine strip behind the spin.
+void BuildReel(engine::Scene& scene, GameObject& spinnerObject) {
+    GameObject& reel = Element(scene, "Reel", &spinnerObject, {200, 2 * SpinDigitBehavior::kWrapY}, {0, kReelY});
+    reel.transform().SetLocalScale({kReelScale, kReelScale, 1});
+    const float spacing = 2 * SpinDigitBehavior::kWrapY / kReelDigits;
+    for (int d = 0; d < kReelDigits; ++d) {
+        const float y = -SpinDigitBehavior::kWrapY + spacing * static_cast<float>(d);
+        engine::Text& label = Label(scene, "Digit" + std::to_string(d), reel, {200, spacing}, {0, y},
+                                    std::to_string(d), 400, true);
+        label.color = kReelColour;
+        auto& digit = label.gameObject().AddComponent<SpinDigitBehavior>();
+        digit.digit = d;
+        digit.setup();
+        digit.startSpin();
+    }
+}
+
+SpinnerManager& BuildSpinner(engine::Scene& scene, GameObject& box, GameResultPanel& panel) {
+    GameObject& spinnerObject = Element(scene, "Spinner", &box, kSpinnerSize, {0, kSpinnerY});
+    Fadeable(spinnerObject);
+    // On the spinner's own object: hiding the spinner also ends a spin under way.
+    auto& spinner = spinnerObject.AddComponent<SpinnerManager>();
+    spinner.spinner = &spinnerObject;
+    spinner.gameResultPanel = &panel;
+    panel.spinner = &spinnerObject;
+
+    spinner.txDscp = &Label(scene, "txDscp", spinnerObject, {840, 80}, {0, kDscpY}, "", 44);
+    BuildCells(scene, spinnerObject, spinner);
+    BuildReel(scene, spinnerObject);
+    engine::Handle<SpinnerManager> self(&spinner);
+    spinner.btSpin = &PressButton(scene, "btSpin", spinnerObject, {-kButtonsX, kButtonsY}, kSpinColour, "txSpin",
+                                  "Spin", [self] {
+                                      if (auto* s = self.get()) s->showSpinnerRewardedVideo();
+                                  },
+                                  spinner.txSpin);
+    spinner.btSkip = &PressButton(scene, "btSkip", spinnerObject, {kButtonsX, kButtonsY}, kSkipColour, "txSkip",
+                                  "Skip", [self] {
+                                      if (auto* s = self.get()) s->skipSpinner();
+                                  },
+                                  spinner.txSkip);
+    return spinner;
+}
+
+}  // namespace
+
+ResultPanelUi::Built ResultPanelUi::Build(engine::Scene& scene, GameObject& canvas, Localization* localization) {
+    GameObject& panelObject = Element(scene, "GameResultPanel", &canvas, kFullScreen, {0, 0});
+    Picture(panelObject, kDimColour, true);  // the court behind takes no input while the panel is up
+    Fadeable(panelObject);
+    auto& panel = panelObject.AddComponent<GameResultPanel>();
+
+    GameObject& box = Element(scene, "ResultBox", &panelObject, kBoxSize, {0, 0});
+    Picture(box, kBoxColour);
+    panel.txTitle = &Label(scene, "txTitle", box, {880, 120}, {0, kTitleY}, "", 96, true);
+    engine::Text& scoreCaption = Label(scene, "txScoreCaption", box, {600, 80}, {0, kScoreCaptionY}, "Score", 52);
+    panel.txScore = &Label(scene, "txScore", box, {600, 200}, {0, kScoreY}, "00", 180, true);
+    GameObject& gem = Element(scene, "GemIcon", &box, {70, 70}, {-150, kGemY});
+    Picture(gem, kGemColour);
+    gem.transform().SetLocalEulerAngles({0, 0, 45});
+    panel.txGemNum = &Label(scene, "txGemNum", box, {360, 110}, {60, kGemY}, "0", 96, true);
+
+    SpinnerManager& spinner = BuildSpinner(scene, box, panel);
+    spinner.txScore = &scoreCaption;
+
+    engine::Handle<GameResultPanel> owner(&panel);
+    GameObject& claim = PressButton(scene, "btClaim", box, {0, kClaimY}, kClaimColour, "txClaim", "Claim",
+                                    [owner] {
+                                        if (auto* p = owner.get()) p->Hide();
+                                    },
+                                    spinner.txClaim);
+    Fadeable(claim);
+    panel.btClaim = &claim;
+
+    if (localization) {
+        engine::Handle<SpinnerManager> captions(&spinner);
+        localization->AddCallback([captions] {
+            if (auto* s = captions.get()) s->localizedSetup();
+        });
+    }
+    return {&panel, &spinner};
+}
+
+}  // namespace scenes
