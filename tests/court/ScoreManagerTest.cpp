@@ -76,6 +76,7 @@ TEST_F(ScoreManagerTest, ARunEndsWithMissAndKeepsTheBestScore) {
         EXPECT_EQ(engine().prefs().GetInt("BESTSCORE", -1), c.bestAfter);
         EXPECT_EQ(hud.txBestScore->text(), c.bestLine);
         EXPECT_EQ(traceHas("pref"), c.run > c.best) << "the store is written only for a new best";
+        EXPECT_EQ(traceHas("pref_save"), c.run > c.best) << "and saved at once";
         EXPECT_EQ(hud.txScoreOnBoard->text(), "MISS");
         simulate(0.9);
         EXPECT_EQ(hud.txScoreOnBoard->text(), "MISS");
