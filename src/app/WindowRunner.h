@@ -1,15 +1,34 @@
 #pragma once
-// A run in a window, drawn and fed by the window backend's events.
+// A run in a window: SDL2 with an OpenGL 3.3 core context, the GL renderer,
+// SDL_mixer sound (silent with one log line when there is no audio device),
+// Dear ImGui for immediate-mode buttons, and the window's mouse and touch
+// events as input.
+//
+// Without a scenario script the game runs in real time, paced to the game's
+// target frame rate, until the window closes (or --frames / --seconds).
+// With one, the script drives it exactly as headless (fixed frame times of
+// 1 / targetFrameRate, its "screenshot" lines honoured) and the run ends
+// with the script. --screenshot-at files are written after the first frame
+// whose game time reaches their seconds.
+//
+// No display: one line on `err` and kExitRunFailed.
 #include "app/AppOptions.h"
 
 #include <iosfwd>
+#include <vector>
 
 namespace app {
+
+// What a run measured, for the frame benchmark.
+struct WindowRunStats {
+    double startupSeconds = 0;          // from Run's start to the first frame on screen
+    std::vector<double> frameSeconds;   // each frame's work: events, game, drawing, swap
+};
 
 class WindowRunner {
 public:
     // Returns the exit code; errors go to `err` as one line each.
-    static int Run(const AppOptions& options, std::ostream& err);
+    static int Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats = nullptr);
 };
 
 }  // namespace app

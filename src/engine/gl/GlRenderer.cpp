@@ -1,0 +1,242 @@
+#include "engine/gl/GlRenderer.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlyphAtlas.h"
+#include "engine/gl/PngFile.h"
+#include "engine/gl/QuadBatch.h"
+#include "engine/gl/SceneShader.h"
+#include "engine/gl/TextLayout.h"
+#include "engine/gl/UiPainter.h"
+#include "engine/gl/WorldSprites.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace engine::gl {
+
+namespace {
+
+// How much of the mirrored scene shows through a reflecting floor.
+constexpr float kReflectivity = 0.28f;
+// Mesh copies no object holds any more are freed this often.
+constexpr long kCollectEvery = 300;
+
+SurfaceParams ParamsOf(const MeshRenderer& r) {
+    const Material& m = *r.material;
+    SurfaceParams s;
+    s.color = m.GetColor("_Color");
+    s.emission = m.GetColor("_Emission", {0, 0, 0, 0});
+    s.gloss = m.GetFloat("_Glossiness", 0.2f);
+    s.offset = m.GetTextureOffset("_MainTex");
+    s.pattern = ResolvePattern(r.gameObject(), m);
+    return s;
+}
+
+// The top of the surface in world space: the highest corner of its bounds.
+float SurfaceTop(const MeshRenderer& r) {
+    float top = -std::numeric_limits<float>::infinity();
+    const Mat4 m = r.transform().localToWorld();
+    for (const Vec3& p : r.mesh->positions) top = std::max(top, Vec3(m * Vec4(p, 1)).y);
+    return top;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlyphSource& glyphs) : glyphSource_(&glyphs) {}
+
+GlRenderer::~GlRenderer() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the context gives " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    meshes_ = std::make_unique<GlMeshCache>();
+    atlas_ = std::make_unique<GlyphAtlas>(*glyphSource_);
+    text_ = std::make_unique<TextLayout>(*atlas_);
+    shader_ = std::make_unique<SceneShader>();
+    quads_ = std::make_unique<QuadBatch>();
+    ui_ = std::make_unique<UiPainter>(*text_);
+    sprites_ = std::make_unique<WorldSprites>(*text_);
+    if (!shader_->Init(error)) {
+        error = "scene shader: " + error;
+        return false;
+    }
+    if (!quads_->Init(error)) {
+        error = "quad shader: " + error;
+        return false;
+    }
+    opaque_.reserve(256);
+    transparent_.reserve(64);
+    mirrors_.reserve(4);
+    return true;
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (fbo_ && width == width_ && height == height_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    width_ = width;
+    height_ = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+}
+
+void GlRenderer::CollectMeshes(Engine& engine) {
+    opaque_.clear();
+    transparent_.clear();
+    mirrors_.clear();
+    const Camera* camera = Camera::main(engine.scene());
+    const Vec3 eye = camera ? camera->transform().position() : Vec3{0, 0, 0};
+    for (const auto& o : engine.scene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        const auto* r = o->GetComponent<MeshRenderer>();
+        if (!r || !r->enabled() || !r->mesh || !r->material || r->mesh->indices.empty()) continue;
+        const float depth = glm::length(o->transform().position() - eye);
+        if (reflects_ && reflects_(*o)) mirrors_.push_back({r, depth});
+        else if (r->material->GetColor("_Color").a < 0.999f || ResolvePattern(*o, *r->material) == SurfacePattern::Net)
+            transparent_.push_back({r, depth});
+        else opaque_.push_back({r, depth});
+    }
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane) {
+    for (const DrawItem& item : items) {
+        Mat4 model = item.renderer->transform().localToWorld();
+        if (mirrorPlane) {
+            const float y = *mirrorPlane;
+            const Mat4 mirror = glm::translate(Mat4(1), {0, y, 0}) * glm::scale(Mat4(1), {1, -1, 1}) *
+                                glm::translate(Mat4(1), {0, -y, 0});
+            model = mirror * model;
+        }
+        shader_->Draw(meshes_->Get(item.renderer->mesh), model, ParamsOf(*item.renderer));
+    }
+}
+
+void GlRenderer::Render(Engine& engine) {
+    const int w = std::max(1, engine.screenWidth());
+    const int h = std::max(1, engine.screenHeight());
+    EnsureTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, w, h);
+    const Camera* camera = Camera::main(engine.scene());
+    const Color bg = camera ? camera->background : Color{0.1f, 0.1f, 0.12f, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        CollectMeshes(engine);
+        const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+        const Vec3 eye = camera->transform().position();
+        const float time = static_cast<float>(engine.time().time);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+
+        if (!mirrors_.empty()) {
+            // The world mirrored under the surface, then the surface itself
+            // laid over it part-transparent; depth is cleared in between so
+            // the mirrored world never hides the real one.
+            const float plane = SurfaceTop(*mirrors_.front().renderer);
+            const Vec3 mirroredEye{eye.x, 2 * plane - eye.y, eye.z};
+            shader_->BeginPass(viewProj, mirroredEye, time, true, plane);
+            glFrontFace(GL_CCW);
+            DrawMeshes(opaque_, &plane);
+            glFrontFace(GL_CW);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+            glEnable(GL_BLEND);
+            glBlendColor(0, 0, 0, 1.0f - kReflectivity);
+            glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
+            DrawMeshes(mirrors_, nullptr);
+            glDisable(GL_BLEND);
+        }
+        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+        glFrontFace(GL_CW);
+        DrawMeshes(opaque_, nullptr);
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        sprites_->AddShadows(engine, *quads_);
+        quads_->Draw(viewProj, atlas_->texture());
+
+        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+        DrawMeshes(transparent_, nullptr);
+
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        sprites_->AddParticles(engine, *camera, *quads_);
+        quads_->Draw(viewProj, atlas_->texture());
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        sprites_->AddTextMeshes(engine, *camera, *quads_);
+        quads_->Draw(viewProj, atlas_->texture());
+        glDepthMask(GL_TRUE);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ui_->Paint(engine, *quads_);
+    quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f),
+                 atlas_->texture());
+    if (overlay_) overlay_();
+
+    const int ww = windowWidth_ > 0 ? windowWidth_ : w;
+    const int wh = windowHeight_ > 0 ? windowHeight_ : h;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    if (++framesDrawn_ % kCollectEvery == 0) meshes_->Collect();
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    if (!fbo_ || framesDrawn_ == 0) {
+        std::fprintf(stderr, "swish: no frame drawn yet for the screenshot %s\n", path.c_str());
+        return false;
+    }
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    std::string why;
+    if (!WritePng(path, width_, height_, pixels, why)) {
+        std::fprintf(stderr, "swish: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::gl

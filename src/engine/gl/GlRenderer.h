@@ -1,0 +1,82 @@
+#pragma once
+// The OpenGL 3.3 core renderer (shaders kept within OpenGL ES 3.0). Each
+// Render draws the main camera's view of the scene into an offscreen
+// framebuffer the size of the engine's screen, then the user interface and
+// the overlay (the immediate-mode GUI) on top, and copies it to the window;
+// Screenshot reads that framebuffer, so it always holds the last whole frame.
+//
+// Per frame: the planar reflection pass (when a surface the reflection test
+// accepts is active), opaque meshes, ball shadows, transparent meshes far to
+// near, particles, 3D texts, the canvas. GL objects are made at Init, when a
+// mesh is first drawn, and when the screen size changes; never per frame.
+//
+// Created, used and destroyed on the thread that owns the current GL
+// context, with that context current. The glyph source must outlive it.
+#include "engine/RenderBackend.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class MeshRenderer;
+}  // namespace engine
+
+namespace engine::gl {
+
+class GlyphSource;
+class GlMeshCache;
+class GlyphAtlas;
+class QuadBatch;
+class SceneShader;
+class TextLayout;
+class UiPainter;
+class WorldSprites;
+
+class GlRenderer : public RenderBackend {
+public:
+    explicit GlRenderer(GlyphSource& glyphs);
+    ~GlRenderer() override;
+
+    // False with a reason when the context lacks what the renderer needs.
+    bool Init(std::string& error);
+    void Render(Engine& engine) override;
+    bool Screenshot(const std::string& path) override;
+
+    // Whether an object's surface mirrors the scene (the game decides which
+    // component marks it). Unset: no reflections.
+    void SetReflectionTest(std::function<bool(const GameObject&)> test) { reflects_ = std::move(test); }
+    // Drawn last, into the frame (the immediate-mode GUI).
+    void SetOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
+    // The window's drawable size in pixels, when it differs from the screen.
+    void SetWindowSize(int width, int height) { windowWidth_ = width; windowHeight_ = height; }
+
+private:
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        float depth;
+    };
+    void EnsureTarget(int width, int height);
+    void CollectMeshes(Engine& engine);
+    void DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane);
+
+    GlyphSource* glyphSource_;
+    std::unique_ptr<GlMeshCache> meshes_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    std::unique_ptr<TextLayout> text_;
+    std::unique_ptr<SceneShader> shader_;
+    std::unique_ptr<QuadBatch> quads_;
+    std::unique_ptr<UiPainter> ui_;
+    std::unique_ptr<WorldSprites> sprites_;
+    std::function<bool(const GameObject&)> reflects_;
+    std::function<void()> overlay_;
+    std::vector<DrawItem> opaque_, transparent_, mirrors_;
+    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int width_ = 0, height_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    long framesDrawn_ = 0;
+};
+
+}  // namespace engine::gl

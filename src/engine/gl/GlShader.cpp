@@ -1,0 +1,63 @@
+#include "engine/gl/GlShader.h"
+
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+namespace {
+
+constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
+    const GLuint s = glCreateShader(kind);
+    const char* parts[] = {kHeader, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GlShader::~GlShader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlShader::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+    if (!vs) return false;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        error = log;
+        return false;
+    }
+    return true;
+}
+
+void GlShader::Use() const { glUseProgram(program_); }
+
+int GlShader::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+}  // namespace engine::gl

@@ -1,0 +1,26 @@
+#pragma once
+// A linked GLSL program. Sources are written in the subset that both
+// OpenGL 3.3 core and OpenGL ES 3.0 accept; the version line is prepended
+// here. Created and used on the thread that owns the GL context.
+#include <string>
+
+namespace engine::gl {
+
+class GlShader {
+public:
+    GlShader() = default;
+    ~GlShader();
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
+
+    // False with the compiler's log in `error`.
+    bool Build(const char* vertexBody, const char* fragmentBody, std::string& error);
+    void Use() const;
+    int Uniform(const char* name) const;
+    unsigned id() const { return program_; }
+
+private:
+    unsigned program_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,66 @@
+#pragma once
+// Coloured quads drawn in one call: user-interface rectangles and sprite
+// shapes (drawn analytically in the fragment shader, so they stay sharp at
+// any size), glyphs from the atlas, and camera-facing particles and shadows.
+// Quads draw in the order they were added. Buffers are made once and grow
+// only when a frame holds more quads than any frame before.
+// Render thread only.
+#include "engine/Math.h"
+#include "engine/gl/GlShader.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::gl {
+
+enum class QuadShape : int {
+    Solid = 0,
+    RoundedPanel = 1,
+    Circle = 2,
+    Gem = 3,
+    Heart = 4,
+    Finger = 5,
+    Court = 6,
+    Glyph = 7,      // coverage from the glyph atlas
+    SoftDisc = 8,   // a disc fading to its rim: particles, shadows
+};
+
+struct QuadCorners {
+    Vec3 bottomLeft, bottomRight, topLeft, topRight;
+};
+
+class QuadBatch {
+public:
+    QuadBatch() = default;
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    bool Init(std::string& error);
+    void Clear() { vertices_.clear(); }
+    bool empty() const { return vertices_.empty(); }
+    // uv0 is the bottom-left texture coordinate, uv1 the top-right; `size` is
+    // the quad's size in pixels, which the shapes need for their edges.
+    void Add(const QuadCorners& q, Vec2 uv0, Vec2 uv1, Color color, QuadShape shape, Vec2 size);
+    // An axis-aligned screen rectangle.
+    void AddRect(float x, float y, float w, float h, Color color, QuadShape shape, Vec2 uv0 = {0, 0},
+                 Vec2 uv1 = {1, 1});
+    // Draws every quad added since Clear() with `matrix` (pixels or world to
+    // clip space) and the glyph atlas bound, then clears.
+    void Draw(const Mat4& matrix, unsigned atlasTexture);
+
+private:
+    struct Vertex {
+        float x, y, z, u, v, r, g, b, a, shape, w, h;
+    };
+    void EnsureIndices(std::size_t quads);
+
+    std::vector<Vertex> vertices_;
+    GlShader shader_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int matrixLoc_ = -1, atlasLoc_ = -1;
+    std::size_t vboCapacity_ = 0;     // bytes
+    std::size_t indexedQuads_ = 0;
+};
+
+}  // namespace engine::gl

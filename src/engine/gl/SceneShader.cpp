@@ -1,0 +1,216 @@
+#include "engine/gl/SceneShader.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
+
+namespace engine::gl {
+
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform int uPattern;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMax;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec2 vUv;
+void main() {
+    vec3 p = aPos;
+    if (uPattern == 3) {
+        // The net narrows from the ring down.
+        float t = clamp((p.y - uBoundsMin.y) / max(uBoundsMax.y - uBoundsMin.y, 1e-4), 0.0, 1.0);
+        p.xz *= mix(0.8, 1.25, t);
+    }
+    vec4 w = uModel * vec4(p, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vLocal = p;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec2 vUv;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir;
+uniform vec3 uSpotPos;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform vec2 uOffset;
+uniform int uPattern;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMax;
+uniform float uTime;
+uniform float uClipAbove;
+layout(location = 0) out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float lineMask(float d, float halfWidth) { return 1.0 - smoothstep(halfWidth * 0.6, halfWidth, abs(d)); }
+
+void main() {
+    if (vWorld.y > uClipAbove) discard;
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec4 base = uColor;
+    float gloss = uGloss;
+    vec3 emission = uEmission;
+    vec3 q = (vLocal - uBoundsMin) / max(uBoundsMax - uBoundsMin, vec3(1e-4));
+
+    if (uPattern == 1) {
+        vec3 n = normalize(vLocal);
+        float seam = max(max(lineMask(n.x, 0.035), lineMask(n.y, 0.035)),
+                         lineMask(length(n.yz) - 0.72, 0.035));
+        float pebble = hash(floor(n.xy * 60.0) + floor(n.z * 60.0));
+        base.rgb *= 0.92 + 0.1 * pebble;
+        base.rgb = mix(base.rgb, vec3(0.06, 0.04, 0.03), seam);
+        gloss = mix(gloss, 0.1, seam);
+    } else if (uPattern == 2) {
+        vec2 f = vWorld.xz + uOffset;
+        float plankWidth = 0.2;
+        float id = floor(f.x / plankWidth);
+        float shift = hash(vec2(id, 3.0)) * 3.0;
+        float seg = floor((f.y + shift) / 2.4);
+        float tone = hash(vec2(id, seg));
+        base.rgb *= 0.86 + 0.22 * tone;
+        base.rgb *= 0.96 + 0.04 * sin(f.x * 90.0 + sin(f.y * 2.7 + tone * 6.0) * 3.0);
+        float gap = max(lineMask(fract(f.x / plankWidth) * plankWidth, 0.008),
+                        lineMask(fract((f.y + shift) / 2.4) * 2.4, 0.01));
+        base.rgb *= 1.0 - 0.35 * gap;
+        // The painted key under the hoop, the court's edges and the outside.
+        float keyIn = step(abs(f.x), 1.8) * step(-5.8, f.y) * step(f.y, 1.2);
+        base.rgb = mix(base.rgb, base.rgb * vec3(0.75, 0.38, 0.3), keyIn * 0.85);
+        float lines = max(lineMask(abs(f.x) - 1.8, 0.05) * step(-5.8, f.y) * step(f.y, 1.2),
+                          lineMask(f.y + 5.8, 0.05) * step(abs(f.x), 1.8));
+        lines = max(lines, lineMask(length(f - vec2(0.0, -5.8)) - 1.8, 0.05) * step(f.y, -5.8));
+        lines = max(lines, lineMask(abs(f.x) - 7.5, 0.06) * step(f.y, 1.2));
+        lines = max(lines, lineMask(f.y - 1.2, 0.06) * step(abs(f.x), 7.5));
+        base.rgb = mix(base.rgb, base.rgb * 0.7, step(7.5, abs(f.x)) + step(1.2, f.y) - step(7.5, abs(f.x)) * step(1.2, f.y));
+        base.rgb = mix(base.rgb, vec3(0.95), lines);
+        gloss = max(gloss, 0.45);
+    } else if (uPattern == 3) {
+        if (abs(N.y) > 0.6) discard;
+        float a = atan(vLocal.z, vLocal.x) / 6.2831853 * 14.0;
+        float v = q.y * 4.0;
+        float d1 = fract(a + v), d2 = fract(a - v);
+        float s = max(lineMask(min(d1, 1.0 - d1), 0.09), lineMask(min(d2, 1.0 - d2), 0.09));
+        s = max(s, lineMask(1.0 - q.y, 0.05));
+        if (s < 0.05) discard;
+        base = vec4(0.97, 0.97, 0.97, 0.9 * s);
+    } else if (uPattern == 4) {
+        float border = max(max(step(q.x, 0.025), step(0.975, q.x)), max(step(q.y, 0.04), step(0.96, q.y)));
+        vec2 sq = vec2(abs(q.x - 0.5) - 0.15, abs(q.y - 0.31) - 0.17);
+        float square = step(max(sq.x, sq.y), 0.0) * (1.0 - step(max(sq.x + 0.016, sq.y + 0.027), 0.0));
+        base.rgb += 0.12 * smoothstep(0.0, 0.1, fract(q.x * 0.8 + q.y * 0.9 + 0.3)) * (1.0 - step(0.06, fract(q.x * 0.8 + q.y * 0.9 + 0.3)));
+        base = mix(base, vec4(0.98, 0.98, 0.98, 1.0), border);
+        base = mix(base, vec4(0.9, 0.2, 0.12, 1.0), square);
+        gloss = 0.9;
+    } else if (uPattern == 5) {
+        float h = vWorld.y + 1.4;
+        float along = vWorld.x + vWorld.z;
+        vec3 wall = base.rgb * 1.6 + vec3(0.15);
+        float block = max(lineMask(fract(h / 0.4) * 0.4, 0.012),
+                          lineMask(fract((along + step(0.5, fract(h / 0.8)) * 0.4) / 0.8) * 0.8, 0.012));
+        wall *= 1.0 - 0.18 * block;
+        vec3 c = wall;
+        if (h < 2.0) c = mix(vec3(0.12, 0.25, 0.55), vec3(0.08, 0.16, 0.4), lineMask(fract(along / 2.0) * 2.0, 0.02));
+        else if (h < 2.3) c = vec3(0.8, 0.16, 0.12);
+        else if (h > 9.5) c = base.rgb * 0.6;
+        float win = step(6.5, h) * step(h, 8.6) * step(0.25, fract(along / 3.0)) * step(fract(along / 3.0), 0.75);
+        float mull = max(lineMask(fract(along / 0.5) * 0.5, 0.02), lineMask(h - 7.55, 0.03));
+        c = mix(c, vec3(0.45, 0.55, 0.7), win * (1.0 - mull));
+        emission += vec3(0.12, 0.15, 0.2) * win * (1.0 - mull);
+        base.rgb = c;
+        gloss = 0.05;
+    }
+
+    vec3 color;
+    if (uPattern == 6) {
+        color = base.rgb + emission;
+    } else {
+        vec3 L = normalize(uLightDir);
+        float diffuse = max(dot(N, L), 0.0);
+        vec3 ambient = mix(vec3(0.30, 0.27, 0.24), vec3(0.52, 0.56, 0.64), N.y * 0.5 + 0.5);
+        vec3 toSpot = uSpotPos - vWorld;
+        float spotDist = length(toSpot);
+        float spot = max(dot(N, toSpot / spotDist), 0.0) * 14.0 / (4.0 + spotDist * spotDist);
+        vec3 V = normalize(uCamPos - vWorld);
+        vec3 H = normalize(L + V);
+        float spec = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.55;
+        color = base.rgb * (ambient + diffuse * vec3(1.0, 0.95, 0.88) * 0.72 + spot * vec3(1.0, 0.9, 0.75))
+              + vec3(spec) + emission;
+    }
+    float dist = length(uCamPos - vWorld);
+    color = mix(color, vec3(0.16, 0.17, 0.22), clamp((dist - 20.0) / 50.0, 0.0, 0.45));
+    fragColor = vec4(color, base.a);
+}
+)";
+
+}  // namespace
+
+bool SceneShader::Init(std::string& error) {
+    if (!shader_.Build(kVertex, kFragment, error)) return false;
+    viewProj_ = shader_.Uniform("uViewProj");
+    model_ = shader_.Uniform("uModel");
+    normalMat_ = shader_.Uniform("uNormalMat");
+    camPos_ = shader_.Uniform("uCamPos");
+    lightDir_ = shader_.Uniform("uLightDir");
+    spotPos_ = shader_.Uniform("uSpotPos");
+    color_ = shader_.Uniform("uColor");
+    emission_ = shader_.Uniform("uEmission");
+    gloss_ = shader_.Uniform("uGloss");
+    offset_ = shader_.Uniform("uOffset");
+    pattern_ = shader_.Uniform("uPattern");
+    boundsMin_ = shader_.Uniform("uBoundsMin");
+    boundsMax_ = shader_.Uniform("uBoundsMax");
+    time_ = shader_.Uniform("uTime");
+    clipAbove_ = shader_.Uniform("uClipAbove");
+    return true;
+}
+
+void SceneShader::BeginPass(const Mat4& viewProj, Vec3 cameraPos, float time, bool mirrored, float clipAbove) {
+    shader_.Use();
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    // From above and behind the throwers, so the board and the ball's face are lit.
+    Vec3 light = glm::normalize(Vec3{-0.35f, 0.85f, -0.45f});
+    Vec3 spot{0.0f, 6.0f, -2.0f};
+    if (mirrored) {
+        light.y = -light.y;
+        spot.y = -spot.y - 2.8f;  // mirrored about the floor at y = -1.4
+    }
+    glUniform3f(camPos_, cameraPos.x, cameraPos.y, cameraPos.z);
+    glUniform3f(lightDir_, light.x, light.y, light.z);
+    glUniform3f(spotPos_, spot.x, spot.y, spot.z);
+    glUniform1f(time_, time);
+    glUniform1f(clipAbove_, std::isnan(clipAbove) ? 1e9f : clipAbove);
+}
+
+void SceneShader::Draw(const GpuMesh& mesh, const Mat4& model, const SurfaceParams& s) {
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(normalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4f(color_, s.color.r, s.color.g, s.color.b, s.color.a);
+    glUniform3f(emission_, s.emission.r, s.emission.g, s.emission.b);
+    glUniform1f(gloss_, s.gloss);
+    glUniform2f(offset_, s.offset.x, s.offset.y);
+    glUniform1i(pattern_, static_cast<int>(s.pattern));
+    glUniform3f(boundsMin_, mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z);
+    glUniform3f(boundsMax_, mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,78 @@
+#include "engine/sdl/ImGuiImmediateGui.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <cstdio>
+
+namespace engine::sdl {
+
+ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight)
+    : screenHeight_(screenHeight) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the GUI persists between runs
+    io.FontGlobalScale = 2.0f;
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+ImGuiImmediateGui::~ImGuiImmediateGui() {
+    if (inFrame_) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void ImGuiImmediateGui::BeginFrame() {
+    if (inFrame_) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    inFrame_ = true;
+    widgets_ = 0;
+}
+
+void ImGuiImmediateGui::Draw() {
+    if (!inFrame_) return;
+    ImGui::Render();
+    inFrame_ = false;
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool ImGuiImmediateGui::Place(const Rect& rect) {
+    if (!inFrame_) return false;
+    char name[32];
+    std::snprintf(name, sizeof name, "##gui%d", widgets_++);
+    // The display may be scaled against the drawable (high-DPI): ImGui works in window points.
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;
+    ImGui::SetNextWindowPos({rect.x / sx, (static_cast<float>(screenHeight_) - rect.y - rect.height) / sy});
+    ImGui::SetNextWindowSize({rect.width / sx, rect.height / sy});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::Begin(name, nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::PopStyleVar(2);
+    return true;
+}
+
+bool ImGuiImmediateGui::Button(const Rect& rect, std::string_view label) {
+    if (!Place(rect)) return false;
+    scratch_.assign(label);
+    const bool pressed = ImGui::Button(scratch_.c_str(), ImGui::GetContentRegionAvail());
+    ImGui::End();
+    return pressed;
+}
+
+void ImGuiImmediateGui::Label(const Rect& rect, std::string_view text) {
+    if (!Place(rect)) return;
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::End();
+}
+
+}  // namespace engine::sdl

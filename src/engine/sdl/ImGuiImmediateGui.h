@@ -1,0 +1,38 @@
+#pragma once
+// ImmediateGui on Dear ImGui: each Button or Label is a borderless ImGui
+// window placed on its rectangle (screen pixels, origin bottom-left, turned
+// to ImGui's top-left origin here). The window runner calls BeginFrame()
+// before Engine::Frame (whose OnGUI pass adds the widgets) and the renderer
+// calls Draw() as its overlay, into the frame being drawn. Needs the
+// window's GL context current; main thread only.
+#include "engine/ImmediateGui.h"
+
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+class ImGuiImmediateGui : public ImmediateGui {
+public:
+    ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight);
+    ~ImGuiImmediateGui() override;
+    ImGuiImmediateGui(const ImGuiImmediateGui&) = delete;
+    ImGuiImmediateGui& operator=(const ImGuiImmediateGui&) = delete;
+
+    void SetScreenHeight(int pixels) { screenHeight_ = pixels; }
+    void BeginFrame();
+    void Draw();
+
+    bool Button(const Rect& rect, std::string_view label) override;
+    void Label(const Rect& rect, std::string_view text) override;
+
+private:
+    bool Place(const Rect& rect);
+    int screenHeight_;
+    int widgets_ = 0;  // this frame's, for unique window names
+    bool inFrame_ = false;
+    std::string scratch_;
+};
+
+}  // namespace engine::sdl

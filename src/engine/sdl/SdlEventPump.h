@@ -1,0 +1,25 @@
+#pragma once
+// Moves SDL's events into the engine between frames: the left mouse button
+// and pointer moves as Input's mouse (its movement axes follow from the
+// moves), touch fingers as Input touches (SDL also turns the first finger
+// into mouse events, as a phone's platform does), window resizes as the
+// new screen size, and every event to Dear ImGui. Coordinates become screen
+// pixels with the origin bottom-left. Main thread only, between frames.
+namespace engine {
+class Input;
+}
+
+namespace engine::sdl {
+
+struct PumpResult {
+    bool quit = false;      // window closed or Escape pressed
+    bool resized = false;   // drawable size changed; read it from the window
+};
+
+class SdlEventPump {
+public:
+    // `drawableWidth` / `drawableHeight` map window coordinates to pixels.
+    PumpResult Pump(Input& input, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,97 @@
+#include "engine/sdl/SdlMixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kMusicChannel = 0;
+constexpr int kChannels = 24;
+
+int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio device (") + SDL_GetError() + "); playing silently";
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = std::string("no audio device (") + Mix_GetError() + "); playing silently";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 44100, channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format != AUDIO_S16SYS || channels != 2) {
+        error = "the audio device refused 16-bit stereo; playing silently";
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1);  // channel 0 holds the music loop
+    return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio(rate));
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
+    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    auto it = chunks_.find(clip.samples.data());
+    if (it != chunks_.end() && it->second.sourceSize == clip.samples.size()) return it->second.chunk;
+    if (it != chunks_.end()) {
+        Mix_FreeChunk(it->second.chunk);
+        chunks_.erase(it);
+    }
+    Converted c;
+    c.sourceSize = clip.samples.size();
+    const double step = double(clip.sampleRate) / double(rate_);
+    const auto frames = static_cast<std::size_t>(double(clip.samples.size()) / step);
+    c.pcm.resize(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double at = double(i) * step;
+        const auto k = static_cast<std::size_t>(at);
+        const float t = static_cast<float>(at - double(k));
+        const float a = clip.samples[k];
+        const float b = k + 1 < clip.samples.size() ? clip.samples[k + 1] : a;
+        const float v = std::clamp(a + (b - a) * t, -1.0f, 1.0f);
+        c.pcm[2 * i] = c.pcm[2 * i + 1] = static_cast<short>(std::lround(v * 32767.0f));
+    }
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+    if (!c.chunk) return nullptr;
+    // The vector's storage does not move when the entry is moved into the map.
+    return chunks_.emplace(clip.samples.data(), std::move(c)).first->second.chunk;
+}
+
+void SdlMixerAudio::PlayOneShot(const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0) Mix_Volume(channel, ToMixVolume(volume));
+}
+
+void SdlMixerAudio::PlayMusic(const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    Mix_Volume(kMusicChannel, ToMixVolume(volume));
+    Mix_PlayChannel(kMusicChannel, chunk, -1);
+}
+
+void SdlMixerAudio::SetMusicVolume(float volume) { Mix_Volume(kMusicChannel, ToMixVolume(volume)); }
+
+void SdlMixerAudio::StopMusic() { Mix_HaltChannel(kMusicChannel); }
+
+}  // namespace engine::sdl

@@ -1,0 +1,43 @@
+#pragma once
+// AudioBackend on SDL2_mixer. Clips are converted once to the device's
+// 16-bit stereo format (resampled when their rate differs) and kept while
+// the backend lives, keyed by the clip's sample storage. One-shots take any
+// free mixing channel at their own volume, so they overlap; the music loop
+// has a reserved channel of its own. Open() returns null with one line of
+// reason when no audio device can be opened; the caller falls back to
+// NullAudioBackend. Main thread only.
+#include "engine/AudioBackend.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine::sdl {
+
+class SdlMixerAudio : public AudioBackend {
+public:
+    static std::unique_ptr<SdlMixerAudio> Open(std::string& error);
+    ~SdlMixerAudio() override;
+
+    void PlayOneShot(const AudioClip& clip, float volume) override;
+    void PlayMusic(const AudioClip& clip, float volume) override;
+    void SetMusicVolume(float volume) override;
+    void StopMusic() override;
+
+private:
+    struct Converted {
+        std::vector<short> pcm;  // interleaved stereo
+        Mix_Chunk* chunk = nullptr;
+        std::size_t sourceSize = 0;
+    };
+    SdlMixerAudio(int rate) : rate_(rate) {}
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+
+    int rate_;
+    std::unordered_map<const float*, Converted> chunks_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,42 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context (SDL2). Open() fails
+// with one line of reason when there is no display or no suitable GL; the
+// caller decides whether to exit. Main thread only; the context is current
+// from Open() until destruction.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+struct WindowConfig {
+    std::string title = "swish";
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class SdlWindow {
+public:
+    static std::unique_ptr<SdlWindow> Open(const WindowConfig& config, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void Swap();
+    // The drawable size in pixels (differs from the window size on high-DPI screens).
+    void DrawableSize(int& width, int& height) const;
+    // The window's size in screen coordinates, which mouse events use.
+    void WindowSize(int& width, int& height) const;
+    SDL_Window* handle() const { return window_; }
+    void* context() const { return context_; }
+
+private:
+    SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
+    SDL_Window* window_;
+    void* context_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,47 @@
+#pragma once
+// Glyphs from SDL2_ttf, with fonts found through fontconfig: a Latin sans
+// (bold for bold text) first, then a Japanese-capable face (IPAGothic when
+// installed) for every character the first lacks. A font that cannot be
+// found or opened is logged once and skipped; with no font at all, glyphs
+// come from a small built-in vector font covering printable ASCII, so text
+// still shows. Fonts are opened once per pixel size and kept.
+// Main thread only.
+#include "engine/gl/GlyphSource.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::sdl {
+
+class TtfGlyphSource : public gl::GlyphSource {
+public:
+    using LogLine = std::function<void(std::string_view)>;
+    explicit TtfGlyphSource(LogLine log);
+    ~TtfGlyphSource() override;
+    TtfGlyphSource(const TtfGlyphSource&) = delete;
+    TtfGlyphSource& operator=(const TtfGlyphSource&) = delete;
+
+    bool Rasterize(char32_t codepoint, int pixelSize, bool bold, gl::GlyphBitmap& out) override;
+    gl::FontMetrics Metrics(int pixelSize, bool bold) override;
+
+    // The font files in use, first choice first (empty: the built-in font).
+    const std::vector<std::string>& files() const { return files_; }
+
+private:
+    enum Face { kRegular = 0, kBold = 1, kJapanese = 2, kFaces = 3 };
+    TTF_Font* FontFor(int face, int pixelSize);
+    static bool FallbackGlyph(char32_t codepoint, int pixelSize, gl::GlyphBitmap& out);
+
+    LogLine log_;
+    bool ttfReady_ = false;
+    std::string paths_[kFaces];
+    std::vector<std::string> files_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (face, size)
+};
+
+}  // namespace engine::sdl
