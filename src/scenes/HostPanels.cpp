@@ -42,11 +42,13 @@ using quillfern::core::DialogManager;
 using quillfern::gamename::PopupManager;
 
 // Canvas units against the 1080x1920 reference.
-constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kFullScreen{1080, 1920};
-constexpr Vec2 kCounterSize{240, 100};
+// Both counters stand in the top-right column; the court's information
+// panel takes the top-left corner.
+constexpr Vec2 kCounterSize{280, 100};
+constexpr float kCounterGap = 20.0f;
 constexpr float kMargin = 30.0f;
 constexpr int kOverlaySortingOrder = 100;
 constexpr Vec2 kDialogSize{860, 640};
@@ -56,6 +58,8 @@ const Color kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
 const Color kDimColour{0, 0, 0, 0.6f};
 const Color kButtonColour{0.95f, 0.55f, 0.1f, 1};
 const Color kCloseColour{0.55f, 0.55f, 0.6f, 1};
+const Color kHpColour{0.95f, 0.25f, 0.3f, 1};
+const Color kGemColour{0.3f, 0.85f, 0.95f, 1};
 
 GameObject& Element(engine::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 anchor,
                     Vec2 position, Vec2 pivot = kMiddle) {
@@ -95,12 +99,14 @@ void CloseOpenDialog() {
 }
 
 quillfern::core::LifeManager& BuildLives(engine::Scene& scene, GameObject& canvas, GameObject*& panelOut) {
-    GameObject& panel = Element(scene, "HpPanel", &canvas, kCounterSize, kTopLeft, {kMargin, -kMargin}, kTopLeft);
+    GameObject& panel = Element(scene, "HpPanel", &canvas, kCounterSize, kTopRight,
+                                {-kMargin, -kMargin - kCounterSize.y - kCounterGap}, kTopRight);
     panel.AddComponent<engine::Image>().color = kPanelColour;
     auto& lives = panel.AddComponent<quillfern::core::LifeManager>();
-    lives.txNumLife = &Label(scene, "txNumLife", panel, {90, 100}, {-70, 0}, "0", 60);
+    Label(scene, "HpIcon", panel, {50, 100}, {-110, 0}, "\xe2\x99\xa5", 48).color = kHpColour;  // a heart
+    lives.txNumLife = &Label(scene, "txNumLife", panel, {70, 100}, {-50, 0}, "0", 60);
 
-    GameObject& countdown = Element(scene, "CountdownPanel", &panel, {140, 100}, kMiddle, {45, 0});
+    GameObject& countdown = Element(scene, "CountdownPanel", &panel, {140, 100}, kMiddle, {65, 0});
     lives.txCountdown = &Label(scene, "txCountdown", countdown, {140, 100}, {0, 0}, "00:00", 40);
     lives.countdownPanel = &countdown;
     countdown.SetActive(false);  // shown once the host app reports a pending refill
@@ -113,7 +119,8 @@ quillfern::core::GemManager& BuildGems(engine::Scene& scene, GameObject& canvas,
     GameObject& panel = Element(scene, "GemPanel", &canvas, kCounterSize, kTopRight, {-kMargin, -kMargin}, kTopRight);
     panel.AddComponent<engine::Image>().color = kPanelColour;
     auto& gems = panel.AddComponent<quillfern::core::GemManager>();
-    gems.txAmount = &Label(scene, "txAmount", panel, kCounterSize, {0, 0}, "0", 60);
+    Label(scene, "GemIcon", panel, {50, 100}, {-110, 0}, "\xe2\x97\x86", 48).color = kGemColour;  // a diamond
+    gems.txAmount = &Label(scene, "txAmount", panel, {210, 100}, {25, 0}, "0", 60);
 
     // Blocks the screen while a spending request waits for the host app.
     GameObject& waiting = Element(scene, "GemWaitingPanel", &overlay, kFullScreen, kMiddle, {0, 0});
@@ -137,10 +144,10 @@ GameObject& BuildDialog(engine::Scene& scene, GameObject& dialogs, std::string n
     dialog.AddComponent<engine::Image>().color = kDimColour;
     GameObject& box = Element(scene, "Box", &dialog, kDialogSize, kMiddle, {0, 0});
     box.AddComponent<engine::Image>().color = kPanelColour;
-    auto& text = Label(scene, "txNoHp", box, {780, 160}, {0, 180}, "", 56);
+    auto& text = Label(scene, "txNoHp", box, {780, 160}, {0, 200}, "", 56);
     text.gameObject().AddComponent<TextToBeLocalized>().indexMapping = StringMapping::NoHpLeft;
     extra(box);
-    PressButton(scene, "btClose", box, {0, -220}, kCloseColour, "OK", CloseOpenDialog);
+    PressButton(scene, "btClose", box, {0, -235}, kCloseColour, "OK", CloseOpenDialog);
     dialog.SetActive(false);
     return dialog;
 }
@@ -152,10 +159,10 @@ DialogManager& BuildDialogs(engine::Scene& scene, GameObject& canvas) {
     BuildDialog(scene, dialogs, "NoHpDialog", [](GameObject&) {});
     // Child 1: a rewarded video can refill the HP.
     BuildDialog(scene, dialogs, "NoHpVideoDialog", [&scene](GameObject& box) {
-        GameObject& picture = Element(scene, "AskForRewardedVideo", &box, {360, 140}, kMiddle, {0, 40});
+        GameObject& picture = Element(scene, "AskForRewardedVideo", &box, {360, 140}, kMiddle, {0, 60});
         picture.AddComponent<engine::Image>();
         picture.AddComponent<SpriteToBeLocalized>().indexMapping = SpriteMapping::AskForRewardedVideo;
-        PressButton(scene, "btWatchVideo", box, {0, -80}, kButtonColour, "\xe2\x96\xb6", [] {
+        PressButton(scene, "btWatchVideo", box, {0, -95}, kButtonColour, "\xe2\x96\xb6", [] {
             if (auto* ads = AdManager::Instance()) ads->ShowRefillVideo();
             CloseOpenDialog();
         });
