@@ -5,8 +5,11 @@
 //
 // Allocations are counted by replacing the global operator new; only the
 // frames under measurement are counted.
+#include "court/GameSystem.h"
+#include "engine/Camera.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "host/SystemState.h"
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtScene.h"
@@ -105,14 +108,32 @@ void BM_SteadyFrameWithABallWaiting(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrameWithABallWaiting);
 
 // A drag across the waiting ball that is too short to be a throw: the whole
-// swipe-tracking path, frame by frame, without the recognised throw.
+// swipe-tracking path, frame by frame, without the recognised throw. Only
+// the frames are counted, not the input source queueing the pointer events.
 void BM_SwipePath(benchmark::State& state) {
     Court court(7);
     court.player->WaitForBall();
     for (int i = 0; i < 30; ++i) court.player->Frame();
+    engine::GameObject* ball = GameSystem::Instance()->GetBall();
+    const engine::Vec3 at = engine::Camera::main(court.engine->scene())->WorldToScreenPoint(ball->transform().position());
+    const engine::Vec2 from{at.x, at.y};
+    auto& input = court.engine->input();
+    auto frame = [&] { return Allocations([&] { court.player->Frame(); }); };
+    auto drag = [&] {
+        long n = 0;
+        input.QueueMouseDown(from);
+        n += frame();
+        for (int i = 1; i <= scenes::CourtAutoplay::kSwipeFrames; ++i) {
+            input.QueueMouseMove(from + engine::Vec2{0, 25.0f * static_cast<float>(i)});
+            n += frame();
+        }
+        input.QueueMouseUp();
+        return n + frame();
+    };
+    drag();  // the first press may size buffers that later presses reuse
     long allocations = 0, drags = 0;
     for (auto _ : state) {
-        allocations += Allocations([&] { court.player->Swipe(scenes::CourtAutoplay::kStraight, 150.0f); });
+        allocations += drag();
         ++drags;
     }
     state.counters["allocs_per_drag"] = static_cast<double>(allocations) / static_cast<double>(drags);

@@ -87,38 +87,40 @@ void BuildFloor(engine::Scene& scene, GameObject& root) {
     Draw(logo, engine::meshes::Cylinder(1.1f, 0.004f, 48), C::Paint(0.85f, 0.2f, 0.15f));
 }
 
-// Walls on every side and the stands behind the throwers: a ball that leaves
-// the floor still ends on a floor-kind collider.
+// Walls on every side, the stands behind the throwers and the speaker high
+// above the hoop: a ball that leaves the floor still ends on a floor-kind
+// collider. One compound collider holds them all, since every static
+// collider costs a pose and bounds update each physics step.
 void BuildEnclosure(engine::Scene& scene, GameObject& root) {
     using C = CourtGeometry;
     const float length = C::kCourtFront - C::kCourtBack;
     const float midZ = C::kCourtBack + length * 0.5f;
     const float t = 0.5f;  // half thickness
-    auto paint = C::Paint(0.25f, 0.3f, 0.4f);
-    struct Wall { const char* name; Vec3 centre; Vec3 half; };
-    // Static colliders never touch one another: each pair that overlaps
-    // would cost a narrow-phase test every physics tick.
+    // Clear of the floor, so the two never make a pair for the physics.
     const float gap = 0.1f;
     const float wallY = FloorY() + gap + C::kWallHeight * 0.5f;
     const Vec3 endHalf{C::kCourtHalfWidth + 2 * t + gap, C::kWallHeight * 0.5f, t};
     const Vec3 sideHalf{t, C::kWallHeight * 0.5f, length * 0.5f - gap};
-    const std::array<Wall, 4> walls{{
-        {"Stairs_01", {0, wallY, C::kCourtBack - t - gap}, endHalf},
-        {"WallFront", {0, wallY, C::kCourtFront + t + gap}, endHalf},
-        {"WallLeft", {-C::kCourtHalfWidth - t, wallY, midZ}, sideHalf},
-        {"WallRight", {C::kCourtHalfWidth + t, wallY, midZ}, sideHalf},
+    struct Part { const char* name; Vec3 centre; Vec3 half; engine::Color colour; };
+    const engine::Color wall{0.25f, 0.3f, 0.4f, 1};
+    const std::array<Part, 5> parts{{
+        {"Stands", {0, wallY, C::kCourtBack - t - gap}, endHalf, wall},
+        {"WallFront", {0, wallY, C::kCourtFront + t + gap}, endHalf, wall},
+        {"WallLeft", {-C::kCourtHalfWidth - t, wallY, midZ}, sideHalf, wall},
+        {"WallRight", {C::kCourtHalfWidth + t, wallY, midZ}, sideHalf, wall},
+        // Out of any throw's reach; floor-kind all the same.
+        {"MainSpeaker", {0, 9.5f, 1.5f}, {0.6f, 0.5f, 0.4f}, {0.1f, 0.1f, 0.1f, 1}},
     }};
-    for (const auto& w : walls) {
-        auto& o = Solid(scene, w.name, &root, C::kHoopPosition + w.centre, ColliderShape::Box(w.half),
-                        C::kFloorBounce);
-        o.SetTag("Basketcourt");
-        Draw(o, engine::meshes::Box(w.half), paint);
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Compound;
+    for (const auto& p : parts) shape.children.push_back(ColliderShape::Box(p.half, p.centre));
+    auto& enclosure = Solid(scene, "Stairs_01", &root, C::kHoopPosition, std::move(shape), C::kFloorBounce);
+    enclosure.SetTag("Basketcourt");
+    for (const auto& p : parts) {
+        auto& o = scene.CreateObject(p.name, &enclosure);
+        o.transform().SetPosition(C::kHoopPosition + p.centre);
+        Draw(o, engine::meshes::Box(p.half), C::Paint(p.colour.r, p.colour.g, p.colour.b));
     }
-    // High above the backboard, out of any throw's reach; floor-kind as well.
-    const Vec3 speakerHalf{0.6f, 0.5f, 0.4f};
-    auto& speaker = Solid(scene, "MainSpeaker", &root, C::kHoopPosition + Vec3{0, 9.5f, 1.5f},
-                          ColliderShape::Box(speakerHalf), C::kFloorBounce);
-    Draw(speaker, engine::meshes::Box(speakerHalf), C::Paint(0.1f, 0.1f, 0.1f));
 }
 
 // The ring's collider: short capsules around the circle, overlapping at
@@ -171,21 +173,23 @@ CourtParts BuildHoop(engine::Scene& scene, GameObject& root) {
     Draw(board, engine::meshes::Box(boardHalf), C::Paint(0.9f, 0.95f, 1.0f, 0.55f));
     parts.backboard = &board;
 
-    // The steel frame behind the board and the arm to the pole.
+    // The steel frame behind the board, its arm and the pole: one collider.
     const float clear = 0.1f;
-    const Vec3 frameHalf{0.12f, 0.12f, 0.6f};
-    const Vec3 frameCentre = boardCentre + Vec3{0, 0, boardHalf.z + clear + frameHalf.z};
-    auto& frame = Solid(scene, "MAIN_BASKET_HOOP_FRAM", &hoop, frameCentre, ColliderShape::Box(frameHalf),
-                        C::kBoardBounce);
-    auto steel = C::Paint(0.3f, 0.3f, 0.32f);
-    Draw(frame, engine::meshes::Box(frameHalf), steel);
-
+    const Vec3 armHalf{0.12f, 0.12f, 0.6f};
+    const Vec3 armCentre = boardCentre + Vec3{0, 0, boardHalf.z + clear + armHalf.z};
     const float poleRadius = 0.12f;
     const float poleBottom = FloorY() + clear;
-    const float poleHeight = frameCentre.y + frameHalf.y - poleBottom;
-    auto& pole = Solid(scene, "Pole", &hoop,
-                       {ring.x, poleBottom + poleHeight * 0.5f, frameCentre.z + frameHalf.z + clear + poleRadius},
-                       ColliderShape::Capsule(poleRadius, poleHeight, 1), C::kBoardBounce);
+    const float poleHeight = armCentre.y + armHalf.y - poleBottom;
+    const Vec3 poleCentre{ring.x, poleBottom + poleHeight * 0.5f, armCentre.z + armHalf.z + clear + poleRadius};
+    ColliderShape frameShape;
+    frameShape.kind = ColliderShape::Kind::Compound;
+    frameShape.children.push_back(ColliderShape::Box(armHalf));
+    frameShape.children.push_back(ColliderShape::Capsule(poleRadius, poleHeight, 1, poleCentre - armCentre));
+    auto& frame = Solid(scene, "MAIN_BASKET_HOOP_FRAM", &hoop, armCentre, std::move(frameShape), C::kBoardBounce);
+    auto steel = C::Paint(0.3f, 0.3f, 0.32f);
+    Draw(frame, engine::meshes::Box(armHalf), steel);
+    auto& pole = scene.CreateObject("Pole", &frame);
+    pole.transform().SetPosition(poleCentre);
     Draw(pole, engine::meshes::Cylinder(poleRadius, poleHeight), steel);
 
     // The net is drawn only: a ball through the ring falls freely.
