@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,7 +25,8 @@ const fs::path kSession = fs::path(SWISH_SOURCE_DIR) / "scripts/scenarios/classi
 class CourtScenarioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path dir = fs::path(::testing::TempDir()) / "swish-CourtScenarioTest";
+        // One folder per process: test runners may run these cases in parallel processes.
+        const fs::path dir = fs::path(::testing::TempDir()) / ("swish-CourtScenarioTest-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         const SwishResult run = RunSwish({"--headless", "--seed", "3", "--device-time", "2026-12-23T10:00:00",
