@@ -1,0 +1,292 @@
+package app.quillfern.portal.sdk;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.List;
+import swish.platform.HostMessages;
+
+/**
+ * The reference host app: the activity the game calls through JNI, answering as the game's host
+ * emulator does. A host-app team can run the game against it to see what the game expects, and
+ * compare their own answers with its.
+ *
+ * <p>The game constructs one object of this class, calls {@link #getmForOrvaneActitviy} through
+ * it and keeps the activity returned; every later call is a public void method of the protocol
+ * with no argument or one String, made on the game's main thread. Answers are host messages
+ * sent with {@link HostMessages#send} from the host's own worker thread: at once where the
+ * emulator answers in the call, after the server delay where it waits for its server.
+ *
+ * <p>Settings (system properties): {@code quillfern.host.serverDelay} seconds (0.1),
+ * {@code quillfern.host.receiver} ("OrvaneFunctionCaller"), {@code quillfern.host.rewardedVideo}
+ * (true), {@code quillfern.host.doubleReward} (false), {@code quillfern.host.country} ("US"),
+ * {@code quillfern.host.clock} ("real", or "manual": time moves only through {@link
+ * #advanceClock}).
+ *
+ * <p>Every protocol call received is recorded, in order, as {@code method(arg)}.
+ */
+public class MainPageV4Activity {
+    static final int MAX_HP = 10;
+    static final int HP_RECOVER_TIME = 180;
+
+    private static final Object LOCK = new Object();
+    private static MainPageV4Activity running;
+
+    private final HostClock clock;
+    private final HostWorker worker;
+    private final double serverDelay;
+    private final String receiver;
+    private final boolean hasRewardedVideo;
+    private final boolean isDoubleRewardPeriod;
+    private final String country;
+    private final List<String> calls = new ArrayList<>();
+
+    // The accounts; guarded by `this`.
+    private int numGem = 0;
+    private int numHp = MAX_HP;
+    private double refillAt;  // host-clock time of the next refill while below the maximum
+
+    /** What the game constructs to reach the static getter; it starts nothing. */
+    public MainPageV4Activity() {
+        this(null);
+    }
+
+    private MainPageV4Activity(HostClock clock) {
+        this.clock = clock;
+        this.worker = clock != null ? new HostWorker(clock) : null;
+        this.serverDelay = Double.parseDouble(System.getProperty("quillfern.host.serverDelay", "0.1"));
+        this.receiver = System.getProperty("quillfern.host.receiver", "OrvaneFunctionCaller");
+        this.hasRewardedVideo = Boolean.parseBoolean(System.getProperty("quillfern.host.rewardedVideo", "true"));
+        this.isDoubleRewardPeriod = Boolean.parseBoolean(System.getProperty("quillfern.host.doubleReward", "false"));
+        this.country = System.getProperty("quillfern.host.country", "US");
+    }
+
+    /**
+     * The running activity, made on the first call; that first call also announces the host's
+     * state to the game, as a host app does at launch.
+     */
+    public static MainPageV4Activity getmForOrvaneActitviy() {
+        synchronized (LOCK) {
+            if (running == null) {
+                boolean manual = "manual".equals(System.getProperty("quillfern.host.clock", "real"));
+                running = new MainPageV4Activity(new HostClock(manual));
+                running.announce();
+            }
+            return running;
+        }
+    }
+
+    // --- the protocol ------------------------------------------------------------------------
+
+    public void showInterstitialAd() {
+        record("showInterstitialAd", null);
+        // No advert in the reference host: the game may go on at once.
+        now(() -> send("gameResume", ""));
+    }
+
+    public void sureShowInterstitialAd() {
+        record("sureShowInterstitialAd", null);
+        now(() -> send("gameResume", ""));
+    }
+
+    public void earnGemFromReward(String num) {
+        record("earnGemFromReward", num);
+        int n = parse(num);
+        later(() -> {
+            int balance;
+            synchronized (this) {
+                numGem += n;
+                balance = numGem;
+            }
+            send("setGems", Integer.toString(balance));
+        });
+    }
+
+    public void consumeGems(String num) {
+        record("consumeGems", num);
+        int n = parse(num);
+        later(() -> {
+            int balance;
+            synchronized (this) {
+                numGem -= n;
+                balance = numGem;
+            }
+            send("setGems", Integer.toString(balance));
+            send("onConsumeResultReceived", "");
+        });
+    }
+
+    public void addGamePlayHP() {
+        record("addGamePlayHP", null);
+        spendOne();
+    }
+
+    /** One play, whatever the text: the game always sends "1". */
+    public void spendHP(String num) {
+        record("spendHP", num);
+        spendOne();
+    }
+
+    public void earnHP(String num) {
+        record("earnHP", num);
+        int n = parse(num);
+        synchronized (this) {
+            numHp += n;
+        }
+    }
+
+    public void showRewardedVideoWithType(String type) {
+        record("showRewardedVideoWithType", type);
+        int t = parse(type);
+        // Refill videos (type codes that are multiples of 10) fill the HP before the video ends.
+        if (t % 10 == 0) refill();
+        later(() -> send("onRewardedVideoCompleted", Integer.toString(t)));
+    }
+
+    public void showLuckyRefillHPDialog() {
+        record("showLuckyRefillHPDialog", null);
+        refill();
+    }
+
+    public void sendFirebaseLogEvent(String event) {
+        record("sendFirebaseLogEvent", event);
+    }
+
+    public void sendDebugLogEvent(String text) {
+        record("sendDebugLogEvent", text);
+    }
+
+    public void addGamePlay() {
+        record("addGamePlay", null);
+    }
+
+    public void addGameRecord(String result) {
+        record("addGameRecord", result);
+    }
+
+    public void switchIndividualPageFragment() {
+        record("switchIndividualPageFragment", null);
+    }
+
+    // --- for conformance runs; not part of the protocol and not recorded ---------------------
+
+    /** Every protocol call received so far, as {@code method(arg)}. */
+    public synchronized List<String> recordedCalls() {
+        return new ArrayList<>(calls);
+    }
+
+    /** Writes {@link #recordedCalls} to a file, one call a line (UTF-8). */
+    public void writeCallLog(String path) throws IOException {
+        Files.write(Paths.get(path), recordedCalls(), StandardCharsets.UTF_8);
+    }
+
+    /** Moves a manual host clock on by the seconds given (decimal text). */
+    public void advanceClock(String seconds) {
+        worker.advance(Double.parseDouble(seconds));
+    }
+
+    /** Returns once every answer due by now has been sent. */
+    public void awaitIdle() throws InterruptedException {
+        worker.awaitIdle();
+    }
+
+    public synchronized int gems() {
+        return numGem;
+    }
+
+    public synchronized int hp() {
+        catchUpRefill();
+        return numHp;
+    }
+
+    // --- inside ------------------------------------------------------------------------------
+
+    private void announce() {
+        now(() -> {
+            String timeToRefill;
+            int hp;
+            int gems;
+            synchronized (this) {
+                catchUpRefill();
+                hp = numHp;
+                gems = numGem;
+                timeToRefill = hp >= MAX_HP ? "-1" : Integer.toString(secondsToRefill());
+            }
+            send("setMaxHp", Integer.toString(MAX_HP));
+            send("setRefillPeriod", Integer.toString(HP_RECOVER_TIME));
+            send("hpNumSync", Integer.toString(hp));
+            send("hpTimeSync", timeToRefill);
+            send("setGems", Integer.toString(gems));
+            send(hasRewardedVideo ? "setRewardedVideo" : "clearRewardedVideo", "");
+            send(isDoubleRewardPeriod ? "setDoubleReward" : "clearDoubleReward", "");
+            send("setCountry", country);
+        });
+    }
+
+    private void spendOne() {
+        int hp;
+        int seconds;
+        synchronized (this) {
+            catchUpRefill();
+            // The refill clock starts when the count leaves the maximum, not on every play.
+            if (numHp == MAX_HP) refillAt = clock.nowSeconds() + HP_RECOVER_TIME;
+            numHp -= 1;
+            hp = numHp;
+            seconds = secondsToRefill();
+        }
+        now(() -> {
+            send("hpNumSync", Integer.toString(hp));
+            send("hpTimeSync", Integer.toString(seconds));
+        });
+    }
+
+    private void refill() {
+        synchronized (this) {
+            numHp = MAX_HP;
+        }
+        now(() -> {
+            send("hpNumSync", Integer.toString(MAX_HP));
+            send("hpTimeSync", "-1");
+        });
+    }
+
+    // Adds the refills that have fallen due; no message, as the game counts down on its own.
+    private void catchUpRefill() {
+        double now = clock.nowSeconds();
+        while (numHp < MAX_HP && refillAt <= now) {
+            numHp += 1;
+            refillAt += HP_RECOVER_TIME;
+        }
+    }
+
+    private int secondsToRefill() {
+        return (int) Math.floor(Math.max(0, refillAt - clock.nowSeconds()));
+    }
+
+    private synchronized void record(String method, String arg) {
+        calls.add(method + "(" + (arg == null ? "" : arg) + ")");
+    }
+
+    private void now(Runnable answer) {
+        worker.schedule(0, answer);
+    }
+
+    private void later(Runnable answer) {
+        worker.schedule(serverDelay, answer);
+    }
+
+    private void send(String method, String arg) {
+        HostMessages.send(receiver, method, arg);
+    }
+
+    // Decimal text as the game sends it; anything else counts as 0, as on the game's side.
+    private static int parse(String text) {
+        try {
+            return text == null ? 0 : Integer.parseInt(text.trim());
+        } catch (NumberFormatException e) {
+            return 0;
+        }
+    }
+}

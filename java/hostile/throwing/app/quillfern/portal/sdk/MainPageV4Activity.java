@@ -1,0 +1,28 @@
+package app.quillfern.portal.sdk;
+
+/** A hostile host: it hands out its activity, then every protocol method throws. */
+public class MainPageV4Activity {
+    private static final MainPageV4Activity RUNNING = new MainPageV4Activity();
+
+    public static MainPageV4Activity getmForOrvaneActitviy() {
+        return RUNNING;
+    }
+
+    private static void fail(String method) {
+        throw new IllegalStateException(method + " is broken");
+    }
+
+    public void showInterstitialAd() { fail("showInterstitialAd"); }
+    public void sureShowInterstitialAd() { fail("sureShowInterstitialAd"); }
+    public void earnGemFromReward(String num) { fail("earnGemFromReward"); }
+    public void consumeGems(String num) { fail("consumeGems"); }
+    public void addGamePlayHP() { fail("addGamePlayHP"); }
+    public void spendHP(String num) { fail("spendHP"); }
+    public void earnHP(String num) { fail("earnHP"); }
+    public void showRewardedVideoWithType(String type) { throw new OutOfMemoryError("pretend"); }
+    public void showLuckyRefillHPDialog() { fail("showLuckyRefillHPDialog"); }
+    public void sendFirebaseLogEvent(String event) { throw new NullPointerException(); }
+    public void sendDebugLogEvent(String text) { fail("sendDebugLogEvent"); }
+    public void addGamePlay() { fail("addGamePlay"); }
+    public void addGameRecord(String result) { fail("addGameRecord"); }
+}

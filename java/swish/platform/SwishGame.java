@@ -1,0 +1,37 @@
+package swish.platform;
+
+/**
+ * The game loaded as a shared library, driven by a Java host, as an Android host drives it.
+ *
+ * <p>Load the library first ({@code System.load} with its path, or {@code
+ * System.loadLibrary("swish_jni_game")}); its {@code JNI_OnLoad} binds these methods and {@link
+ * HostMessages#send}. All methods of one game must be called from the same thread, the game's
+ * main thread. A game is the value {@link #create} returns until {@link #finish} is called.
+ */
+public final class SwishGame {
+    private SwishGame() {}
+
+    /**
+     * Builds a game from the options of the swish command line (for example {@code --scene},
+     * {@code --seed}, {@code --trace}, {@code --prefs}, {@code --device-time}); the host app is
+     * always the Java side, so {@code --host} and {@code --classpath} are not needed.
+     *
+     * @throws IllegalArgumentException with the reason when the options are not accepted
+     */
+    public static native long create(String[] options);
+
+    /** The frame time of the game's target frame rate, in seconds. */
+    public static native float frameTime(long game);
+
+    /** Runs one frame of {@code seconds}; host messages sent before it are delivered in it. */
+    public static native void frame(long game, float seconds);
+
+    /**
+     * Plays a scenario script (JSON Lines, as {@code swish --script} reads) against the game,
+     * running its frames; false with the reason on stderr when a line could not act.
+     */
+    public static native boolean runScript(long game, String path);
+
+    /** Saves the game's preferences and frees it. */
+    public static native void finish(long game);
+}

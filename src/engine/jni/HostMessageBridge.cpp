@@ -1,0 +1,64 @@
+#include "engine/jni/HostMessageBridge.h"
+
+#include "engine/HostMessageQueue.h"
+#include "engine/jni/JavaString.h"
+
+#include <mutex>
+
+namespace engine::jni {
+
+namespace {
+
+struct Binding {
+    std::mutex mutex;
+    HostMessageQueue* queue = nullptr;
+};
+
+Binding& TheBinding() {
+    // Leaked on purpose: Java threads may still send while statics are destroyed at exit.
+    static auto* binding = new Binding;
+    return *binding;
+}
+
+void JNICALL Send(JNIEnv* env, jclass, jstring object, jstring method, jstring arg) {
+    HostMessage message{JavaString::FromJava(env, object), JavaString::FromJava(env, method),
+                        JavaString::FromJava(env, arg)};
+    Binding& binding = TheBinding();
+    std::lock_guard lock(binding.mutex);
+    if (binding.queue) binding.queue->Post(std::move(message));
+}
+
+}  // namespace
+
+bool HostMessageBridge::Register(JNIEnv* env, std::string& error) {
+    jclass cls = env->FindClass(kClassName);
+    if (!cls) {
+        env->ExceptionClear();
+        error = std::string("class ") + kClassName + " not found on the class path";
+        return false;
+    }
+    JNINativeMethod method{const_cast<char*>("send"),
+                           const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+                           reinterpret_cast<void*>(&Send)};
+    const bool ok = env->RegisterNatives(cls, &method, 1) == JNI_OK;
+    if (!ok) {
+        env->ExceptionClear();
+        error = std::string(kClassName) + " declares no static native send(String, String, String)";
+    }
+    env->DeleteLocalRef(cls);
+    return ok;
+}
+
+void HostMessageBridge::Bind(HostMessageQueue* queue) {
+    Binding& binding = TheBinding();
+    std::lock_guard lock(binding.mutex);
+    binding.queue = queue;
+}
+
+void HostMessageBridge::Unbind(HostMessageQueue* queue) {
+    Binding& binding = TheBinding();
+    std::lock_guard lock(binding.mutex);
+    if (binding.queue == queue) binding.queue = nullptr;
+}
+
+}  // namespace engine::jni
