@@ -39,7 +39,8 @@ struct BulletBody {
     btVector3 originBeforeSubstep{0, 0, 0};
     float sweepRadius = 0.0f;       // radius of the swept sphere used against triggers; 0 = none
 
-    btRigidBody* rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    // upcast: while a body is being rebuilt, `object` may still be the old plain collision object.
+    btRigidBody* rigid() const { return body ? btRigidBody::upcast(object.get()) : nullptr; }
     bool isDynamic() const;
 };
 
