@@ -168,26 +168,38 @@ CourtParts BuildHoop(engine::Scene& scene, GameObject& root) {
     // The board's lower edge sits 0.15 below the ring, as on a real hoop.
     const Vec3 boardHalf = C::kBoardHalfExtents;
     const Vec3 boardCentre = ring + Vec3{0, boardHalf.y - 0.15f, boardFace + boardHalf.z};
-    auto& board = Solid(scene, "Backboard", &hoop, boardCentre, ColliderShape::Box(boardHalf), C::kBoardBounce);
+    // Its top edge is rounded, so a ball that lands on it rolls off rather
+    // than balancing there unjudged.
+    ColliderShape boardShape;
+    boardShape.kind = ColliderShape::Kind::Compound;
+    boardShape.children.push_back(ColliderShape::Box(boardHalf));
+    boardShape.children.push_back(
+        ColliderShape::Capsule(boardHalf.z, 2.0f * boardHalf.x, 0, {0, boardHalf.y, 0}));
+    auto& board = Solid(scene, "Backboard", &hoop, boardCentre, std::move(boardShape), C::kBoardBounce);
     board.SetTag("BackBoard");
     Draw(board, engine::meshes::Box(boardHalf), C::Paint(0.9f, 0.95f, 1.0f, 0.55f));
     parts.backboard = &board;
 
-    // The steel frame behind the board, its arm and the pole: one collider.
+    // The steel arm behind the board and the pole: one collider.
     const float clear = 0.1f;
     const Vec3 armHalf{0.12f, 0.12f, 0.6f};
     const Vec3 armCentre = boardCentre + Vec3{0, 0, boardHalf.z + clear + armHalf.z};
     const float poleRadius = 0.12f;
     const float poleBottom = FloorY() + clear;
-    const float poleHeight = armCentre.y + armHalf.y - poleBottom;
-    const Vec3 poleCentre{ring.x, poleBottom + poleHeight * 0.5f, armCentre.z + armHalf.z + clear + poleRadius};
+    // The pole rises into the arm's far end: no gap or ledge where a ball could lodge.
+    const float poleHeight = armCentre.y + poleRadius - poleBottom;
+    const Vec3 poleCentre{ring.x, poleBottom + poleHeight * 0.5f, armCentre.z + armHalf.z - poleRadius};
     ColliderShape frameShape;
     frameShape.kind = ColliderShape::Kind::Compound;
-    frameShape.children.push_back(ColliderShape::Box(armHalf));
+    // Round, so that nothing can come to rest on it.
+    frameShape.children.push_back(ColliderShape::Capsule(armHalf.y, 2.0f * armHalf.z, 2));
     frameShape.children.push_back(ColliderShape::Capsule(poleRadius, poleHeight, 1, poleCentre - armCentre));
     auto& frame = Solid(scene, "MAIN_BASKET_HOOP_FRAM", &hoop, armCentre, std::move(frameShape), C::kBoardBounce);
     auto steel = C::Paint(0.3f, 0.3f, 0.32f);
-    Draw(frame, engine::meshes::Box(armHalf), steel);
+    auto& arm = scene.CreateObject("Arm", &frame);
+    arm.transform().SetPosition(armCentre);
+    arm.transform().SetLocalEulerAngles({90, 0, 0});  // the cylinder mesh stands along y
+    Draw(arm, engine::meshes::Cylinder(armHalf.y, 2.0f * armHalf.z), steel);
     auto& pole = scene.CreateObject("Pole", &frame);
     pole.transform().SetPosition(poleCentre);
     Draw(pole, engine::meshes::Cylinder(poleRadius, poleHeight), steel);
