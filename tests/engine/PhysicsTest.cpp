@@ -234,13 +234,15 @@ INSTANTIATE_TEST_SUITE_P(Speeds, PhysicsTunnelTest,
 TEST_F(PhysicsTest, HandlersMayDestroyAndCreateObjectsDuringDispatch) {
     floor();
     auto b = ball({0, 0.5f, 0});
-    b.probe.onEvent = [this](ContactProbe& self, GameObject& other) {
+    int events = 0;  // counted here: the probe itself is gone once its object is
+    b.probe.onEvent = [this, &events](ContactProbe& self, GameObject& other) {
+        ++events;
         scene().Destroy(&other);
         scene().Destroy(&self.gameObject());
         add("Spawned", ColliderShape::Sphere(0.1f), {5, 1, 0}, true);
     };
     simulate(1.0);
-    EXPECT_EQ(b.probe.contacts.size(), 1u);
+    EXPECT_EQ(events, 1);
     EXPECT_EQ(scene().Find("Floor"), nullptr);
     EXPECT_EQ(scene().Find("Ball"), nullptr);
     ASSERT_NE(scene().Find("Spawned"), nullptr);
