@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,22 @@ inline std::vector<std::string> GameSide(const std::vector<nlohmann::json>& even
         out.push_back(event.dump());
     }
     return out;
+}
+
+// The game-side trace cut into streams that timing cannot reorder: one per
+// event name and object (an object's texts, activations, creations ...), one
+// per preference key, one per event name for the other events (log lines,
+// host calls, host messages). Within a stream the order is kept; between streams it is timing.
+inline std::map<std::string, std::vector<std::string>> GameSideStreams(const std::vector<nlohmann::json>& events) {
+    std::map<std::string, std::vector<std::string>> streams;
+    for (const auto& line : GameSide(events)) {
+        const auto event = nlohmann::json::parse(line);
+        std::string key = event.value("ev", "");
+        if (event.contains("object") && event["object"].is_string()) key += ":" + event["object"].get<std::string>();
+        if (event.contains("key") && event["key"].is_string()) key += ":" + event["key"].get<std::string>();
+        streams[key].push_back(line);
+    }
+    return streams;
 }
 
 inline std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& events, const std::string& ev) {
