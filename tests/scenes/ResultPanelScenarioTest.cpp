@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,7 +27,9 @@ const fs::path kSession = fs::path(SWISH_SOURCE_DIR) / "scripts/scenarios/result
 class ResultPanelScenarioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path dir = fs::path(::testing::TempDir()) / "swish-ResultPanelScenarioTest";
+        // One folder per process: CTest runs each test of the suite in a process of its own, in parallel.
+        const fs::path dir =
+            fs::path(::testing::TempDir()) / ("swish-ResultPanelScenarioTest-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         const SwishResult run = RunSwish({"--headless", "--seed", "3", "--variant", "result-panel", "--device-time",
@@ -40,6 +44,7 @@ protected:
             if (!line.empty()) events_->push_back(Json::parse(line, nullptr, false));
     }
     static void TearDownTestSuite() {
+        fs::remove_all(fs::path(::testing::TempDir()) / ("swish-ResultPanelScenarioTest-" + std::to_string(::getpid())));
         delete events_;
         events_ = nullptr;
     }
