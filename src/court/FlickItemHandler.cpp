@@ -111,7 +111,14 @@ bool FlickItemHandler::SpendLifeForFirstBall() {
 void FlickItemHandler::Release(engine::Vec3 swipe) {
     auto* game = GameSystem::Instance();
     auto* body = GetComponent<engine::RigidBody>();
-    if (!game || !body) return;
+    if (!game || !body) {
+        ctx().log().Error("FlickItemHandler: no court controller or rigid body; the ball stays put");
+        return;
+    }
+    if (!std::isfinite(swipe.x) || !std::isfinite(swipe.y)) {
+        ctx().log().Error("FlickItemHandler: swipe is not a number; thrown straight");
+        swipe = {0, 1, 0};
+    }
 
     const engine::Vec3 hoop = game->GetHoopPosition();
     const engine::Vec3 at = transform().position();

@@ -18,6 +18,7 @@
 #include "host/SystemState.h"
 #include "presentation/SoundManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -386,6 +387,19 @@ TEST_F(FlightLaunchTest, AStraightSwipeLaunchesAPerimeterShotAlongTheLineToTheHo
     }
     step();
     EXPECT_GT(glm::length(rb.angularVelocity()), 0.0f);
+}
+
+TEST_F(FlightLaunchTest, ASwipeThatIsNotANumberIsThrownStraightWithAnError) {
+    auto& handler = waiting();
+    auto& rb = *handler.GetComponent<engine::RigidBody>();
+    handler.OnShoot({std::nanf(""), 300, 0});
+    const Vec3 v = rb.velocity();
+    EXPECT_NEAR(v.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(v.y / v.z, 1.7f, 1e-4f);
+    const auto lines = logLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("error: FlickItemHandler", 0) == 0; }),
+              1);
 }
 
 TEST_F(FlightLaunchTest, AFlatSwipeTurnsTheLaunchAtMostSixteenDegrees) {
