@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "host/JavaActivityEmulator.h"
 #include "host/JavaConfig.h"
+#include "host/OrvaneFunctionCaller.h"
 #include "host/SystemState.h"
 
 #include <string>
@@ -50,6 +51,7 @@ bool JavaActivity::Outbound(std::string_view op, std::string_view method, const 
     if (SystemState::IsOrvaneStandAlone()) return true;
 
     engine::JavaInterop* java = ctx().java();
+    lastCallFailed_ = true;
     if (!java || !mActivityInstance) {
         if (skippedMethods_.insert(std::string(method)).second)
             ctx().log().Error("JavaActivity: no host activity, skipped " + std::string(method));
@@ -57,7 +59,7 @@ bool JavaActivity::Outbound(std::string_view op, std::string_view method, const 
     }
     std::optional<std::string_view> view;
     if (arg) view = *arg;
-    java->CallVoid(mActivityInstance, method, view);
+    lastCallFailed_ = !java->CallVoid(mActivityInstance, method, view);
     return false;
 }
 
@@ -69,7 +71,12 @@ JavaActivityEmulator* JavaActivity::Emulator() {
 
 void JavaActivity::ShowAdIfNecessary() {
     SystemState::SetPause(true);
-    if (!Outbound(kShowAd, JavaConfig::FUNC_SHOW_INTERSTITIAL, std::nullopt)) return;
+    if (!Outbound(kShowAd, JavaConfig::FUNC_SHOW_INTERSTITIAL, std::nullopt)) {
+        // A host app that never got the call will never send gameResume.
+        if (lastCallFailed_)
+            if (auto* caller = OrvaneFunctionCaller::Instance()) caller->ReceiveHostMessage("gameResume", "");
+        return;
+    }
     if (auto* emulator = Emulator()) emulator->ShowAdIfNecessary();
 }
 

@@ -1,11 +1,22 @@
 package app.quillfern.portal.sdk;
 
-/** A hostile host: it hands out its activity, then every protocol method throws. */
-public class MainPageV4Activity {
-    private static final MainPageV4Activity RUNNING = new MainPageV4Activity();
+import swish.platform.HostMessages;
 
-    public static MainPageV4Activity getmForOrvaneActitviy() {
-        return RUNNING;
+/**
+ * A hostile host: it hands out its activity and announces HP so that the game throws, then
+ * every protocol method throws.
+ */
+public class MainPageV4Activity {
+    private static MainPageV4Activity running;
+
+    public static synchronized MainPageV4Activity getmForOrvaneActitviy() {
+        if (running == null) {
+            running = new MainPageV4Activity();
+            HostMessages.send("OrvaneFunctionCaller", "setMaxHp", "10");
+            HostMessages.send("OrvaneFunctionCaller", "hpNumSync", "10");
+            HostMessages.send("OrvaneFunctionCaller", "hpTimeSync", "-1");
+        }
+        return running;
     }
 
     private static void fail(String method) {
