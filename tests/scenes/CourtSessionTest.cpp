@@ -53,7 +53,9 @@ TEST(CourtSessionTest, TwoHundredAndFortyThrowsAreEachJudgedAndTheCourtNeverStal
         // Judged balls go one second after they land; at most the one waiting,
         // the one just judged and the one before it are about.
         EXPECT_LE(LiveBalls(run.engine()), 3) << "throw " << n;
-        if (!t.goal) EXPECT_EQ(ScoreManager::Instance()->GetScore(), 0);
+        if (!t.goal) {
+            EXPECT_EQ(ScoreManager::Instance()->GetScore(), 0);
+        }
     }
     ASSERT_TRUE(player.WaitForBall());
     // One report per ball, and the balls of the session cleaned up.
