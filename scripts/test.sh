@@ -18,4 +18,4 @@ sanitize="$root/build-sanitize"
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF
 cmake --build "$sanitize" -j "$jobs" --target swish swish_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
+  ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E window_pictures_under_xvfb

@@ -121,6 +121,8 @@ void GlRenderer::CollectMeshes(Engine& engine) {
             transparent_.push_back({r, depth});
         else opaque_.push_back({r, depth});
     }
+    // Near first, so hidden fragments fail the depth test before shading.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }

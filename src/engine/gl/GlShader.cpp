@@ -8,10 +8,10 @@ namespace {
 
 constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
+GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::string& error) {
     const GLuint s = glCreateShader(kind);
-    const char* parts[] = {kHeader, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {kHeader, defines.c_str(), body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -31,10 +31,11 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlShader::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+bool GlShader::Build(const char* vertexBody, const char* fragmentBody, std::string& error,
+                     const std::string& defines) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, defines, error);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -13,8 +13,9 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
 
-    // False with the compiler's log in `error`.
-    bool Build(const char* vertexBody, const char* fragmentBody, std::string& error);
+    // False with the compiler's log in `error`. `defines` go between the
+    // version line and each body.
+    bool Build(const char* vertexBody, const char* fragmentBody, std::string& error, const std::string& defines = "");
     void Use() const;
     int Uniform(const char* name) const;
     unsigned id() const { return program_; }

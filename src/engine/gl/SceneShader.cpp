@@ -4,6 +4,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 namespace engine::gl {
 
@@ -16,7 +18,6 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
-uniform int uPattern;
 uniform vec3 uBoundsMin;
 uniform vec3 uBoundsMax;
 out vec3 vWorld;
@@ -25,11 +26,11 @@ out vec3 vLocal;
 out vec2 vUv;
 void main() {
     vec3 p = aPos;
-    if (uPattern == 3) {
-        // The net narrows from the ring down.
-        float t = clamp((p.y - uBoundsMin.y) / max(uBoundsMax.y - uBoundsMin.y, 1e-4), 0.0, 1.0);
-        p.xz *= mix(0.8, 1.25, t);
-    }
+#if PATTERN == 3
+    // The net narrows from the ring down.
+    float t = clamp((p.y - uBoundsMin.y) / max(uBoundsMax.y - uBoundsMin.y, 1e-4), 0.0, 1.0);
+    p.xz *= mix(0.8, 1.25, t);
+#endif
     vec4 w = uModel * vec4(p, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
@@ -51,18 +52,23 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
 uniform vec2 uOffset;
-uniform int uPattern;
 uniform vec3 uBoundsMin;
 uniform vec3 uBoundsMax;
 uniform float uTime;
 uniform float uClipAbove;
 layout(location = 0) out vec4 fragColor;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
 float lineMask(float d, float halfWidth) { return 1.0 - smoothstep(halfWidth * 0.6, halfWidth, abs(d)); }
 
 void main() {
+#if CLIP
     if (vWorld.y > uClipAbove) discard;
+#endif
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec4 base = uColor;
@@ -70,7 +76,7 @@ void main() {
     vec3 emission = uEmission;
     vec3 q = (vLocal - uBoundsMin) / max(uBoundsMax - uBoundsMin, vec3(1e-4));
 
-    if (uPattern == 1) {
+#if PATTERN == 1
         vec3 n = normalize(vLocal);
         float seam = max(max(lineMask(n.x, 0.035), lineMask(n.y, 0.035)),
                          lineMask(length(n.yz) - 0.72, 0.035));
@@ -78,7 +84,7 @@ void main() {
         base.rgb *= 0.92 + 0.1 * pebble;
         base.rgb = mix(base.rgb, vec3(0.06, 0.04, 0.03), seam);
         gloss = mix(gloss, 0.1, seam);
-    } else if (uPattern == 2) {
+#elif PATTERN == 2
         vec2 f = vWorld.xz + uOffset;
         float plankWidth = 0.2;
         float id = floor(f.x / plankWidth);
@@ -101,7 +107,7 @@ void main() {
         base.rgb = mix(base.rgb, base.rgb * 0.7, step(7.5, abs(f.x)) + step(1.2, f.y) - step(7.5, abs(f.x)) * step(1.2, f.y));
         base.rgb = mix(base.rgb, vec3(0.95), lines);
         gloss = max(gloss, 0.45);
-    } else if (uPattern == 3) {
+#elif PATTERN == 3
         if (abs(N.y) > 0.6) discard;
         float a = atan(vLocal.z, vLocal.x) / 6.2831853 * 14.0;
         float v = q.y * 4.0;
@@ -110,7 +116,7 @@ void main() {
         s = max(s, lineMask(1.0 - q.y, 0.05));
         if (s < 0.05) discard;
         base = vec4(0.97, 0.97, 0.97, 0.9 * s);
-    } else if (uPattern == 4) {
+#elif PATTERN == 4
         float border = max(max(step(q.x, 0.025), step(0.975, q.x)), max(step(q.y, 0.04), step(0.96, q.y)));
         vec2 sq = vec2(abs(q.x - 0.5) - 0.15, abs(q.y - 0.31) - 0.17);
         float square = step(max(sq.x, sq.y), 0.0) * (1.0 - step(max(sq.x + 0.016, sq.y + 0.027), 0.0));
@@ -118,7 +124,7 @@ void main() {
         base = mix(base, vec4(0.98, 0.98, 0.98, 1.0), border);
         base = mix(base, vec4(0.9, 0.2, 0.12, 1.0), square);
         gloss = 0.9;
-    } else if (uPattern == 5) {
+#elif PATTERN == 5
         float h = vWorld.y + 1.4;
         float along = vWorld.x + vWorld.z;
         vec3 wall = base.rgb * 1.6 + vec3(0.15);
@@ -135,12 +141,13 @@ void main() {
         emission += vec3(0.12, 0.15, 0.2) * win * (1.0 - mull);
         base.rgb = c;
         gloss = 0.05;
-    }
+#endif
 
     vec3 color;
-    if (uPattern == 6) {
-        color = base.rgb + emission;
-    } else {
+#if PATTERN == 6
+    color = base.rgb + emission;
+#else
+    {
         vec3 L = normalize(uLightDir);
         float diffuse = max(dot(N, L), 0.0);
         vec3 ambient = mix(vec3(0.30, 0.27, 0.24), vec3(0.52, 0.56, 0.64), N.y * 0.5 + 0.5);
@@ -153,6 +160,7 @@ void main() {
         color = base.rgb * (ambient + diffuse * vec3(1.0, 0.95, 0.88) * 0.72 + spot * vec3(1.0, 0.9, 0.75))
               + vec3(spec) + emission;
     }
+#endif
     float dist = length(uCamPos - vWorld);
     color = mix(color, vec3(0.16, 0.17, 0.22), clamp((dist - 20.0) / 50.0, 0.0, 0.45));
     fragColor = vec4(color, base.a);
@@ -162,28 +170,61 @@ void main() {
 }  // namespace
 
 bool SceneShader::Init(std::string& error) {
-    if (!shader_.Build(kVertex, kFragment, error)) return false;
-    viewProj_ = shader_.Uniform("uViewProj");
-    model_ = shader_.Uniform("uModel");
-    normalMat_ = shader_.Uniform("uNormalMat");
-    camPos_ = shader_.Uniform("uCamPos");
-    lightDir_ = shader_.Uniform("uLightDir");
-    spotPos_ = shader_.Uniform("uSpotPos");
-    color_ = shader_.Uniform("uColor");
-    emission_ = shader_.Uniform("uEmission");
-    gloss_ = shader_.Uniform("uGloss");
-    offset_ = shader_.Uniform("uOffset");
-    pattern_ = shader_.Uniform("uPattern");
-    boundsMin_ = shader_.Uniform("uBoundsMin");
-    boundsMax_ = shader_.Uniform("uBoundsMax");
-    time_ = shader_.Uniform("uTime");
-    clipAbove_ = shader_.Uniform("uClipAbove");
+    // The plain surface in both passes is built now, so a broken driver shows at start-up.
+    return Build(SurfacePattern::Plain, false, error) && Build(SurfacePattern::Plain, true, error);
+}
+
+bool SceneShader::Build(SurfacePattern pattern, bool clip, std::string& error) {
+    Variant& v = variants_[Index(pattern, clip)];
+    v.shader = std::make_unique<GlShader>();
+    const std::string defines = "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n#define CLIP " +
+                                (clip ? "1" : "0") + "\n";
+    if (!v.shader->Build(kVertex, kFragment, error, defines)) {
+        v.shader.reset();
+        v.failed = true;
+        return false;
+    }
+    const GlShader& sh = *v.shader;
+    v.viewProj = sh.Uniform("uViewProj");
+    v.model = sh.Uniform("uModel");
+    v.normalMat = sh.Uniform("uNormalMat");
+    v.camPos = sh.Uniform("uCamPos");
+    v.lightDir = sh.Uniform("uLightDir");
+    v.spotPos = sh.Uniform("uSpotPos");
+    v.color = sh.Uniform("uColor");
+    v.emission = sh.Uniform("uEmission");
+    v.gloss = sh.Uniform("uGloss");
+    v.offset = sh.Uniform("uOffset");
+    v.boundsMin = sh.Uniform("uBoundsMin");
+    v.boundsMax = sh.Uniform("uBoundsMax");
+    v.time = sh.Uniform("uTime");
+    v.clipAbove = sh.Uniform("uClipAbove");
     return true;
 }
 
+SceneShader::Variant* SceneShader::Select(SurfacePattern pattern) {
+    const bool clip = !std::isnan(pass_.clipAbove);
+    Variant* v = &variants_[Index(pattern, clip)];
+    if (!v->shader && !v->failed) {
+        std::string error;
+        if (!Build(pattern, clip, error)) std::fprintf(stderr, "swish: surface shader %d: %s\n", int(pattern), error.c_str());
+    }
+    if (!v->shader) v = &variants_[Index(SurfacePattern::Plain, clip)];
+    if (v != current_ || v->passSerial != passSerial_) {
+        v->shader->Use();
+        glUniformMatrix4fv(v->viewProj, 1, GL_FALSE, glm::value_ptr(pass_.viewProj));
+        glUniform3f(v->camPos, pass_.camera.x, pass_.camera.y, pass_.camera.z);
+        glUniform3f(v->lightDir, pass_.light.x, pass_.light.y, pass_.light.z);
+        glUniform3f(v->spotPos, pass_.spot.x, pass_.spot.y, pass_.spot.z);
+        glUniform1f(v->time, pass_.time);
+        glUniform1f(v->clipAbove, clip ? pass_.clipAbove : 1e9f);
+        v->passSerial = passSerial_;
+        current_ = v;
+    }
+    return v;
+}
+
 void SceneShader::BeginPass(const Mat4& viewProj, Vec3 cameraPos, float time, bool mirrored, float clipAbove) {
-    shader_.Use();
-    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     // From above and behind the throwers, so the board and the ball's face are lit.
     Vec3 light = glm::normalize(Vec3{-0.35f, 0.85f, -0.45f});
     Vec3 spot{0.0f, 6.0f, -2.0f};
@@ -191,24 +232,22 @@ void SceneShader::BeginPass(const Mat4& viewProj, Vec3 cameraPos, float time, bo
         light.y = -light.y;
         spot.y = -spot.y - 2.8f;  // mirrored about the floor at y = -1.4
     }
-    glUniform3f(camPos_, cameraPos.x, cameraPos.y, cameraPos.z);
-    glUniform3f(lightDir_, light.x, light.y, light.z);
-    glUniform3f(spotPos_, spot.x, spot.y, spot.z);
-    glUniform1f(time_, time);
-    glUniform1f(clipAbove_, std::isnan(clipAbove) ? 1e9f : clipAbove);
+    pass_ = {viewProj, cameraPos, light, spot, time, clipAbove};
+    ++passSerial_;
+    current_ = nullptr;
 }
 
 void SceneShader::Draw(const GpuMesh& mesh, const Mat4& model, const SurfaceParams& s) {
+    const Variant& v = *Select(s.pattern);
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(normalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4f(color_, s.color.r, s.color.g, s.color.b, s.color.a);
-    glUniform3f(emission_, s.emission.r, s.emission.g, s.emission.b);
-    glUniform1f(gloss_, s.gloss);
-    glUniform2f(offset_, s.offset.x, s.offset.y);
-    glUniform1i(pattern_, static_cast<int>(s.pattern));
-    glUniform3f(boundsMin_, mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z);
-    glUniform3f(boundsMax_, mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z);
+    glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(v.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4f(v.color, s.color.r, s.color.g, s.color.b, s.color.a);
+    glUniform3f(v.emission, s.emission.r, s.emission.g, s.emission.b);
+    glUniform1f(v.gloss, s.gloss);
+    glUniform2f(v.offset, s.offset.x, s.offset.y);
+    glUniform3f(v.boundsMin, mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z);
+    glUniform3f(v.boundsMax, mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
 }

@@ -9,6 +9,8 @@
 #include "engine/gl/GlShader.h"
 #include "engine/gl/SurfacePattern.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace engine::gl {
@@ -30,10 +32,33 @@ public:
     void Draw(const GpuMesh& mesh, const Mat4& model, const SurfaceParams& surface);
 
 private:
-    GlShader shader_;
-    int viewProj_ = -1, model_ = -1, normalMat_ = -1, camPos_ = -1, lightDir_ = -1, spotPos_ = -1;
-    int color_ = -1, emission_ = -1, gloss_ = -1, offset_ = -1, pattern_ = -1, boundsMin_ = -1, boundsMax_ = -1;
-    int time_ = -1, clipAbove_ = -1;
+    // One program per surface and pass kind: the software rasteriser runs
+    // every branch of a shader, so each program holds one surface's code
+    // only, and only the reflection pass carries the clipping discard (a
+    // discard anywhere turns off early depth rejection). Built when first needed.
+    struct Variant {
+        std::unique_ptr<GlShader> shader;
+        bool failed = false;
+        long passSerial = -1;
+        int viewProj = -1, model = -1, normalMat = -1, camPos = -1, lightDir = -1, spotPos = -1;
+        int color = -1, emission = -1, gloss = -1, offset = -1, boundsMin = -1, boundsMax = -1;
+        int time = -1, clipAbove = -1;
+    };
+    struct Pass {
+        Mat4 viewProj{1};
+        Vec3 camera{0, 0, 0}, light{0, 1, 0}, spot{0, 0, 0};
+        float time = 0;
+        float clipAbove = 0;
+    };
+    static constexpr int kPatterns = static_cast<int>(SurfacePattern::Unlit) + 1;
+    static int Index(SurfacePattern p, bool clip) { return static_cast<int>(p) * 2 + (clip ? 1 : 0); }
+    bool Build(SurfacePattern pattern, bool clip, std::string& error);
+    Variant* Select(SurfacePattern pattern);
+
+    std::array<Variant, kPatterns * 2> variants_;
+    Pass pass_;
+    long passSerial_ = 0;
+    Variant* current_ = nullptr;
 };
 
 }  // namespace engine::gl

@@ -1,0 +1,102 @@
+#pragma once
+// The court scene running in-process in a real window with the GL renderer,
+// at the default 540x960. Needs a display (CI runs under xvfb-run with Mesa's
+// software renderer); without one every test skips. Frames run at the fixed
+// frame time, so what is on screen follows the model exactly.
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/TtfGlyphSource.h"
+#include "app/SwishProcess.h"
+#include "window/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+inline bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+class CourtWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+        scratch_ = ScratchFolder();
+        engine::sdl::WindowConfig config;
+        config.vsync = false;
+        std::string why;
+        window_ = engine::sdl::SdlWindow::Open(config, why);
+        if (!window_) GTEST_SKIP() << why;
+        app::AppOptions options;
+        window_->DrawableSize(options.screen.width, options.screen.height);
+        options.prefsPath = (scratch_ / "prefs.json").string();
+        options.seed = 11;
+        session_ = app::GameSession::Start(options, engine::MakeVirtualClock(1.7e9), why);
+        ASSERT_TRUE(session_) << why;
+        glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>([](std::string_view) {});
+        auto renderer = std::make_unique<engine::gl::GlRenderer>(*glyphs_);
+        ASSERT_TRUE(renderer->Init(why)) << why;
+        renderer_ = renderer.get();
+        engine().SetRenderer(std::move(renderer));
+    }
+
+    engine::Engine& engine() { return session_->engine(); }
+
+    void Run(double seconds) {
+        const long frames = std::lround(std::ceil(seconds / engine().FixedFrameTime() - 1e-6));
+        for (long i = 0; i < frames; ++i) engine().Frame(engine().FixedFrameTime());
+    }
+
+    // Plays script lines (JSON Lines) as the scenario runner does.
+    void Play(const std::string& lines) {
+        const auto path = scratch_ / "script.jsonl";
+        std::ofstream(path) << lines;
+        app::ScenarioScript script;
+        app::ScriptError error;
+        ASSERT_TRUE(app::ScenarioScript::Load(path.string(), script, error)) << error.Describe("script");
+        app::ScenarioOptions run;
+        run.hostReceiver = "OrvaneFunctionCaller";
+        run.drawing = true;
+        app::ScenarioRunner runner(engine(), std::move(run));
+        ASSERT_TRUE(runner.Run(script, error)) << error.Describe("script");
+    }
+
+    // Draws the current state again (no game time passes) and reads it back.
+    Picture Redraw(const std::string& name) {
+        renderer_->Render(engine());
+        return Shot(name);
+    }
+
+    Picture Shot(const std::string& name) {
+        const auto path = scratch_ / (name + ".png");
+        EXPECT_TRUE(renderer_->Screenshot(path.string()));
+        Picture p = Picture::Load(path.string());
+        EXPECT_EQ(p.width(), engine().screenWidth());
+        EXPECT_EQ(p.height(), engine().screenHeight());
+        return p;
+    }
+
+    engine::Rect ScreenRectOf(const char* name) {
+        engine::GameObject* o = engine().scene().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        const auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        return rt ? rt->ScreenRect() : engine::Rect{};
+    }
+
+    std::filesystem::path scratch_;
+    // Declared in this order so the session (and the renderer in it) goes
+    // first, while the window's GL context still exists.
+    std::unique_ptr<engine::sdl::SdlWindow> window_;
+    std::unique_ptr<engine::sdl::TtfGlyphSource> glyphs_;
+    std::unique_ptr<app::GameSession> session_;
+    engine::gl::GlRenderer* renderer_ = nullptr;
+};

@@ -1,0 +1,48 @@
+// The swish binary's window runs: no display is one line and a non-zero
+// exit; in a display, --screenshot-at and the scenario's screenshot line
+// write pictures of the window's size.
+#include "app/SwishProcess.h"
+#include "window/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+TEST(WindowRun, WithoutADisplayExitsWithOneLine) {
+    const auto scratch = ScratchFolder();
+    const auto errFile = scratch / "stderr.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + ShellQuote(SWISH_BINARY) +
+                                " --frames 2 --prefs " + ShellQuote((scratch / "p.json").string()) +
+                                " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFile(errFile);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+TEST(WindowRun, ScreenshotsFromTheCommandLineAndTheScript) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    const auto scripted = scratch / "scripted.png";
+    const auto timed = scratch / "timed.png";
+    const auto script = scratch / "script.jsonl";
+    std::ofstream(script) << "{\"wait\": 0.5}\n{\"screenshot\": \"" << scripted.string() << "\"}\n{\"wait\": 0.5}\n";
+    const SwishResult r = RunSwish({"--window", "360x640", "--script", script.string(), "--screenshot-at", "0.8",
+                                    timed.string(), "--prefs", (scratch / "p.json").string()},
+                                   scratch);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const auto& file : {scripted, timed}) {
+        const Picture p = Picture::Load(file.string());
+        EXPECT_EQ(p.width(), 360) << file;
+        EXPECT_EQ(p.height(), 640) << file;
+    }
+}
+
+}  // namespace
