@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +85,8 @@ struct TextCase {
     std::string text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class JniTextTest : public JniInteropTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(JniTextTest, TextMakesTheRoundTripUnchanged) {
@@ -108,6 +111,8 @@ struct FailingCall {
     std::optional<std::string> arg;
     const char* logged;  // in the one error line
 };
+
+void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.name; }
 
 class JniFailingCallTest : public JniInteropTest, public ::testing::WithParamInterface<FailingCall> {};
 
@@ -155,6 +160,8 @@ struct GetterCase {
     bool found;
     const char* logged;  // empty when nothing is logged
 };
+
+void PrintTo(const GetterCase& c, std::ostream* os) { *os << c.name; }
 
 class JniGetterTest : public JniInteropTest, public ::testing::WithParamInterface<GetterCase> {};
 

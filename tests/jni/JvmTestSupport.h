@@ -16,8 +16,9 @@ namespace jvmtest {
 
 inline std::string ReferenceClassPath() { return std::string(SWISH_JAVA_CLASSES) + ":" + SWISH_JAVA_TESTHOST; }
 
+// The hostile host first, so that it shadows the reference host of the same name.
 inline std::string HostileClassPath(const std::string& name) {
-    return std::string(SWISH_JAVA_CLASSES) + ":" + SWISH_JAVA_HOSTILE + "/" + name;
+    return std::string(SWISH_JAVA_HOSTILE) + "/" + name + ":" + SWISH_JAVA_CLASSES;
 }
 
 // The java launcher of the JDK the game would load its VM from.
