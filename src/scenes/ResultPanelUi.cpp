@@ -43,15 +43,16 @@ constexpr float kClaimY = -580.0f;
 constexpr Vec2 kButtonSize{380, 130};
 
 // Inside the spinner.
-constexpr float kDscpY = 270.0f;
-constexpr float kCellsY = 100.0f;
+constexpr float kDscpY = 255.0f;
+constexpr float kCellsY = 150.0f;
 constexpr float kCellStep = 170.0f;
 constexpr Vec2 kCellSize{150, 150};
 constexpr Vec2 kBlockSize{172, 172};
-constexpr float kReelY = -80.0f;
-constexpr float kReelScale = 0.2f;  // the reel's 900-unit span shows 180 units tall
+constexpr float kReelY = -65.0f;
+constexpr float kReelScale = 0.3f;  // the reel's 900-unit span shows 270 units tall
 constexpr int kReelDigits = 10;
-constexpr float kButtonsY = -265.0f;
+constexpr int kReelFontSize = 80;  // in the reel's own units, just under the digits' spacing
+constexpr float kButtonsY = -275.0f;
 constexpr float kButtonsX = 210.0f;
 
 const Color kDimColour{0, 0, 0, 0.6f};
@@ -138,7 +139,7 @@ void BuildReel(engine::Scene& scene, GameObject& spinnerObject) {
     for (int d = 0; d < kReelDigits; ++d) {
         const float y = -SpinDigitBehavior::kWrapY + spacing * static_cast<float>(d);
         engine::Text& label = Label(scene, "Digit" + std::to_string(d), reel, {200, spacing}, {0, y},
-                                    std::to_string(d), 400, true);
+                                    std::to_string(d), kReelFontSize, true);
         label.color = kReelColour;
         auto& digit = label.gameObject().AddComponent<SpinDigitBehavior>();
         digit.digit = d;
