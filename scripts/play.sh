@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds swish and plays it stand-alone, the host emulator answering in the
-# host app's place. Until the window backend lands this is a headless run of
-# a short demo script; its trace goes to build/play-trace.jsonl.
-# Extra arguments go to swish (e.g. --scene drop-test, --country JP).
+# host app's place, in a 540x960 window: swipe up across the ball with the
+# mouse (or a finger on a touch screen); Escape or closing the window quits.
+# Extra arguments go to swish (e.g. --window 720x1280, --fullscreen,
+# --scene drop-test, --country JP).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,7 +13,4 @@ build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target swish
 
-trace="$build/play-trace.jsonl"
-"$build/swish" --headless --script "$root/scripts/demo.jsonl" --trace "$trace" \
-  --prefs "$build/play-prefs.json" "$@"
-echo "play: trace in $trace ($(wc -l <"$trace") events)"
+"$build/swish" --prefs "$build/play-prefs.json" "$@"

@@ -98,7 +98,7 @@ void main() {
         base.rgb *= 1.0 - 0.35 * gap;
         // The painted key under the hoop, the court's edges and the outside.
         float keyIn = step(abs(f.x), 1.8) * step(-5.8, f.y) * step(f.y, 1.2);
-        base.rgb = mix(base.rgb, base.rgb * vec3(0.75, 0.38, 0.3), keyIn * 0.85);
+        base.rgb = mix(base.rgb, base.rgb * vec3(0.8, 0.5, 0.42), keyIn * 0.7);
         float lines = max(lineMask(abs(f.x) - 1.8, 0.05) * step(-5.8, f.y) * step(f.y, 1.2),
                           lineMask(f.y + 5.8, 0.05) * step(abs(f.x), 1.8));
         lines = max(lines, lineMask(length(f - vec2(0.0, -5.8)) - 1.8, 0.05) * step(f.y, -5.8));
@@ -153,7 +153,7 @@ void main() {
         vec3 ambient = mix(vec3(0.30, 0.27, 0.24), vec3(0.52, 0.56, 0.64), N.y * 0.5 + 0.5);
         vec3 toSpot = uSpotPos - vWorld;
         float spotDist = length(toSpot);
-        float spot = max(dot(N, toSpot / spotDist), 0.0) * 14.0 / (4.0 + spotDist * spotDist);
+        float spot = max(dot(N, toSpot / spotDist), 0.0) * 10.0 / (4.0 + spotDist * spotDist);
         vec3 V = normalize(uCamPos - vWorld);
         vec3 H = normalize(L + V);
         float spec = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.55;
