@@ -77,8 +77,6 @@ public:
     // Captions from the active language.
     void localizedSetup();
 
-    bool IsSpinning() const { return spinning_; }
-
 protected:
     void Awake() override;
     void Start() override;

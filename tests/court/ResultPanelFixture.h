@@ -11,6 +11,7 @@
 #include "court/CourtFixture.h"
 #include "court/GameResultPanel.h"
 #include "court/SpinnerManager.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Text.h"
 #include "host/AdManager.h"
@@ -74,6 +75,17 @@ protected:
     // The host app reports the spinner's video watched.
     void videoWatched() {
         ads->OnRewardedVideoCompleted(static_cast<int>(quillfern::core::AdManager::VidType::Spinner));
+    }
+
+    // Clicks a button of the panel as the pointer would, and lets its press
+    // animation run up to its action.
+    void click(engine::GameObject* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy()) << button->name();
+        auto* pressable = button->GetComponent<engine::Button>();
+        ASSERT_TRUE(pressable && pressable->IsInteractable()) << button->name();
+        pressable->Click();
+        simulate(0.15);
     }
 
     std::string gemText() const { return panel->txGemNum->text(); }

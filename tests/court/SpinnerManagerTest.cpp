@@ -130,8 +130,11 @@ class SpinnerSkipTest : public SpinnerFixture, public ::testing::WithParamInterf
 
 TEST_P(SpinnerSkipTest, SkippingClaimsThePlainRewardAndALateVideoPaysNothingMore) {
     offer();
-    if (GetParam()) spinner->showSpinnerRewardedVideo();
-    spinner->skipSpinner();
+    if (GetParam()) {
+        click(spinner->btSpin);
+        ASSERT_EQ(hostCallArgs("showRewardedVideoWithType"), std::vector<std::string>{"44"});
+    }
+    click(spinner->btSkip);
     EXPECT_EQ(gemsAskedFor(), std::vector<std::string>{"250"});
     EXPECT_FALSE(spinnerShown());
     EXPECT_EQ(score->GetScore(), 0);
