@@ -9,11 +9,15 @@ import java.util.List;
  * uses:
  *
  * <pre>
- * java -cp CLASSES swish.platform.LibraryDriver --library PATH [--seconds S | --script FILE] [-- GAME OPTIONS]
+ * java -cp CLASSES swish.platform.LibraryDriver --library PATH [--seconds S | --script FILE]
+ *      [--lockstep] [-- GAME OPTIONS]
  * </pre>
  *
  * With {@code --seconds} the driver runs the frames itself, at the game's frame time; with
- * {@code --script} the game plays the scenario. The reference host (or any host on the class
+ * {@code --script} the game plays the scenario. {@code --lockstep} keeps the reference host in
+ * step with the game: after every frame the host's clock (run with {@code
+ * -Dquillfern.host.clock=manual}) moves on by the frame's time and the driver waits until the
+ * host has sent every answer due, so a run gives the same trace every time. The reference host (or any host on the class
  * path under the activity's name) answers the game's calls. Exits 0 on success, 1 when the run
  * failed, 2 on a bad command line.
  */
@@ -23,6 +27,7 @@ public final class LibraryDriver {
     public static void main(String[] args) {
         String library = null;
         String script = null;
+        boolean lockstep = false;
         double seconds = 1.0;
         List<String> gameOptions = new ArrayList<>();
         for (int i = 0; i < args.length; i++) {
@@ -30,6 +35,10 @@ public final class LibraryDriver {
             if (arg.equals("--")) {
                 gameOptions.addAll(Arrays.asList(args).subList(i + 1, args.length));
                 break;
+            }
+            if (arg.equals("--lockstep")) {
+                lockstep = true;
+                continue;
             }
             if (i + 1 >= args.length) usage("missing value for " + arg);
             switch (arg) {
@@ -50,14 +59,17 @@ public final class LibraryDriver {
             System.exit(2);
             return;
         }
+        final long running = game;
+        Runnable afterFrame = lockstep ? () -> Lockstep.afterFrame(SwishGame.frameTime(running)) : null;
         boolean ok = true;
         if (script != null) {
-            ok = SwishGame.runScript(game, script);
+            ok = SwishGame.runScript(game, script, afterFrame);
         } else {
             double elapsed = 0;
             while (elapsed < seconds) {
                 float dt = SwishGame.frameTime(game);
                 SwishGame.frame(game, dt);
+                if (afterFrame != null) afterFrame.run();
                 elapsed += dt;
             }
         }

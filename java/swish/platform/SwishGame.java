@@ -29,8 +29,11 @@ public final class SwishGame {
     /**
      * Plays a scenario script (JSON Lines, as {@code swish --script} reads) against the game,
      * running its frames; false with the reason on stderr when a line could not act.
+     *
+     * @param afterFrame run on this thread after every frame, or null; if it throws, the
+     *     exception is printed and the script goes on without it
      */
-    public static native boolean runScript(long game, String path);
+    public static native boolean runScript(long game, String path, Runnable afterFrame);
 
     /** Saves the game's preferences and frees it. */
     public static native void finish(long game);

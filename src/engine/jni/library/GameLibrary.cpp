@@ -46,7 +46,7 @@ void ThrowJava(JNIEnv* env, const char* className, const std::string& message) {
 
 jlong JNICALL Create(JNIEnv* env, jclass, jobjectArray options) {
     try {
-        std::vector<std::string> args{"swish", "--headless"};
+        std::vector<std::string> args{"swish"};  // frames are the Java side's to drive
         const jsize count = options ? env->GetArrayLength(options) : 0;
         for (jsize i = 0; i < count; ++i) {
             auto text = static_cast<jstring>(env->GetObjectArrayElement(options, i));
@@ -99,7 +99,7 @@ void JNICALL Frame(JNIEnv*, jclass, jlong handle, jfloat seconds) {
     }
 }
 
-jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path) {
+jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobject afterFrame) {
     LibraryGame* game = FromHandle(handle);
     if (!game) return JNI_FALSE;
     try {
@@ -114,7 +114,26 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path) {
         run.hostReceiver = game->hostReceiver;
         engine::ScriptedGui* gui = game->gui.get();
         run.pressImguiButton = [gui](const std::string& label) { gui->Press(label); };
-        app::ScenarioRunner runner(game->session->engine(), std::move(run));
+        engine::Engine& engine = game->session->engine();
+        jmethodID runMethod = nullptr;
+        if (afterFrame) {
+            jclass runnable = env->FindClass("java/lang/Runnable");
+            runMethod = runnable ? env->GetMethodID(runnable, "run", "()V") : nullptr;
+            if (runnable) env->DeleteLocalRef(runnable);
+        }
+        bool hookFailed = false;
+        run.runFrame = [&](float dt) {
+            engine.Frame(dt);
+            if (!runMethod || hookFailed) return;
+            env->CallVoidMethod(afterFrame, runMethod);
+            if (env->ExceptionCheck()) {
+                // Reported once; the script goes on without the hook.
+                env->ExceptionDescribe();
+                env->ExceptionClear();
+                hookFailed = true;
+            }
+        };
+        app::ScenarioRunner runner(engine, std::move(run));
         if (!runner.Run(script, error)) {
             std::cerr << "swish: " << error.Describe(file) << '\n';
             return JNI_FALSE;
@@ -150,7 +169,7 @@ bool RegisterGame(JNIEnv* env) {
         {const_cast<char*>("create"), const_cast<char*>("([Ljava/lang/String;)J"), reinterpret_cast<void*>(&Create)},
         {const_cast<char*>("frameTime"), const_cast<char*>("(J)F"), reinterpret_cast<void*>(&FrameTime)},
         {const_cast<char*>("frame"), const_cast<char*>("(JF)V"), reinterpret_cast<void*>(&Frame)},
-        {const_cast<char*>("runScript"), const_cast<char*>("(JLjava/lang/String;)Z"), reinterpret_cast<void*>(&RunScript)},
+        {const_cast<char*>("runScript"), const_cast<char*>("(JLjava/lang/String;Ljava/lang/Runnable;)Z"), reinterpret_cast<void*>(&RunScript)},
         {const_cast<char*>("finish"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Finish)},
     };
     const bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;

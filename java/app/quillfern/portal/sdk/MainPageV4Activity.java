@@ -78,6 +78,13 @@ public class MainPageV4Activity {
         }
     }
 
+    /** The running activity if the game has acquired it, else null; starts nothing. */
+    public static MainPageV4Activity runningOrNull() {
+        synchronized (LOCK) {
+            return running;
+        }
+    }
+
     // --- the protocol ------------------------------------------------------------------------
 
     public void showInterstitialAd() {

@@ -1,0 +1,76 @@
+// The game loaded as a shared library by a Java program (swish.platform.
+// LibraryDriver), the shape an Android host uses: it plays the same session
+// as the swish binary's --host jvm, frame for frame.
+#include "GameSessionRun.h"
+
+#include "app/SwishProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kScript = std::string(SWISH_SOURCE_DIR) + "/tests/jni/data/conformance-session.jsonl";
+
+// Runs the driver in a java process of its own; exit code and stderr.
+SwishResult RunDriver(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    std::string command;
+    // A sanitizer build's library needs the sanitizer runtime loaded first.
+    if (const char* asan = std::getenv("SWISH_ASAN_RUNTIME"); asan && *asan)
+        command += "LD_PRELOAD=" + ShellQuote(asan) + " ";
+    command += ShellQuote(jvmtest::JavaLauncher()) + " -Dquillfern.host.clock=manual -cp " +
+               ShellQuote(SWISH_JAVA_CLASSES) + " swish.platform.LibraryDriver";
+    for (const auto& a : args) command += " " + ShellQuote(a);
+    const auto errFile = scratch / "driver-stderr.txt";
+    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
+    const int status = std::system(command.c_str());
+    SwishResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFile(errFile);
+    return result;
+}
+
+TEST(LibraryModeTest, AJavaProgramDrivingTheLibraryPlaysTheSameSessionAsTheBinary) {
+    const auto scratch = ScratchFolder();
+    const auto trace = scratch / "library-trace.jsonl";
+    const SwishResult run = RunDriver({"--library", SWISH_JNI_GAME_LIBRARY, "--script", kScript, "--lockstep", "--",
+                                       "--seed", "7", "--device-time", "2026-12-23T10:00:00", "--prefs",
+                                       (scratch / "library-prefs.json").string(), "--trace", trace.string()},
+                                      scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto library = jvmtest::ReadTrace(trace.string());
+    const auto inProcess = jvmtest::RunSession(scenes::HostMode::Jvm, kScript, scratch, "in-process").trace;
+    ASSERT_FALSE(jvmtest::EventsNamed(library, "host_call").empty());
+    ASSERT_FALSE(jvmtest::EventsNamed(library, "host_msg").empty());
+    ASSERT_EQ(library.size(), inProcess.size());
+    for (std::size_t i = 0; i < library.size(); ++i) ASSERT_EQ(library[i], inProcess[i]) << "event " << i;
+}
+
+struct BadDriverRun {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;  // in the driver's stderr
+};
+
+void PrintTo(const BadDriverRun& c, std::ostream* os) { *os << c.name; }
+
+class LibraryModeRefusalTest : public ::testing::TestWithParam<BadDriverRun> {};
+
+TEST_P(LibraryModeRefusalTest, ExitsWithUsageErrorAndOneReason) {
+    const auto scratch = ScratchFolder();
+    const SwishResult run = RunDriver(GetParam().args, scratch);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, LibraryModeRefusalTest,
+    ::testing::Values(BadDriverRun{"NoLibrary", {"--seconds", "1"}, "--library PATH is required"},
+                      BadDriverRun{"BadGameOption", {"--library", SWISH_JNI_GAME_LIBRARY, "--", "--seed", "-1"}, "swish: --seed"},
+                      BadDriverRun{"UnknownScene", {"--library", SWISH_JNI_GAME_LIBRARY, "--", "--scene", "moon"}, "moon"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
