@@ -52,8 +52,14 @@ void GameResultPanel::Show() {
     if (txScore) txScore->SetText(ScoreManager::FormatScore(s));
     numGem = s * kGemsPerPoint;
     if (txGemNum) txGemNum->SetText(std::to_string(numGem));
-    const bool offerSpinner = OffersSpinner(s, quillfern::core::SystemState::HasRewardedVideo());
-    if (auto* spinnerManager = SpinnerManager::Instance()) spinnerManager->setSpinner(offerSpinner);
+    bool offerSpinner = OffersSpinner(s, quillfern::core::SystemState::HasRewardedVideo());
+    if (auto* spinnerManager = SpinnerManager::Instance()) {
+        spinnerManager->setSpinner(offerSpinner);
+    } else if (offerSpinner) {
+        // Without a spinner the claim button is the only way out of the panel.
+        ctx().log().Error("GameResultPanel: no spinner to offer; the claim is offered instead");
+        offerSpinner = false;
+    }
     if (btClaim) btClaim->SetActive(!offerSpinner);
     isOpen_ = true;
     if (auto* fade = GetComponent<FadeInOutEffect>()) fade->FadeIn();

@@ -111,6 +111,18 @@ TEST_F(GameResultPanelTest, EveryShowRecomputesTheReward) {
     EXPECT_FALSE(spinnerShown());
 }
 
+TEST_F(GameResultPanelTest, WithoutASpinnerARunOfTwentyIsOfferedTheClaim) {
+    buildPanel(Panel());
+    scene().Destroy(&spinner->gameObject());
+    panel->spinner = nullptr;
+    step();
+    ASSERT_EQ(SpinnerManager::Instance(), nullptr);
+
+    endRun(25);
+    EXPECT_TRUE(claimShown());
+    EXPECT_EQ(logCount("error: GameResultPanel: no spinner to offer; the claim is offered instead"), 1);
+}
+
 // A spinner bonus of x3 on a reward of 250.
 class GameResultPanelBonusTest : public ResultPanelFixture {
 protected:

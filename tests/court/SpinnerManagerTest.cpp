@@ -142,6 +142,7 @@ TEST_P(SpinnerSkipTest, SkippingClaimsThePlainRewardAndALateVideoPaysNothingMore
     videoWatched();
     simulate(5.0);
     EXPECT_EQ(logCount("AfterSpin"), 0);
+    EXPECT_EQ(logCount("error: SpinnerManager: spin while the spinner is not offered; ignored"), GetParam() ? 1 : 0);
     EXPECT_EQ(gemsAskedFor().size(), 1u);
     EXPECT_FALSE(panel->gameObject().activeSelf());
 }
