@@ -51,6 +51,10 @@ class SwishBinaryBadRunTest : public ::testing::TestWithParam<BadRun> {};
 TEST_P(SwishBinaryBadRunTest, EndsWithOneClearLineAndItsExitCode) {
     const fs::path dir = ScratchFolder();
     const BadRun& c = GetParam();
+#if SWISH_HAVE_JNI
+    // With the JNI backend built in, --host jvm runs; tests/jni covers it.
+    if (std::string_view(c.name) == "JvmHostWithoutJni") GTEST_SKIP() << "built with the JNI backend";
+#endif
     if (!c.scriptText.empty()) std::ofstream(dir / "script.jsonl") << c.scriptText;
     std::vector<std::string> args;
     for (std::string a : c.args) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +23,9 @@ std::vector<std::string> MethodsOf(const std::vector<nlohmann::json>& events, co
 class ReferenceHostConformanceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto scratch = std::filesystem::path(::testing::TempDir()) / "swish-reference-host-conformance";
+        // One folder per process: ctest runs each test of the suite in a process of its own, in parallel.
+        const auto scratch = std::filesystem::path(::testing::TempDir()) /
+                             ("swish-reference-host-conformance-" + std::to_string(::getpid()));
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch);
         emulator_ = new jvmtest::SessionResult(jvmtest::RunSession(scenes::HostMode::Emulator, kScript, scratch, "emulator"));
