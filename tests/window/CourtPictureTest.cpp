@@ -10,6 +10,7 @@
 #include "engine/HostMessageRouter.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "presentation/PlanarReflection.h"
 
 #include <algorithm>
 
@@ -149,6 +150,33 @@ TEST_F(CourtPicture, FadingPanelIsDrawnAtItsGroupAlpha) {
     EXPECT_NEAR(m.r, blend(h.r, s.r), 8);
     EXPECT_NEAR(m.g, blend(h.g, s.g), 8);
     EXPECT_NEAR(m.b, blend(h.b, s.b), 8);
+}
+
+TEST_F(CourtPicture, ReflectionSwitchMirrorsTheCourtInTheFloor) {
+    Run(1.5);
+    engine::GameObject* floor = engine().scene().Find("MAIN_GROUND_01");
+    ASSERT_NE(floor, nullptr);
+    renderer_->SetReflectionTest([](const engine::GameObject& o) {
+        const auto* mirror = o.GetComponent<PlanarReflection>();
+        return mirror && mirror->isActiveAndEnabled();
+    });
+    auto& mirror = floor->AddComponent<PlanarReflection>();
+    const Picture on = Redraw("reflection-on");
+    mirror.SetEnabled(false);
+    const Picture off = Redraw("reflection-off");
+
+    // The floor near the hoop mirrors the wall behind it; the wall itself is untouched.
+    const engine::Camera* camera = engine::Camera::main(engine().scene());
+    const auto box = [&](Vec3 world) {
+        const Vec3 c = camera->WorldToScreenPoint(world);
+        return Rect{c.x - 20, c.y - 10, 40, 20};
+    };
+    const Rect floorBox = box({1.5f, -1.4f, 0.0f});
+    const Rect wallBox = box({3.0f, 2.5f, 9.0f});
+    ASSERT_TRUE(on.Contains(floorBox.center()));
+    ASSERT_TRUE(on.Contains(wallBox.center()));
+    EXPECT_GT(on.CountDifferent(off, floorBox, 20), 400) << "no reflection in the floor";
+    EXPECT_EQ(on.CountDifferent(off, wallBox, 20), 0) << "the reflection leaked off the floor";
 }
 
 }  // namespace

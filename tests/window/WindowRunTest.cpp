@@ -45,4 +45,29 @@ TEST(WindowRun, ScreenshotsFromTheCommandLineAndTheScript) {
     }
 }
 
+TEST(WindowRun, MissingFontsFallBackToTheBuiltInFont) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    // A fontconfig configuration that knows no font folders at all.
+    const auto conf = scratch / "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (scratch / "cache").string()
+                        << "</cachedir></fontconfig>\n";
+    const auto shot = scratch / "shot.png";
+    const auto errFile = scratch / "stderr.txt";
+    const std::string command = "env FONTCONFIG_FILE=" + ShellQuote(conf.string()) + " " + ShellQuote(SWISH_BINARY) +
+                                " --frames 20 --screenshot-at 0.5 " + ShellQuote(shot.string()) + " --prefs " +
+                                ShellQuote((scratch / "p.json").string()) + " </dev/null >/dev/null 2>" +
+                                ShellQuote(errFile.string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string err = ReadFile(errFile);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_NE(err.find("built-in font"), std::string::npos) << err;
+    // The score "00" is still drawn, in white, in the middle of the top band.
+    const Picture p = Picture::Load(shot.string());
+    ASSERT_GT(p.width(), 0);
+    const engine::Rect top{p.width() * 0.3f, p.height() * 0.85f, p.width() * 0.4f, p.height() * 0.15f};
+    EXPECT_GT(p.Count(top, [](Rgb c) { return c.Luma() > 200; }), 100);
+}
+
 }  // namespace
