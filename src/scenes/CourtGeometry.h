@@ -1,17 +1,20 @@
 #pragma once
 // The static shooting court, built in code: the floor with the lines of the
 // four shooting distances, the stands and walls that close it, and the hoop
-// assembly (ring, hook, backboard, frame, pole, net and the score trigger
+// assembly (ring, hook, backboard, frame with its pole, net and the score trigger
 // under the ring), every part carrying the tag or name the ball's flight
 // handler matches.
 //
 // The measurements are calibrated against the launch table of the flight
 // handler: a straight throw of each ball type, released at the hoop
-// object's height, reaches the hoop's vertical axis about 3.2 to 3.4 units
-// higher, descending at 29 to 44 degrees; the ring sits at that height and
-// the backboard close behind it turns the long ones down into the net.
-// Everything around the court that a ball can reach is floor-kind, so every
-// throw is judged. scripts/calibrate.sh measures the result.
+// object's height, reaches the hoop's vertical axis 3.18 (long three) to
+// 3.37 (two-pointer) units higher, descending at 29 to 44 degrees. The ring
+// sits at 3.22, so the short long-three drops in clean, and the backboard,
+// almost touching the back of the ring, turns the long ones down into the
+// net; the gap is too narrow for a ball to wedge in. No part offers a flat
+// ledge a ball could rest on, and everything around the court that a ball
+// can reach is floor-kind, so every throw is judged. scripts/calibrate.sh
+// measures the result.
 //
 // Called once by the scene builder before the first frame; the objects live
 // as long as the scene.
