@@ -178,7 +178,8 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         const auto* mirror = o.GetComponent<PlanarReflection>();
         return mirror && mirror->isActiveAndEnabled();
     });
-    engine::sdl::ImGuiImmediateGui gui(window->handle(), window->context(), sized.screen.height);
+    engine::sdl::ImGuiImmediateGui gui(window->handle(), window->context(), sized.screen.height,
+                                       glyphs.files().empty() ? std::string() : glyphs.files().front());
     gl.SetOverlay([&gui] { gui.Draw(); });
     engine.SetRenderer(std::move(renderer));
     engine.SetAudio(OpenAudio(engine.log()));

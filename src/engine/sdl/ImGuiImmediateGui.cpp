@@ -8,13 +8,14 @@
 
 namespace engine::sdl {
 
-ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight)
+ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight,
+                                     const std::string& fontFile)
     : screenHeight_(screenHeight) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the GUI persists between runs
-    io.FontGlobalScale = 2.0f;
+    if (fontFile.empty() || !io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 26.0f)) io.FontGlobalScale = 2.0f;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");

@@ -15,7 +15,8 @@ namespace engine::sdl {
 
 class ImGuiImmediateGui : public ImmediateGui {
 public:
-    ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight);
+    // `fontFile` (a TTF, may be empty) replaces ImGui's small bitmap font.
+    ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight, const std::string& fontFile);
     ~ImGuiImmediateGui() override;
     ImGuiImmediateGui(const ImGuiImmediateGui&) = delete;
     ImGuiImmediateGui& operator=(const ImGuiImmediateGui&) = delete;

@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 
 #include <SDL.h>
+#include <imgui.h>
 #include <imgui_impl_sdl.h>
 
 namespace engine::sdl {
@@ -18,7 +19,7 @@ PumpResult SdlEventPump::Pump(Input& input, int windowWidth, int windowHeight, i
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
             case SDL_QUIT: result.quit = true; break;
             case SDL_KEYDOWN:

@@ -3,7 +3,7 @@
 // and pointer moves as Input's mouse (its movement axes follow from the
 // moves), touch fingers as Input touches (SDL also turns the first finger
 // into mouse events, as a phone's platform does), window resizes as the
-// new screen size, and every event to Dear ImGui. Coordinates become screen
+// new screen size, and every event to Dear ImGui when it is running. Coordinates become screen
 // pixels with the origin bottom-left. Main thread only, between frames.
 namespace engine {
 class Input;

@@ -1,0 +1,125 @@
+// SDL's mouse and finger events reach engine::Input in screen pixels with
+// the origin bottom-left, window points scaled to drawable pixels. Needs
+// only SDL's event queue, no display.
+#include "engine/Input.h"
+#include "engine/sdl/SdlEventPump.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class SdlEventPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    engine::sdl::PumpResult Pump() { return pump_.Pump(input_, 540, 960, 1080, 1920); }
+
+    engine::Input input_;
+    engine::sdl::SdlEventPump pump_;
+};
+
+TEST_F(SdlEventPumpTest, MouseArrivesInDrawablePixelsFromTheBottomLeft) {
+    struct Case { int x, y; engine::Vec2 expected; };
+    const std::vector<Case> cases = {
+        {0, 0, {0, 1920}},       // window top-left
+        {540, 960, {1080, 0}},   // window bottom-right
+        {100, 700, {200, 520}},
+    };
+    for (const Case& c : cases) {
+        PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+        Pump();
+        input_.BeginFrame();
+        EXPECT_EQ(input_.mousePosition(), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SdlEventPumpTest, LeftButtonPressAndReleaseAreSeparateFrames) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    PushMouse(SDL_MOUSEBUTTONUP, 270, 480);
+    Pump();
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.GetMouseButtonDown(0));
+    EXPECT_EQ(input_.mousePosition(), (engine::Vec2{540, 960}));
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.GetMouseButtonUp(0));
+}
+
+TEST_F(SdlEventPumpTest, MovesDriveTheMouseAxes) {
+    PushMouse(SDL_MOUSEMOTION, 100, 500);
+    Pump();
+    input_.BeginFrame();
+    PushMouse(SDL_MOUSEMOTION, 150, 400);  // 50 right, 100 up in window points
+    Pump();
+    input_.BeginFrame();
+    EXPECT_FLOAT_EQ(input_.GetAxis("Mouse X"), 10.0f);  // 100 pixels x 0.1
+    EXPECT_FLOAT_EQ(input_.GetAxis("Mouse Y"), 20.0f);
+}
+
+TEST_F(SdlEventPumpTest, FingersBecomeTouchesWithTheirPhases) {
+    PushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+    Pump();
+    input_.BeginFrame();
+    ASSERT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(input_.GetTouch(0).fingerId, 7);
+    EXPECT_EQ(input_.GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(input_.GetTouch(0).position, (engine::Vec2{270, 480}));
+
+    PushFinger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
+    Pump();
+    input_.BeginFrame();
+    EXPECT_EQ(input_.GetTouch(0).phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(input_.GetTouch(0).position, (engine::Vec2{270, 960}));
+
+    PushFinger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    Pump();
+    input_.BeginFrame();
+    EXPECT_EQ(input_.GetTouch(0).phase, engine::TouchPhase::Ended);
+}
+
+TEST_F(SdlEventPumpTest, QuitAndEscapeEndTheRun) {
+    struct Case { const char* name; SDL_Event event; bool quits; };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_Event other{};
+    other.type = SDL_KEYDOWN;
+    other.key.keysym.sym = SDLK_SPACE;
+    for (const Case& c : {Case{"quit", quit, true}, Case{"escape", escape, true}, Case{"space", other, false}}) {
+        SDL_Event e = c.event;
+        SDL_PushEvent(&e);
+        EXPECT_EQ(Pump().quit, c.quits) << c.name;
+    }
+}
+
+}  // namespace
