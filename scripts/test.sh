@@ -16,6 +16,9 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 sanitize="$root/build-sanitize"
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF
-cmake --build "$sanitize" -j "$jobs" --target swish swish_tests
+targets=(swish swish_tests)
+# The JVM tests exist when a JDK was found; they bring the Java classes and the game library.
+if ninja -C "$sanitize" -t targets all | grep -q '^swish_jni_tests:'; then targets+=(swish_jni_tests); fi
+cmake --build "$sanitize" -j "$jobs" --target "${targets[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E window_pictures_under_xvfb

@@ -18,9 +18,10 @@ const std::string kScript = std::string(SWISH_SOURCE_DIR) + "/tests/jni/data/con
 // Runs the driver in a java process of its own; exit code and stderr.
 SwishResult RunDriver(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     std::string command;
+#ifdef SWISH_ASAN_RUNTIME
     // A sanitizer build's library needs the sanitizer runtime loaded first.
-    if (const char* asan = std::getenv("SWISH_ASAN_RUNTIME"); asan && *asan)
-        command += "LD_PRELOAD=" + ShellQuote(asan) + " ";
+    command += "LD_PRELOAD=" + ShellQuote(SWISH_ASAN_RUNTIME) + " ";
+#endif
     command += ShellQuote(jvmtest::JavaLauncher()) + " -Dquillfern.host.clock=manual -cp " +
                ShellQuote(SWISH_JAVA_CLASSES) + " swish.platform.LibraryDriver";
     for (const auto& a : args) command += " " + ShellQuote(a);

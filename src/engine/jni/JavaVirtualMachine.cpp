@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -53,7 +54,13 @@ JavaVM* CreateVm(const std::string& classPath, std::string& error) {
         error = *library + " has no JNI_CreateJavaVM";
         return nullptr;
     }
-    std::string classPathOption = "-Djava.class.path=" + classPath;
+    // As the java launcher does: no class path given means $CLASSPATH, else the current folder.
+    std::string effective = classPath;
+    if (effective.empty()) {
+        const char* fromEnvironment = std::getenv("CLASSPATH");
+        effective = fromEnvironment && *fromEnvironment ? fromEnvironment : ".";
+    }
+    std::string classPathOption = "-Djava.class.path=" + effective;
     std::vector<JavaVMOption> options(3);
     options[0].optionString = classPathOption.data();
     // The game keeps its own signals (SIGINT, SIGTERM, SIGQUIT); the VM still

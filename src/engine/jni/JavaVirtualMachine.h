@@ -16,8 +16,8 @@ namespace engine::jni {
 class JavaVirtualMachine {
 public:
     // The adopted or already created VM, else a new one whose class path is
-    // `classPath`; null with the reason in `error`. A VM that exists already
-    // keeps the class path it was made with.
+    // `classPath` (empty: $CLASSPATH, else "."); null with the reason in
+    // `error`. A VM that exists already keeps the class path it was made with.
     static JavaVM* Obtain(const std::string& classPath, std::string& error);
     // From JNI_OnLoad: the VM that loaded the game.
     static void Adopt(JavaVM* vm);
