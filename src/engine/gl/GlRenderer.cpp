@@ -195,10 +195,10 @@ void GlRenderer::Render(Engine& engine) {
         shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
         DrawMeshes(transparent_, nullptr);
 
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        // Plain alpha blending, not added light: over the bright board and
+        // wall added light would wash the flames out to white.
         sprites_->AddParticles(engine, *camera, *quads_);
         quads_->Draw(viewProj, atlas_->texture());
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         sprites_->AddTextMeshes(engine, *camera, *quads_);
         quads_->Draw(viewProj, atlas_->texture());
         glDepthMask(GL_TRUE);

@@ -1,7 +1,8 @@
 #pragma once
 // The camera-facing parts of the 3D view, as quads: the soft shadow under
 // each ball (found by a ray cast down onto the court's colliders), the
-// particles of every playing ParticleSystem (added light, so a burst glows),
+// particles of every ParticleSystem (soft discs, their colour running
+// from start to end colour over their life),
 // and TextMesh labels. Render thread only; called once per frame after the
 // scene's meshes, with the camera of that frame.
 #include "engine/Math.h"
