@@ -94,4 +94,12 @@ void SdlMixerAudio::SetMusicVolume(float volume) { Mix_Volume(kMusicChannel, ToM
 
 void SdlMixerAudio::StopMusic() { Mix_HaltChannel(kMusicChannel); }
 
+int SdlMixerAudio::OneShotsPlaying() const { return Mix_Playing(-1) - (MusicPlaying() ? 1 : 0); }
+
+bool SdlMixerAudio::MusicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
+
+float SdlMixerAudio::MusicVolume() const {
+    return static_cast<float>(Mix_Volume(kMusicChannel, -1)) / static_cast<float>(MIX_MAX_VOLUME);
+}
+
 }  // namespace engine::sdl

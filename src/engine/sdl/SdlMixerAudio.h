@@ -27,6 +27,11 @@ public:
     void SetMusicVolume(float volume) override;
     void StopMusic() override;
 
+    // What is sounding now: one-shots still playing, and the music loop.
+    int OneShotsPlaying() const;
+    bool MusicPlaying() const;
+    float MusicVolume() const;
+
 private:
     struct Converted {
         std::vector<short> pcm;  // interleaved stereo
