@@ -16,14 +16,15 @@ namespace {
 const std::string kScript = std::string(SWISH_SOURCE_DIR) + "/tests/jni/data/conformance-session.jsonl";
 
 // Runs the driver in a java process of its own; exit code and stderr.
-SwishResult RunDriver(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+SwishResult RunDriver(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                      const std::string& classPath = SWISH_JAVA_CLASSES, const std::string& jvmOptions = "") {
     std::string command;
 #ifdef SWISH_ASAN_RUNTIME
     // A sanitizer build's library needs the sanitizer runtime loaded first.
     command += "LD_PRELOAD=" + ShellQuote(SWISH_ASAN_RUNTIME) + " ";
 #endif
-    command += ShellQuote(jvmtest::JavaLauncher()) + " -Dquillfern.host.clock=manual -cp " +
-               ShellQuote(SWISH_JAVA_CLASSES) + " swish.platform.LibraryDriver";
+    command += ShellQuote(jvmtest::JavaLauncher()) + " " + jvmOptions + " -Dquillfern.host.clock=manual -cp " +
+               ShellQuote(classPath) + " swish.platform.LibraryDriver";
     for (const auto& a : args) command += " " + ShellQuote(a);
     const auto errFile = scratch / "driver-stderr.txt";
     command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
@@ -49,6 +50,38 @@ TEST(LibraryModeTest, AJavaProgramDrivingTheLibraryPlaysTheSameSessionAsTheBinar
     ASSERT_EQ(library.size(), inProcess.size());
     for (std::size_t i = 0; i < library.size(); ++i) ASSERT_EQ(library[i], inProcess[i]) << "event " << i;
 }
+
+struct CheckedHost {
+    const char* name;
+    const char* hostile;  // folder under java/hostile; empty: the reference host
+};
+
+void PrintTo(const CheckedHost& c, std::ostream* os) { *os << c.name; }
+
+class LibraryModeCheckedJniTest : public ::testing::TestWithParam<CheckedHost> {};
+
+// -Xcheck:jni makes the VM check every JNI call of the game's: a call made
+// with an exception pending, an exception left unchecked, and local
+// references piling up in the one native call that plays the whole script
+// are reported as warnings or a fatal error.
+TEST_P(LibraryModeCheckedJniTest, TheVmsJniChecksFindNothingToReport) {
+    const auto scratch = ScratchFolder();
+    const std::string hostile = GetParam().hostile;
+    const std::string classPath = hostile.empty() ? std::string(SWISH_JAVA_CLASSES) : jvmtest::HostileClassPath(hostile);
+    const SwishResult run = RunDriver({"--library", SWISH_JNI_GAME_LIBRARY, "--script", kScript, "--lockstep", "--",
+                                       "--seed", "7", "--prefs", (scratch / "prefs.json").string()},
+                                      scratch, classPath, "-Xcheck:jni");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const char* complaint : {"WARNING in native method", "FATAL ERROR in native method", "JNI local refs"})
+        EXPECT_EQ(run.err.find(complaint), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LibraryModeCheckedJniTest,
+                         ::testing::Values(CheckedHost{"ReferenceHost", ""}, CheckedHost{"EveryMethodThrows", "throwing"},
+                                           CheckedHost{"NoProtocolMethods", "missing"},
+                                           CheckedHost{"NoStaticGetter", "nogetter"},
+                                           CheckedHost{"GetterThrows", "getterthrows"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadDriverRun {
     const char* name;

@@ -157,14 +157,21 @@ jmethodID JniInterop::StaticObjectMethod(JNIEnv* env, ClassEntry& entry, const s
         jobjectArray noParameters = jname ? env->NewObjectArray(0, classClass_, nullptr) : nullptr;
         jobject reflected = noParameters ? env->CallObjectMethod(entry.cls, classGetMethod_, jname, noParameters)
                                          : nullptr;
-        if (env->ExceptionCheck() || !reflected) {
-            env->ExceptionClear();  // NoSuchMethodException
-        } else {
+        // Every step is checked before the next call: nothing is called with an exception pending.
+        const auto threw = [env] {
+            if (!env->ExceptionCheck()) return false;
+            env->ExceptionClear();
+            return true;
+        };
+        if (!threw() && reflected) {  // else NoSuchMethodException: no public method of that name
             const jint modifiers = env->CallIntMethod(reflected, methodGetModifiers_);
-            auto returned = static_cast<jclass>(env->CallObjectMethod(reflected, methodGetReturnType_));
-            const bool primitive = returned && env->CallBooleanMethod(returned, classIsPrimitive_);
-            if (env->ExceptionCheck()) env->ExceptionClear();
-            else if ((modifiers & kStaticModifier) && returned && !primitive) id = env->FromReflectedMethod(reflected);
+            if (!threw()) {
+                auto returned = static_cast<jclass>(env->CallObjectMethod(reflected, methodGetReturnType_));
+                if (!threw() && returned) {
+                    const bool primitive = env->CallBooleanMethod(returned, classIsPrimitive_);
+                    if (!threw() && (modifiers & kStaticModifier) && !primitive) id = env->FromReflectedMethod(reflected);
+                }
+            }
         }
     }
     if (!id)
