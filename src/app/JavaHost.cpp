@@ -1,5 +1,7 @@
 #include "app/JavaHost.h"
 
+#include "engine/Engine.h"
+
 #if SWISH_HAVE_JNI
 #include "engine/jni/JniBackend.h"
 #endif
@@ -7,8 +9,13 @@
 namespace app {
 
 #if SWISH_HAVE_JNI
-bool JavaHost::Install(engine::Engine& engine, const scenes::GameSettings& settings, std::string& error) {
-    return engine::jni::JniBackend::Install(engine, settings.classpath, error);
+bool JavaHost::Install(engine::Engine& engine, const scenes::GameSettings& settings, std::string&) {
+    std::string why;
+    // A VM that cannot start is like a host app that does not answer: the
+    // game runs on without it, each host call skipped with one line.
+    if (!engine::jni::JniBackend::Install(engine, settings.classpath, why))
+        engine.log().Error("Java: " + why + "; the game runs without the host app");
+    return true;
 }
 #else
 // Built without a JDK: there is no JNI backend to install.

@@ -13,7 +13,9 @@ namespace app {
 
 class JavaHost {
 public:
-    // False with a one-line reason when no JVM can serve the game.
+    // False with a one-line reason only in a build without the JNI backend.
+    // A VM that fails to start is logged as one error and the game runs on
+    // without the host app.
     static bool Install(engine::Engine& engine, const scenes::GameSettings& settings, std::string& error);
 };
 

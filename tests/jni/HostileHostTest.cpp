@@ -145,3 +145,31 @@ TEST(HostileFloodTest, MessagesFromManyJavaThreadsDuringFramesAllArriveInEachThr
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FailedJvmStartTest, TheGameRunsOnWithoutTheHostAppAfterOneLine) {
+    const auto scratch = ScratchFolder();
+    const auto trace = scratch / "trace.jsonl";
+    std::string command = "JAVA_HOME=" + ShellQuote((scratch / "no-jdk").string()) + " " + ShellQuote(SWISH_BINARY);
+    for (const std::string& a : {std::string("--headless"), std::string("--script"), kScript, std::string("--trace"),
+                                 trace.string(), std::string("--prefs"), (scratch / "prefs.json").string(),
+                                 std::string("--host"), std::string("jvm")})
+        command += " " + ShellQuote(a);
+    command += " </dev/null >/dev/null 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto events = jvmtest::ReadTrace(trace.string());
+    ASSERT_FALSE(events.empty());
+    EXPECT_GE(events.back().value("frame", 0L), kLastFrameAtLeast);
+    const auto errors = ErrorLines(events);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("no-jdk holds no lib/server/libjvm.so; the game runs without the host app"),
+              std::string::npos)
+        << errors[0];
+    const std::set<std::string> distinct(errors.begin(), errors.end());
+    EXPECT_EQ(distinct.size(), errors.size()) << ::testing::PrintToString(errors);
+}
+
+}  // namespace
