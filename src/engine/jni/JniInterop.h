@@ -11,7 +11,10 @@
 //
 // Main thread only: the thread that runs the engine's frames (under
 // --host jvm the thread that created the VM; in library mode the Java thread
-// that drives the frames). The Log must outlive this object.
+// that drives the frames). The Log must outlive this object. Classes are
+// found with FindClass, that is through the class loader of the Java code
+// that called into the game on this thread (the driver, in library mode); a
+// thread with no Java code on its stack sees the system class path only.
 //
 // Given a host-message queue, it binds swish.platform.HostMessages.send to
 // it for its own lifetime (see HostMessageBridge); the engine drops its
