@@ -141,6 +141,7 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mir
 }
 
 void GlRenderer::Render(Engine& engine) {
+    log_ = &engine.log();
     const int w = std::max(1, engine.screenWidth());
     const int h = std::max(1, engine.screenHeight());
     EnsureTarget(w, h);
@@ -225,7 +226,7 @@ void GlRenderer::Render(Engine& engine) {
 
 bool GlRenderer::Screenshot(const std::string& path) {
     if (!fbo_ || framesDrawn_ == 0) {
-        std::fprintf(stderr, "swish: no frame drawn yet for the screenshot %s\n", path.c_str());
+        if (log_) log_->Error("no frame drawn yet for the screenshot " + path);
         return false;
     }
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width_) * height_ * 4);
@@ -235,7 +236,7 @@ bool GlRenderer::Screenshot(const std::string& path) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     std::string why;
     if (!WritePng(path, width_, height_, pixels, why)) {
-        std::fprintf(stderr, "swish: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+        log_->Error("cannot write the screenshot " + path + ": " + why);
         return false;
     }
     return true;

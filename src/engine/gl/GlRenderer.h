@@ -21,6 +21,7 @@
 
 namespace engine {
 class GameObject;
+class Log;
 class MeshRenderer;
 }  // namespace engine
 
@@ -77,6 +78,7 @@ private:
     int width_ = 0, height_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     long framesDrawn_ = 0;
+    Log* log_ = nullptr;  // the engine's, from the first Render on
 };
 
 }  // namespace engine::gl
