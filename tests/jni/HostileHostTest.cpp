@@ -173,3 +173,21 @@ TEST(FailedJvmStartTest, TheGameRunsOnWithoutTheHostAppAfterOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The binary with the reference host on its real clock: answers come at
+// moments of the host's choosing, so only what arrives by the end is checked.
+TEST(BinaryReferenceHostTest, TheBinaryPlaysAgainstTheReferenceHost) {
+    const HostileRun run = RunAgainst(SWISH_JAVA_CLASSES);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_TRUE(ErrorLines(run.trace).empty()) << ::testing::PrintToString(ErrorLines(run.trace));
+    std::vector<std::string> answers;
+    for (const auto& e : jvmtest::EventsNamed(run.trace, "host_msg"))
+        answers.push_back(e.value("method", "") + " " + e.value("arg", ""));
+    for (const char* answer : {"setMaxHp 10", "setRefillPeriod 180", "hpNumSync 10", "hpTimeSync -1", "hpNumSync 9"})
+        EXPECT_NE(std::find(answers.begin(), answers.end(), answer), answers.end()) << answer;
+    EXPECT_GE(CallsOf(run.trace, "addGamePlayHP"), 2);
+}
+
+}  // namespace
