@@ -8,10 +8,10 @@
 #include "engine/Animator.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
-#include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "scenes/UiElements.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +33,6 @@ using engine::Vec3;
 // corner.
 constexpr Vec2 kTopCentre{0.5f, 1.0f};
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kScoreSize{360, 200};
 constexpr float kScoreY = -190.0f;
 constexpr float kBestScoreY = -330.0f;
@@ -55,34 +54,11 @@ constexpr std::array<float, 4> kDistances{6.0f, 8.775f, 12.0f, 14.0f};
 constexpr std::array<float, 4> kArcHalfAngle{35.0f, 35.0f, 35.0f, 15.0f};
 constexpr float kArcStep = 5.0f;
 
-constexpr Color kTextColour{1, 1, 1, 1};
 constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 0.75f};
 constexpr Color kLineColour{0.9f, 0.9f, 0.95f, 0.9f};
 constexpr Color kHoopColour{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
 constexpr Color kFingerColour{1, 1, 1, 0.85f};
-
-GameObject& Element(engine::Scene& scene, std::string name, GameObject* parent, Vec2 size,
-                    Vec2 anchor = kCentre, Vec2 position = {0, 0}, Vec2 pivot = kCentre) {
-    GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.AddComponent<engine::RectTransform>(size, anchor, pivot);
-    o.transform().SetLocalPosition({position.x, position.y, 0});
-    return o;
-}
-
-engine::Text& AddText(GameObject& o, std::string text, int fontSize, bool bold = false) {
-    auto& t = o.AddComponent<engine::Text>(std::move(text), fontSize);
-    t.color = kTextColour;
-    t.bold = bold;
-    t.raycastTarget = false;
-    return t;
-}
-
-void AddImage(GameObject& o, Color colour) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.color = colour;
-    image.raycastTarget = false;
-}
 
 engine::AnimationClip Fade(float from, float to) {
     engine::AnimationClip clip;
@@ -117,33 +93,31 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
     const float scale = std::min(kMapBox.x / extent.x, kMapBox.y / extent.y);
     const Vec2 middle = (lo + hi) * 0.5f;
 
-    GameObject& map = Element(scene, "CourtMap", &panel, {1, 1}, kCentre,
-                              Vec2{0, kMapBoxY} - middle * scale);
+    GameObject& map = Element(scene, "CourtMap", &panel, {1, 1}, Vec2{0, kMapBoxY} - middle * scale);
     map.transform().SetLocalScale({scale, scale, 1});
     // Dots and markers keep their canvas size whatever the map's scale.
     const float dot = kDotSize / scale;
     const float marked = kMarkerSize / scale;
 
-    GameObject& ground = Element(scene, "CourtMapGround", &map, extent, kCentre, middle);
-    AddImage(ground, kMapColour);
+    GameObject& ground = Element(scene, "CourtMapGround", &map, extent, middle);
+    Picture(ground, kMapColour);
 
     for (std::size_t i = 0; i < kDistances.size(); ++i) {
         int n = 0;
         for (float a = -kArcHalfAngle[i]; a <= kArcHalfAngle[i] + 1e-3f; a += kArcStep, ++n) {
             const Vec2 p = GameSystem::CourtMapPoint(OnLine(hoop, kDistances[i], a));
-            GameObject& lineDot = Element(scene, "CourtLine" + std::to_string(i) + "_" + std::to_string(n), &map,
-                                          {dot, dot}, kCentre, p);
-            AddImage(lineDot, kLineColour);
+            GameObject& lineDot =
+                Element(scene, "CourtLine" + std::to_string(i) + "_" + std::to_string(n), &map, {dot, dot}, p);
+            Picture(lineDot, kLineColour);
         }
     }
 
-    GameObject& hoopDot = Element(scene, "CourtMapHoop", &map, {marked, marked}, kCentre,
-                                  GameSystem::CourtMapPoint(hoop));
-    AddImage(hoopDot, kHoopColour);
+    GameObject& hoopDot = Element(scene, "CourtMapHoop", &map, {marked, marked}, GameSystem::CourtMapPoint(hoop));
+    Picture(hoopDot, kHoopColour);
 
-    GameObject& pos = Element(scene, "CurPos", &map, {marked, marked}, kCentre,
+    GameObject& pos = Element(scene, "CurPos", &map, {marked, marked},
                               GameSystem::CourtMapPoint(OnLine(hoop, kDistances[0], 0)));
-    AddImage(pos, kMarkerColour);
+    Picture(pos, kMarkerColour);
     marker = pos.GetComponent<engine::RectTransform>();
     return map;
 }
@@ -153,46 +127,45 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
 CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec3 hoopPosition) {
     Elements hud;
 
-    GameObject& board = Element(scene, "txScoreOnBoard", &canvas, kScoreSize, kTopCentre, {0, kScoreY});
+    GameObject& board = AnchoredElement(scene, "txScoreOnBoard", &canvas, kScoreSize, kTopCentre, {0, kScoreY});
     hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), 150, true);
 
-    GameObject& best = Element(scene, "txBestScore", &canvas, {800, 80}, kTopCentre, {0, kBestScoreY});
+    GameObject& best = AnchoredElement(scene, "txBestScore", &canvas, {800, 80}, kTopCentre, {0, kBestScoreY});
     hud.txBestScore = &AddText(best, "0", 52);
 
-    hud.entryPanelTransform = &Element(scene, "EntryPanel", &canvas, {400, 120}, kTopCentre, {0, kEntryPanelY});
+    hud.entryPanelTransform =
+        &AnchoredElement(scene, "EntryPanel", &canvas, {400, 120}, kTopCentre, {0, kEntryPanelY});
 
     GameObject& adder = scene.CreateTemplate("txAdder");
     adder.AddComponent<engine::RectTransform>(Vec2{400, 120});
     AddText(adder, "+0", 84, true).color = {1.0f, 0.85f, 0.2f, 1};
     hud.txAdderPrefab = &adder;
 
-    GameObject& info = Element(scene, "GameInfoPanel", &canvas, kInfoPanelSize, kTopLeft, kInfoPanelCorner, kTopLeft);
+    GameObject& info =
+        AnchoredElement(scene, "GameInfoPanel", &canvas, kInfoPanelSize, kTopLeft, kInfoPanelCorner, kTopLeft);
     info.AddComponent<engine::CanvasGroup>().alpha = 0.0f;  // shown with the first ball
     auto& animator = info.AddComponent<engine::Animator>();
     animator.AddState("GameInfoShow", Fade(0, 1));
     animator.AddState("GameInfoHide", Fade(1, 0));
     hud.gameInfoPanel = &info;
 
-    GameObject& label = Element(scene, "txBallType", &info, {300, 60}, kCentre, {0, kBallTypeY});
-    hud.txBallType = &AddText(label, "2-Point Shot", 44, true);
+    hud.txBallType = &Label(scene, "txBallType", info, {300, 60}, {0, kBallTypeY}, "2-Point Shot", 44, true);
 
     hud.courtMap = &BuildCourtMap(scene, info, hoopPosition, hud.curPosTransform);
 
     // Kept for the scene's layout; the court never writes them.
-    GameObject& record = Element(scene, "txBestRecord", &info, {150, 40}, kCentre, {-75, -175});
-    hud.txBestRecord = &AddText(record, "", 28);
-    record.SetActive(false);
-    GameObject& combo = Element(scene, "txCombo", &info, {150, 40}, kCentre, {75, -175});
-    hud.txCombo = &AddText(combo, "", 28);
-    combo.SetActive(false);
+    hud.txBestRecord = &Label(scene, "txBestRecord", info, {150, 40}, {-75, -175}, "", 28);
+    hud.txBestRecord->gameObject().SetActive(false);
+    hud.txCombo = &Label(scene, "txCombo", info, {150, 40}, {75, -175}, "", 28);
+    hud.txCombo->gameObject().SetActive(false);
 
     // The finger is placed in screen pixels, so its parent spans the canvas.
     hud.gameInfoTransform = &Element(scene, "TutorialLayer", &canvas,
                                      {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight});
     GameObject& finger = scene.CreateTemplate("TutorialFinger");
     // The pivot is the fingertip, at the top of the icon.
-    finger.AddComponent<engine::RectTransform>(Vec2{70, 110}, kCentre, Vec2{0.5f, 1.0f});
-    AddImage(finger, kFingerColour);
+    finger.AddComponent<engine::RectTransform>(Vec2{70, 110}, kUiMiddle, Vec2{0.5f, 1.0f});
+    Picture(finger, kFingerColour);
     hud.fingerPrefab = &finger;
 
     return hud;

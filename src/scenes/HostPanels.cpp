@@ -24,6 +24,7 @@
 #include "presentation/FadeInOutEffect.h"
 #include "presentation/SpriteToBeLocalized.h"
 #include "presentation/TextToBeLocalized.h"
+#include "scenes/UiElements.h"
 
 #include <functional>
 #include <string>
@@ -43,7 +44,6 @@ using quillfern::gamename::PopupManager;
 
 // Canvas units against the 1080x1920 reference.
 constexpr Vec2 kTopRight{1, 1};
-constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kFullScreen{1080, 1920};
 // Both counters stand in the top-right column; the court's information
 // panel takes the top-left corner.
@@ -52,7 +52,7 @@ constexpr float kCounterGap = 20.0f;
 constexpr float kMargin = 30.0f;
 constexpr int kOverlaySortingOrder = 100;
 constexpr Vec2 kDialogSize{860, 640};
-constexpr Vec2 kButtonSize{420, 130};
+constexpr ButtonStyle kButtonStyle{{420, 130}, 52};
 
 const Color kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
 const Color kDimColour{0, 0, 0, 0.6f};
@@ -61,52 +61,19 @@ const Color kCloseColour{0.55f, 0.55f, 0.6f, 1};
 const Color kHpColour{0.95f, 0.25f, 0.3f, 1};
 const Color kGemColour{0.3f, 0.85f, 0.95f, 1};
 
-GameObject& Element(engine::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 anchor,
-                    Vec2 position, Vec2 pivot = kMiddle) {
-    GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.AddComponent<engine::RectTransform>(size, anchor, pivot);
-    o.transform().SetLocalPosition({position.x, position.y, 0});
-    return o;
-}
-
-engine::Text& Label(engine::Scene& scene, std::string name, GameObject& parent, Vec2 size, Vec2 position,
-                    std::string text, int fontSize) {
-    GameObject& o = Element(scene, std::move(name), &parent, size, kMiddle, position);
-    auto& label = o.AddComponent<engine::Text>(std::move(text), fontSize);
-    label.raycastTarget = false;
-    return label;
-}
-
-// A pressable box with a caption; `action` runs through an AnimatedButton.
-GameObject& PressButton(engine::Scene& scene, std::string name, GameObject& parent, Vec2 position, Color colour,
-                        std::string caption, std::function<void()> action) {
-    GameObject& o = Element(scene, name, &parent, kButtonSize, kMiddle, position);
-    o.AddComponent<engine::Image>().color = colour;
-    o.AddComponent<engine::Button>();
-    auto& press = o.AddComponent<engine::Animator>();
-    engine::AnimationClip pressed;
-    pressed.length = 0.2f;
-    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
-        pressed.tracks.push_back({axis, "", {{0.0f, 1.0f}, {0.1f, 0.9f}, {0.2f, 1.0f}}});
-    press.AddState("Pressed", pressed);
-    o.AddComponent<AnimatedButton>().onClick().Add(std::move(action));
-    Label(scene, "tx" + name.substr(2), o, kButtonSize, {0, 0}, std::move(caption), 52);
-    return o;
-}
-
 void CloseOpenDialog() {
     if (auto* dialogs = DialogManager::Instance()) dialogs->closeDialog();
 }
 
 quillfern::core::LifeManager& BuildLives(engine::Scene& scene, GameObject& canvas, GameObject*& panelOut) {
-    GameObject& panel = Element(scene, "HpPanel", &canvas, kCounterSize, kTopRight,
-                                {-kMargin, -kMargin - kCounterSize.y - kCounterGap}, kTopRight);
-    panel.AddComponent<engine::Image>().color = kPanelColour;
+    GameObject& panel = AnchoredElement(scene, "HpPanel", &canvas, kCounterSize, kTopRight,
+                                        {-kMargin, -kMargin - kCounterSize.y - kCounterGap}, kTopRight);
+    Picture(panel, kPanelColour, true);
     auto& lives = panel.AddComponent<quillfern::core::LifeManager>();
     Label(scene, "HpIcon", panel, {50, 100}, {-110, 0}, "\xe2\x99\xa5", 48).color = kHpColour;  // a heart
     lives.txNumLife = &Label(scene, "txNumLife", panel, {70, 100}, {-50, 0}, "0", 60);
 
-    GameObject& countdown = Element(scene, "CountdownPanel", &panel, {140, 100}, kMiddle, {65, 0});
+    GameObject& countdown = Element(scene, "CountdownPanel", &panel, {140, 100}, {65, 0});
     lives.txCountdown = &Label(scene, "txCountdown", countdown, {140, 100}, {0, 0}, "00:00", 40);
     lives.countdownPanel = &countdown;
     countdown.SetActive(false);  // shown once the host app reports a pending refill
@@ -116,15 +83,16 @@ quillfern::core::LifeManager& BuildLives(engine::Scene& scene, GameObject& canva
 
 quillfern::core::GemManager& BuildGems(engine::Scene& scene, GameObject& canvas, GameObject& overlay,
                                        GameObject*& panelOut) {
-    GameObject& panel = Element(scene, "GemPanel", &canvas, kCounterSize, kTopRight, {-kMargin, -kMargin}, kTopRight);
-    panel.AddComponent<engine::Image>().color = kPanelColour;
+    GameObject& panel =
+        AnchoredElement(scene, "GemPanel", &canvas, kCounterSize, kTopRight, {-kMargin, -kMargin}, kTopRight);
+    Picture(panel, kPanelColour, true);
     auto& gems = panel.AddComponent<quillfern::core::GemManager>();
     Label(scene, "GemIcon", panel, {50, 100}, {-110, 0}, "\xe2\x97\x86", 48).color = kGemColour;  // a diamond
     gems.txAmount = &Label(scene, "txAmount", panel, {210, 100}, {25, 0}, "0", 60);
 
     // Blocks the screen while a spending request waits for the host app.
-    GameObject& waiting = Element(scene, "GemWaitingPanel", &overlay, kFullScreen, kMiddle, {0, 0});
-    waiting.AddComponent<engine::Image>().color = kDimColour;
+    GameObject& waiting = Element(scene, "GemWaitingPanel", &overlay, kFullScreen);
+    Picture(waiting, kDimColour, true);
     auto& group = waiting.AddComponent<engine::CanvasGroup>();
     group.alpha = 0.0f;
     group.interactable = false;
@@ -140,29 +108,29 @@ quillfern::core::GemManager& BuildGems(engine::Scene& scene, GameObject& canvas,
 // and a close button; `extra` adds what the dialog offers besides.
 GameObject& BuildDialog(engine::Scene& scene, GameObject& dialogs, std::string name,
                         const std::function<void(GameObject& box)>& extra) {
-    GameObject& dialog = Element(scene, std::move(name), &dialogs, kFullScreen, kMiddle, {0, 0});
-    dialog.AddComponent<engine::Image>().color = kDimColour;
-    GameObject& box = Element(scene, "Box", &dialog, kDialogSize, kMiddle, {0, 0});
-    box.AddComponent<engine::Image>().color = kPanelColour;
+    GameObject& dialog = Element(scene, std::move(name), &dialogs, kFullScreen);
+    Picture(dialog, kDimColour, true);
+    GameObject& box = Element(scene, "Box", &dialog, kDialogSize);
+    Picture(box, kPanelColour, true);
     auto& text = Label(scene, "txNoHp", box, {780, 160}, {0, 200}, "", 56);
     text.gameObject().AddComponent<TextToBeLocalized>().indexMapping = StringMapping::NoHpLeft;
     extra(box);
-    PressButton(scene, "btClose", box, {0, -235}, kCloseColour, "OK", CloseOpenDialog);
+    PressButton(scene, "btClose", box, kButtonStyle, {0, -235}, kCloseColour, "OK", CloseOpenDialog);
     dialog.SetActive(false);
     return dialog;
 }
 
 DialogManager& BuildDialogs(engine::Scene& scene, GameObject& canvas) {
-    GameObject& dialogs = Element(scene, "Dialogs", &canvas, kFullScreen, kMiddle, {0, 0});
+    GameObject& dialogs = Element(scene, "Dialogs", &canvas, kFullScreen);
     auto& manager = dialogs.AddComponent<DialogManager>();
     // Child 0: no rewarded video available.
     BuildDialog(scene, dialogs, "NoHpDialog", [](GameObject&) {});
     // Child 1: a rewarded video can refill the HP.
     BuildDialog(scene, dialogs, "NoHpVideoDialog", [&scene](GameObject& box) {
-        GameObject& picture = Element(scene, "AskForRewardedVideo", &box, {360, 140}, kMiddle, {0, 60});
+        GameObject& picture = Element(scene, "AskForRewardedVideo", &box, {360, 140}, {0, 60});
         picture.AddComponent<engine::Image>();
         picture.AddComponent<SpriteToBeLocalized>().indexMapping = SpriteMapping::AskForRewardedVideo;
-        PressButton(scene, "btWatchVideo", box, {0, -95}, kButtonColour, "\xe2\x96\xb6", [] {
+        PressButton(scene, "btWatchVideo", box, kButtonStyle, {0, -95}, kButtonColour, "\xe2\x96\xb6", [] {
             if (auto* ads = AdManager::Instance()) ads->ShowRefillVideo();
             CloseOpenDialog();
         });
@@ -179,8 +147,8 @@ AlertPopup* OpenAlert() {
 // popup host, which holds at most one, so copies need no rewiring.
 GameObject& BuildAlertTemplate(engine::Scene& scene) {
     GameObject& popup = scene.CreateTemplate("AlertPopup");
-    popup.AddComponent<engine::RectTransform>(kDialogSize, kMiddle, kMiddle);
-    popup.AddComponent<engine::Image>().color = kPanelColour;
+    popup.AddComponent<engine::RectTransform>(kDialogSize, kUiMiddle, kUiMiddle);
+    Picture(popup, kPanelColour, true);
     popup.AddComponent<engine::CanvasGroup>();
     auto& closing = popup.AddComponent<engine::Animator>();
     engine::AnimationClip close;
@@ -190,12 +158,12 @@ GameObject& BuildAlertTemplate(engine::Scene& scene) {
     auto& alert = popup.AddComponent<AlertPopup>();
     alert.IsCancelable = true;
     alert.txBody = &Label(scene, "txBody", popup, {780, 300}, {0, 120}, "", 52);
-    GameObject& action = PressButton(scene, "btAction", popup, {0, -160}, kButtonColour, "", [] {
+    alert.txButton = &PressButton(scene, "btAction", popup, kButtonStyle, {0, -160}, kButtonColour, "", [] {
         if (auto* open = OpenAlert()) open->OnButtonPressed();
-    });
-    alert.txButton = action.GetComponentInChildren<engine::Text>(true);
-    GameObject& closeButton = Element(scene, "btClosePopup", &popup, {100, 100}, kTopRight, {-20, -20}, kTopRight);
-    closeButton.AddComponent<engine::Image>().color = kCloseColour;
+    }).caption;
+    GameObject& closeButton =
+        AnchoredElement(scene, "btClosePopup", &popup, {100, 100}, kTopRight, {-20, -20}, kTopRight);
+    Picture(closeButton, kCloseColour, true);
     closeButton.AddComponent<engine::Button>();
     closeButton.AddComponent<AnimatedButton>().onClick().Add([] {
         if (auto* open = OpenAlert()) open->OnCloseButtonPressed();
@@ -206,12 +174,11 @@ GameObject& BuildAlertTemplate(engine::Scene& scene) {
 
 PopupManager& BuildPopups(engine::Scene& scene, GameObject& canvas) {
     // The host stays active; its background is shown and hidden with each popup.
-    GameObject& host = Element(scene, "Popups", &canvas, kFullScreen, kMiddle, {0, 0});
+    GameObject& host = Element(scene, "Popups", &canvas, kFullScreen);
     auto& manager = host.AddComponent<PopupManager>();
-    GameObject& background = Element(scene, "PopupBackground", &host, kFullScreen, kMiddle, {0, 0});
-    background.AddComponent<engine::Image>().color = kDimColour;
-    background.AddComponent<engine::CanvasGroup>();
-    background.AddComponent<FadeInOutEffect>();
+    GameObject& background = Element(scene, "PopupBackground", &host, kFullScreen);
+    Picture(background, kDimColour, true);
+    Fadeable(background);
     manager.background = &background;
     manager.popupPrefabs = {&BuildAlertTemplate(scene)};
     return manager;

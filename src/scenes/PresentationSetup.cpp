@@ -17,6 +17,7 @@
 #include "presentation/SpriteResource.h"
 #include "presentation/StringResource.h"
 #include "presentation/StringsFile.h"
+#include "scenes/UiElements.h"
 
 #include <memory>
 
@@ -107,10 +108,7 @@ MarqueeManager& BuildMarquee(engine::Engine& engine, engine::GameObject& canvas,
     engine::Scene& scene = engine.scene();
     engine::GameObject& prefab = scene.CreateTemplate("DoubleRewardMarquee");
     prefab.AddComponent<engine::RectTransform>(engine::Vec2{engine::Canvas::kReferenceWidth, kMarqueeHeight});
-    auto& text = prefab.AddComponent<engine::Text>("", kMarqueeFontSize);
-    text.color = kMarqueeColor;
-    text.bold = true;
-    text.raycastTarget = false;
+    AddText(prefab, "", kMarqueeFontSize, true).color = kMarqueeColor;
     prefab.AddComponent<Marquee>();
 
     engine::GameObject& strip = scene.CreateObject("MarqueeManager", &canvas);

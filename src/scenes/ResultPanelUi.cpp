@@ -3,21 +3,12 @@
 #include "court/GameResultPanel.h"
 #include "court/SpinDigitBehavior.h"
 #include "court/SpinnerManager.h"
-#include "engine/AnimationClip.h"
-#include "engine/Animator.h"
-#include "engine/Button.h"
 #include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "host/AnimatedButton.h"
-#include "presentation/FadeInOutEffect.h"
 #include "presentation/Localization.h"
+#include "scenes/UiElements.h"
 
-#include <array>
-#include <functional>
 #include <string>
 
 namespace scenes {
@@ -30,7 +21,6 @@ using engine::Vec2;
 
 // Canvas units against the 1080x1920 reference, measured from the middle of
 // each parent.
-constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kFullScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
 constexpr Vec2 kBoxSize{920, 1400};
 constexpr float kTitleY = 590.0f;
@@ -40,7 +30,7 @@ constexpr float kGemY = 190.0f;
 constexpr Vec2 kSpinnerSize{880, 700};
 constexpr float kSpinnerY = -150.0f;
 constexpr float kClaimY = -580.0f;
-constexpr Vec2 kButtonSize{380, 130};
+constexpr ButtonStyle kButtonStyle{{380, 130}, 56, true};
 
 // Inside the spinner.
 constexpr float kDscpY = 255.0f;
@@ -66,53 +56,6 @@ const Color kSpinColour{0.95f, 0.55f, 0.1f, 1};
 const Color kSkipColour{0.55f, 0.55f, 0.6f, 1};
 const Color kClaimColour{0.2f, 0.7f, 0.3f, 1};
 
-GameObject& Element(engine::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position) {
-    GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.AddComponent<engine::RectTransform>(size, kMiddle, kMiddle);
-    o.transform().SetLocalPosition({position.x, position.y, 0});
-    return o;
-}
-
-engine::Text& Label(engine::Scene& scene, std::string name, GameObject& parent, Vec2 size, Vec2 position,
-                    std::string text, int fontSize, bool bold = false) {
-    GameObject& o = Element(scene, std::move(name), &parent, size, position);
-    auto& label = o.AddComponent<engine::Text>(std::move(text), fontSize);
-    label.bold = bold;
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::Image& Picture(GameObject& o, Color colour, bool hit = false) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.color = colour;
-    image.raycastTarget = hit;
-    return image;
-}
-
-// A pressable box with its caption; `action` runs through an AnimatedButton.
-GameObject& PressButton(engine::Scene& scene, std::string name, GameObject& parent, Vec2 position, Color colour,
-                        std::string captionName, std::string caption, std::function<void()> action,
-                        engine::Text*& captionOut) {
-    GameObject& o = Element(scene, std::move(name), &parent, kButtonSize, position);
-    Picture(o, colour, true);
-    o.AddComponent<engine::Button>();
-    auto& press = o.AddComponent<engine::Animator>();
-    engine::AnimationClip pressed;
-    pressed.length = 0.2f;
-    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
-        pressed.tracks.push_back({axis, "", {{0.0f, 1.0f}, {0.1f, 0.9f}, {0.2f, 1.0f}}});
-    press.AddState("Pressed", pressed);
-    o.AddComponent<quillfern::core::AnimatedButton>().onClick().Add(std::move(action));
-    captionOut = &Label(scene, std::move(captionName), o, kButtonSize, {0, 0}, std::move(caption), 56, true);
-    return o;
-}
-
-// A faded group: the object's CanvasGroup driven by its FadeInOutEffect.
-void Fadeable(GameObject& o) {
-    o.AddComponent<engine::CanvasGroup>();
-    o.AddComponent<FadeInOutEffect>();
-}
-
 void BuildCells(engine::Scene& scene, GameObject& spinnerObject, SpinnerManager& spinner) {
     GameObject& cells = Element(scene, "Cells", &spinnerObject, {kCellStep * SpinnerManager::kCellCount, kBlockSize.y},
                                 {0, kCellsY});
@@ -125,7 +68,7 @@ void BuildCells(engine::Scene& scene, GameObject& spinnerObject, SpinnerManager&
         spinner.targets[static_cast<std::size_t>(i)] = &cell;
     }
     // Created after the cells, so it draws over the one it stands on.
-    GameObject& block = Element(scene, "ChooseBlock", &cells, kBlockSize, {0, 0});
+    GameObject& block = Element(scene, "ChooseBlock", &cells, kBlockSize);
     Picture(block, kBlockColour);
     spinner.chooseBlock = &block;
 }
@@ -161,28 +104,30 @@ SpinnerManager& BuildSpinner(engine::Scene& scene, GameObject& box, GameResultPa
     BuildCells(scene, spinnerObject, spinner);
     BuildReel(scene, spinnerObject);
     engine::Handle<SpinnerManager> self(&spinner);
-    spinner.btSpin = &PressButton(scene, "btSpin", spinnerObject, {-kButtonsX, kButtonsY}, kSpinColour, "txSpin",
-                                  "Spin", [self] {
-                                      if (auto* s = self.get()) s->showSpinnerRewardedVideo();
-                                  },
-                                  spinner.txSpin);
-    spinner.btSkip = &PressButton(scene, "btSkip", spinnerObject, {kButtonsX, kButtonsY}, kSkipColour, "txSkip",
-                                  "Skip", [self] {
-                                      if (auto* s = self.get()) s->skipSpinner();
-                                  },
-                                  spinner.txSkip);
+    auto spin = PressButton(scene, "btSpin", spinnerObject, kButtonStyle, {-kButtonsX, kButtonsY}, kSpinColour,
+                            "Spin", [self] {
+                                if (auto* s = self.get()) s->showSpinnerRewardedVideo();
+                            });
+    spinner.btSpin = &spin.button;
+    spinner.txSpin = &spin.caption;
+    auto skip = PressButton(scene, "btSkip", spinnerObject, kButtonStyle, {kButtonsX, kButtonsY}, kSkipColour,
+                            "Skip", [self] {
+                                if (auto* s = self.get()) s->skipSpinner();
+                            });
+    spinner.btSkip = &skip.button;
+    spinner.txSkip = &skip.caption;
     return spinner;
 }
 
 }  // namespace
 
 ResultPanelUi::Built ResultPanelUi::Build(engine::Scene& scene, GameObject& canvas, Localization* localization) {
-    GameObject& panelObject = Element(scene, "GameResultPanel", &canvas, kFullScreen, {0, 0});
+    GameObject& panelObject = Element(scene, "GameResultPanel", &canvas, kFullScreen);
     Picture(panelObject, kDimColour, true);  // the court behind takes no input while the panel is up
     Fadeable(panelObject);
     auto& panel = panelObject.AddComponent<GameResultPanel>();
 
-    GameObject& box = Element(scene, "ResultBox", &panelObject, kBoxSize, {0, 0});
+    GameObject& box = Element(scene, "ResultBox", &panelObject, kBoxSize);
     Picture(box, kBoxColour);
     panel.txTitle = &Label(scene, "txTitle", box, {880, 120}, {0, kTitleY}, "", 96, true);
     engine::Text& scoreCaption = Label(scene, "txScoreCaption", box, {600, 80}, {0, kScoreCaptionY}, "Score", 52);
@@ -196,13 +141,12 @@ ResultPanelUi::Built ResultPanelUi::Build(engine::Scene& scene, GameObject& canv
     spinner.txScore = &scoreCaption;
 
     engine::Handle<GameResultPanel> owner(&panel);
-    GameObject& claim = PressButton(scene, "btClaim", box, {0, kClaimY}, kClaimColour, "txClaim", "Claim",
-                                    [owner] {
-                                        if (auto* p = owner.get()) p->Hide();
-                                    },
-                                    spinner.txClaim);
-    Fadeable(claim);
-    panel.btClaim = &claim;
+    auto claim = PressButton(scene, "btClaim", box, kButtonStyle, {0, kClaimY}, kClaimColour, "Claim", [owner] {
+        if (auto* p = owner.get()) p->Hide();
+    });
+    spinner.txClaim = &claim.caption;
+    Fadeable(claim.button);
+    panel.btClaim = &claim.button;
 
     if (localization) {
         engine::Handle<SpinnerManager> captions(&spinner);
