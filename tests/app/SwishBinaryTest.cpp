@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -45,6 +46,9 @@ struct BadRun {
     int exitCode;
     const char* mentions;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadRun& run, std::ostream* os) { *os << run.name; }
 
 class SwishBinaryBadRunTest : public ::testing::TestWithParam<BadRun> {};
 
