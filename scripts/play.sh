@@ -13,4 +13,5 @@ build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target swish
 
-"$build/swish" --prefs "$build/play-prefs.json" "$@"
+# Preferences live under the XDG data folder, so the best score survives rebuilds.
+"$build/swish" "$@"
