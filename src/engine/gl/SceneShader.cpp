@@ -156,9 +156,9 @@ void main() {
         float spot = max(dot(N, toSpot / spotDist), 0.0) * 10.0 / (4.0 + spotDist * spotDist);
         vec3 V = normalize(uCamPos - vWorld);
         vec3 H = normalize(L + V);
-        float spec = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.55;
+        float highlight = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.55;
         color = base.rgb * (ambient + diffuse * vec3(1.0, 0.95, 0.88) * 0.72 + spot * vec3(1.0, 0.9, 0.75))
-              + vec3(spec) + emission;
+              + vec3(highlight) + emission;
     }
 #endif
     float dist = length(uCamPos - vWorld);

@@ -90,8 +90,8 @@ public class Target {
      * "THREADSxCOUNT": that many threads at once each send COUNT messages "flood" with the
      * argument "THREAD:SEQUENCE"; returns when all have finished.
      */
-    public void flood(String spec) throws InterruptedException {
-        String[] parts = spec.split("x");
+    public void flood(String shape) throws InterruptedException {
+        String[] parts = shape.split("x");
         int threads = Integer.parseInt(parts[0]);
         int count = Integer.parseInt(parts[1]);
         List<Thread> senders = new ArrayList<>();
