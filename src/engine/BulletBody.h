@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,12 @@ struct BulletBody {
     int layer = 0;                  // layer used for the broadphase filter
     std::uint64_t syncedVersion = ~std::uint64_t{0};  // transform version last matched
     btTransform syncedPose = btTransform::getIdentity();  // static: pose last given to Bullet
+    // Static: the transform versions of the object and its ancestors (nearest
+    // first) when its pose was last read; an unchanged chain means an unchanged
+    // world pose, so the pose is not recomputed. chainDepth < 0: not recorded.
+    static constexpr int kMaxChainDepth = 8;
+    std::array<std::uint64_t, kMaxChainDepth> chainVersions{};
+    int chainDepth = -1;
     btTransform kinematicFrom = btTransform::getIdentity();
     btTransform kinematicTo = btTransform::getIdentity();
     btVector3 velocityBeforeSubstep{0, 0, 0};

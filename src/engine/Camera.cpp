@@ -32,6 +32,13 @@ Vec3 ViewDirection(const Camera& cam, Vec2 pixel, float w, float h) {
 }  // namespace
 
 Camera* Camera::main(const Scene& scene) {
+    if (scene.mainCameraVersion_ == scene.structureVersion()) return scene.mainCamera_;
+    scene.mainCamera_ = Scan(scene);
+    scene.mainCameraVersion_ = scene.structureVersion();
+    return scene.mainCamera_;
+}
+
+Camera* Camera::Scan(const Scene& scene) {
     Camera* first = nullptr;
     for (const auto& obj : scene.objects()) {
         if (!obj->activeInHierarchy() || obj->destroyPending()) continue;

@@ -33,6 +33,8 @@ public:
     void TracePoseIfChanged();
 
 private:
+    static Camera* Scan(const Scene& scene);
+
     Vec3 tracedPos_{NAN, NAN, NAN};
     Quat tracedRot_{NAN, NAN, NAN, NAN};
 };

@@ -13,6 +13,11 @@ GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
 // Components go before the object's own fields, while they can still read them.
 GameObject::~GameObject() { components_.clear(); }
 
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    scene_->NoteStructureChanged();  // a camera may have become (or stopped being) the main one
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;

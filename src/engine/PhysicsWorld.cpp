@@ -43,6 +43,28 @@ bool SamePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
+// A transform's version changes with every write to it, and reparenting writes
+// to the child; so if the object and every ancestor keep their versions, the
+// chain is the same and so is the world pose.
+bool SameChain(const BulletBody& b, const GameObject& go) {
+    int i = 0;
+    for (const GameObject* o = &go; o; o = o->parent(), ++i)
+        if (i >= b.chainDepth || b.chainVersions[i] != o->transform().version()) return false;
+    return i == b.chainDepth;
+}
+
+void RecordChain(BulletBody& b, const GameObject& go) {
+    int i = 0;
+    for (const GameObject* o = &go; o; o = o->parent(), ++i) {
+        if (i >= BulletBody::kMaxChainDepth) {
+            b.chainDepth = -1;  // too deep to record: the pose is read every tick
+            return;
+        }
+        b.chainVersions[i] = o->transform().version();
+    }
+    b.chainDepth = i;
+}
+
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 PairKey KeyOf(const BulletBody& a, const BulletBody& b) {
     return a.serial < b.serial ? PairKey{a.serial, b.serial} : PairKey{b.serial, a.serial};
@@ -127,7 +149,9 @@ struct PhysicsWorld::Impl {
                                         : btCollisionObject::CF_STATIC_OBJECT;
             rb->setLinearVelocity(btVector3(0, 0, 0));
             rb->setAngularVelocity(btVector3(0, 0, 0));
-            rb->forceActivationState(DISABLE_DEACTIVATION);
+            // A static body asleep keeps Bullet from refreshing its bounds every
+            // sub-step; SyncFromScene refreshes them when it moves.
+            rb->forceActivationState(body.isKinematic() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         } else {
             rb->forceActivationState(ACTIVE_TAG);
             rb->activate(true);
@@ -170,10 +194,12 @@ struct PhysicsWorld::Impl {
             b.object = std::make_unique<btCollisionObject>();
             b.object->setCollisionShape(b.shape);
             b.object->setWorldTransform(pose);
+            b.object->forceActivationState(ISLAND_SLEEPING);  // as for a static body above
         }
         b.object->setUserPointer(&b);
         b.syncedPose = pose;
         b.syncedVersion = b.collider->gameObject().transform().version();
+        b.chainDepth = -1;
         ApplyMaterial(b);
         AddToWorld(b);
     }
@@ -214,12 +240,15 @@ struct PhysicsWorld::Impl {
                 b.kinematicTo = PoseOf(go);
                 b.syncedVersion = version;
             } else {
-                const btTransform pose = PoseOf(go);
-                if (!SamePose(pose, b.syncedPose)) {
-                    b.object->setWorldTransform(pose);
-                    b.object->setInterpolationWorldTransform(pose);
-                    world.updateSingleAabb(b.object.get());
-                    b.syncedPose = pose;
+                if (!SameChain(b, go)) {
+                    const btTransform pose = PoseOf(go);
+                    if (!SamePose(pose, b.syncedPose)) {
+                        b.object->setWorldTransform(pose);
+                        b.object->setInterpolationWorldTransform(pose);
+                        world.updateSingleAabb(b.object.get());
+                        b.syncedPose = pose;
+                    }
+                    RecordChain(b, go);
                 }
                 b.syncedVersion = version;
             }
@@ -590,6 +619,7 @@ void PhysicsWorld::Refresh(RigidBody& body) {
     b->object->setWorldTransform(pose);
     b->object->setInterpolationWorldTransform(pose);
     b->syncedVersion = body.gameObject().transform().version();
+    b->chainDepth = -1;
     m.AddToWorld(*b);
 }
 

@@ -18,6 +18,7 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     delayedDestroy_.reserve(16);
     destroyBatch_.reserve(16);
     subtree_.reserve(32);
+    ticking_.reserve(256);
 }
 
 Scene::~Scene() {
@@ -39,6 +40,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    ++structureVersion_;
     const bool partOfTemplate = parent && parent->isTemplate();
     auto o = std::make_shared<GameObject>(*this, std::move(name), partOfTemplate);
     (partOfTemplate ? templates_ : objects_).push_back(o);
@@ -71,6 +73,7 @@ GameObject& Scene::Spawn(const GameObject& original, GameObject* parent, const V
         parent = nullptr;
     }
     CloneMap map;
+    ++structureVersion_;
     ++cloning_;
     GameObject& copy = CloneTree(original, parent, map);
     --cloning_;
@@ -138,6 +141,7 @@ void Scene::Destroy(GameObject* object, float delay) {
     };
     mark(mark, *object);
     pendingDestroy_.push_back(object);
+    ++structureVersion_;
 }
 
 void Scene::KeepAcrossScenes(GameObject* object) {
@@ -177,6 +181,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 
 void Scene::OnAttached(Component& c) {
     if (c.owner_->isTemplate_) return;
+    ++structureVersion_;
     components_.push_back(&c);
     if (cloning_ == 0) pendingAwake_.push_back(&c);
 }
@@ -202,6 +207,7 @@ void Scene::Awaken(Component& c) {
 
 void Scene::SetNotifiedEnabled(Component& c, bool on) {
     if (on == c.enabledNotified_) return;
+    ++structureVersion_;
     c.enabledNotified_ = on;
     if (on) {
         if (!c.started_) pendingStart_.push_back(&c);
@@ -227,9 +233,13 @@ void Scene::Refresh(GameObject& o) {
     for (std::size_t i = 0; i < o.children_.size(); ++i) Refresh(*o.children_[i]);
 }
 
-void Scene::OnActiveChanged(GameObject& object) { Refresh(object); }
+void Scene::OnActiveChanged(GameObject& object) {
+    ++structureVersion_;
+    Refresh(object);
+}
 
 void Scene::OnEnabledChanged(Component& c) {
+    ++structureVersion_;
     GameObject& o = *c.owner_;
     if (!c.live_ || o.destroyPending_ || !o.activeInHierarchy()) return;
     SetNotifiedEnabled(c, c.enabled_);
@@ -244,29 +254,47 @@ void Scene::RunStarts() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->enabledNotified_ || c->owner_->destroyPending_) continue;
         c->started_ = true;
+        ++structureVersion_;
         c->Start();
     }
     pendingStart_.clear();
 }
 
-void Scene::RunFixedUpdate() {
+template <class Call>
+void Scene::Tick(Call&& call) {
     const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Tickable(components_[i])) components_[i]->FixedUpdate();
+    if (tickingVersion_ != structureVersion_) {
+        ticking_.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Tickable(components_[i])) ticking_.push_back(static_cast<std::uint32_t>(i));
+        tickingVersion_ = structureVersion_;
+    }
+    const std::uint64_t version = structureVersion_;
+    for (std::size_t k = 0; k < ticking_.size(); ++k) {
+        const std::size_t i = ticking_[k];
+        if (Tickable(components_[i])) call(*components_[i]);
+        if (structureVersion_ != version) {
+            // A tick changed what is tickable: the rest of the phase checks
+            // every component, as a phase without the list would.
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (Tickable(components_[j])) call(*components_[j]);
+            return;
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    Tick([](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Tickable(components_[i])) components_[i]->Update();
+    Tick([](Component& c) { c.Update(); });
 }
 
 void Scene::RunRoutines() { routines_.Tick(engine_->time().time, engine_->time().frameCount); }
 
 void Scene::RunGui(ImmediateGui& gui) {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Tickable(components_[i])) components_[i]->OnGUI(gui);
+    Tick([&gui](Component& c) { c.OnGUI(gui); });
 }
 
 // --- destruction ---
@@ -284,6 +312,7 @@ void Scene::EndOfFrame() {
 void Scene::ProcessDestroys() {
     if (destroying_ || pendingDestroy_.empty()) return;
     destroying_ = true;
+    ++structureVersion_;
     while (!pendingDestroy_.empty()) {
         destroyBatch_.swap(pendingDestroy_);
         for (std::size_t i = 0; i < destroyBatch_.size(); ++i) DestroyNow(*destroyBatch_[i]);
@@ -302,11 +331,13 @@ void Scene::ProcessDestroys() {
     std::erase_if(delayedDestroy_, [](const GameObject* o) { return o->destroyDone_; });
     // Last: dropping the owning pointers frees the objects and expires their handles.
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyDone_; });
+    ++structureVersion_;  // components_ moved up: indices into it are stale
     destroying_ = false;
 }
 
 void Scene::DestroyNow(GameObject& root) {
     if (root.destroyDone_) return;
+    ++structureVersion_;
     subtree_.clear();
     subtree_.push_back(&root);
     for (std::size_t i = 0; i < subtree_.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/RoutineScheduler.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
 class ImmediateGui;
 class CloneMap;
@@ -85,6 +87,11 @@ public:
     // Frame phases set this so Clear() knows to wait for the end of the frame.
     void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
 
+    // Bumped whenever an object or component comes or goes, changes activity,
+    // enabled state or tag: what a scan of the scene would find may differ.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void NoteStructureChanged() { ++structureVersion_; }
+
 private:
     // Brings every component below `o` in line with its object's activity:
     // Awake on first activation, OnEnable/OnDisable, routines ended when inactive.
@@ -97,6 +104,7 @@ private:
     GameObject& Spawn(const GameObject& original, GameObject* parent, const Vec3* position,
                       const Quat* rotation);
     static bool Tickable(const Component* c);
+    template <class Call> void Tick(Call&& call);
 
     Engine* engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;    // live, creation order
@@ -112,6 +120,16 @@ private:
     int cloning_ = 0;  // inside Instantiate: components are awoken by it, not FlushAwake
     bool inFrame_ = false;
     bool destroying_ = false;  // inside the destruction pass: no re-entry
+    std::uint64_t structureVersion_ = 0;
+    // Most components are never tickable (inactive panels, not yet started):
+    // the phases visit only those tickable when the structure last changed.
+    std::vector<std::uint32_t> ticking_;  // indices into components_
+    std::uint64_t tickingVersion_ = ~std::uint64_t{0};
+
+    // Camera::main asks every frame; the answer holds until the structure changes.
+    friend class Camera;
+    mutable Camera* mainCamera_ = nullptr;
+    mutable std::uint64_t mainCameraVersion_ = ~std::uint64_t{0};
 };
 
 template <class T>
