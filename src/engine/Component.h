@@ -72,11 +72,13 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The defaults mark themselves so the scene stops visiting a component
+    // whose class has nothing to do in that phase.
+    virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+    virtual void Update() { idleHooks_ |= kIdleUpdate; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    virtual void OnGUI(ImmediateGui& gui) { (void)gui; }
+    virtual void OnGUI(ImmediateGui& gui) { (void)gui; idleHooks_ |= kIdleGui; }
     virtual void OnDestroy() {}
 
 private:
@@ -89,6 +91,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and not yet undone
+    static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleGui = 4;
+    unsigned char idleHooks_ = 0;  // phases whose hook is the empty default
 };
 
 // CRTP helper that supplies Clone() from the copy constructor.

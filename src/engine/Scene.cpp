@@ -18,7 +18,9 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     delayedDestroy_.reserve(16);
     destroyBatch_.reserve(16);
     subtree_.reserve(32);
-    ticking_.reserve(256);
+    fixedTicking_.indices.reserve(256);
+    updateTicking_.indices.reserve(256);
+    guiTicking_.indices.reserve(256);
 }
 
 Scene::~Scene() {
@@ -261,40 +263,52 @@ void Scene::RunStarts() {
 }
 
 template <class Call>
-void Scene::Tick(Call&& call) {
+void Scene::Tick(TickList& list, unsigned char idleBit, Call&& call) {
     const std::size_t n = components_.size();
-    if (tickingVersion_ != structureVersion_) {
-        ticking_.clear();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Tickable(components_[i])) ticking_.push_back(static_cast<std::uint32_t>(i));
-        tickingVersion_ = structureVersion_;
+    if (list.version != structureVersion_) {
+        list.indices.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Component* c = components_[i];
+            if (Tickable(c) && !(c->idleHooks_ & idleBit)) list.indices.push_back(static_cast<std::uint32_t>(i));
+        }
+        list.version = structureVersion_;
     }
     const std::uint64_t version = structureVersion_;
-    for (std::size_t k = 0; k < ticking_.size(); ++k) {
-        const std::size_t i = ticking_[k];
-        if (Tickable(components_[i])) call(*components_[i]);
+    bool shed = false;
+    for (std::size_t k = 0; k < list.indices.size(); ++k) {
+        const std::size_t i = list.indices[k];
+        Component* c = components_[i];
+        if (Tickable(c)) {
+            call(*c);
+            shed |= (c->idleHooks_ & idleBit) != 0;
+        }
         if (structureVersion_ != version) {
             // A tick changed what is tickable: the rest of the phase checks
-            // every component, as a phase without the list would.
-            for (std::size_t j = i + 1; j < n; ++j)
-                if (Tickable(components_[j])) call(*components_[j]);
+            // every component, as a phase without the list would. Skipping an
+            // idle one is the same as calling its empty default.
+            for (std::size_t j = i + 1; j < n; ++j) {
+                Component* d = components_[j];
+                if (Tickable(d) && !(d->idleHooks_ & idleBit)) call(*d);
+            }
             return;
         }
     }
+    // A component just found to have nothing to do here leaves the list.
+    if (shed) list.version = ~std::uint64_t{0};
 }
 
 void Scene::RunFixedUpdate() {
-    Tick([](Component& c) { c.FixedUpdate(); });
+    Tick(fixedTicking_, Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    Tick([](Component& c) { c.Update(); });
+    Tick(updateTicking_, Component::kIdleUpdate, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunRoutines() { routines_.Tick(engine_->time().time, engine_->time().frameCount); }
 
 void Scene::RunGui(ImmediateGui& gui) {
-    Tick([&gui](Component& c) { c.OnGUI(gui); });
+    Tick(guiTicking_, Component::kIdleGui, [&gui](Component& c) { c.OnGUI(gui); });
 }
 
 // --- destruction ---

@@ -104,7 +104,11 @@ private:
     GameObject& Spawn(const GameObject& original, GameObject* parent, const Vec3* position,
                       const Quat* rotation);
     static bool Tickable(const Component* c);
-    template <class Call> void Tick(Call&& call);
+    struct TickList {
+        std::vector<std::uint32_t> indices;  // into components_
+        std::uint64_t version = ~std::uint64_t{0};
+    };
+    template <class Call> void Tick(TickList& list, unsigned char idleBit, Call&& call);
 
     Engine* engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;    // live, creation order
@@ -122,9 +126,9 @@ private:
     bool destroying_ = false;  // inside the destruction pass: no re-entry
     std::uint64_t structureVersion_ = 0;
     // Most components are never tickable (inactive panels, not yet started):
-    // the phases visit only those tickable when the structure last changed.
-    std::vector<std::uint32_t> ticking_;  // indices into components_
-    std::uint64_t tickingVersion_ = ~std::uint64_t{0};
+    // the phases visit only those tickable when the structure last changed,
+    // and each phase only those whose class does something in it.
+    TickList fixedTicking_, updateTicking_, guiTicking_;
 
     // Camera::main asks every frame; the answer holds until the structure changes.
     friend class Camera;
