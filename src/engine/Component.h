@@ -37,6 +37,7 @@ class Transform;
 class Scene;
 class Engine;
 class Collider;
+class Graphic;
 class ImmediateGui;
 class CloneMap;
 struct Collision;
@@ -66,6 +67,9 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void RemapReferences(const CloneMap& map) { (void)map; }
+    // The pointer router asks this of every component of every drawn object
+    // each frame it hit-tests: a virtual call instead of a dynamic_cast.
+    virtual Graphic* AsGraphic() { return nullptr; }
 
 protected:
     virtual void Awake() {}

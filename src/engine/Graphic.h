@@ -13,6 +13,8 @@ public:
 
     // Alpha after every CanvasGroup above it.
     float EffectiveAlpha() const;
+
+    Graphic* AsGraphic() override { return this; }
 };
 
 }  // namespace engine

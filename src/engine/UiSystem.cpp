@@ -20,7 +20,7 @@ bool UnderAnotherCanvas(const GameObject& o) {
 
 Graphic* DrawnGraphic(const GameObject& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) return g;
+        if (Graphic* g = c->AsGraphic(); g && g->enabled()) return g;
     return nullptr;
 }
 
@@ -34,12 +34,21 @@ void VisitTree(GameObject& o, F& f) {
 }  // namespace
 
 void UiSystem::SortCanvases() const {
-    canvases_.clear();
-    for (const auto& o : engine_->scene().objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) continue;
-        Canvas* c = o->GetComponent<Canvas>();
-        if (c && c->enabled() && !UnderAnotherCanvas(*o)) canvases_.push_back(c);
+    // Which objects hold an enabled canvas changes only with the scene's
+    // structure; nesting can change by reparenting alone, so it is re-checked.
+    const Scene& scene = engine_->scene();
+    if (candidatesVersion_ != scene.structureVersion()) {
+        candidates_.clear();
+        for (const auto& o : scene.objects()) {
+            if (!o->activeInHierarchy() || o->destroyPending()) continue;
+            Canvas* c = o->GetComponent<Canvas>();
+            if (c && c->enabled()) candidates_.push_back(c);
+        }
+        candidatesVersion_ = scene.structureVersion();
     }
+    canvases_.clear();
+    for (Canvas* c : candidates_)
+        if (!UnderAnotherCanvas(c->gameObject())) canvases_.push_back(c);
     // Insertion sort: stable (creation order breaks ties) and free of allocation.
     for (std::size_t i = 1; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i];
