@@ -2,6 +2,7 @@
 // Private to the physics sources: the Bullet side of one Collider (and of the
 // RigidBody on its object, if any). Never included by a public header.
 #include "engine/Math.h"
+#include "engine/RigidBody.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -42,13 +43,17 @@ struct BulletBody {
     int chainDepth = -1;
     btTransform kinematicFrom = btTransform::getIdentity();
     btTransform kinematicTo = btTransform::getIdentity();
+    // Their rotations, read once per step rather than once per sub-step.
+    btQuaternion kinematicFromRotation = btQuaternion::getIdentity();
+    btQuaternion kinematicToRotation = btQuaternion::getIdentity();
     btVector3 velocityBeforeSubstep{0, 0, 0};
     btVector3 originBeforeSubstep{0, 0, 0};
     float sweepRadius = 0.0f;       // radius of the swept sphere used against triggers; 0 = none
 
     // upcast: while a body is being rebuilt, `object` may still be the old plain collision object.
     btRigidBody* rigid() const { return body ? btRigidBody::upcast(object.get()) : nullptr; }
-    bool isDynamic() const;
+    // Inline: every sub-step asks it of every body.
+    bool isDynamic() const { return body && !body->isKinematic() && !meshLike; }
 };
 
 }  // namespace engine

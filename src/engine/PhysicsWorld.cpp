@@ -72,8 +72,6 @@ PairKey KeyOf(const BulletBody& a, const BulletBody& b) {
 
 }  // namespace
 
-bool BulletBody::isDynamic() const { return body && !body->isKinematic() && !meshLike; }
-
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& e) : engine(e) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -238,6 +236,8 @@ struct PhysicsWorld::Impl {
             } else if (b.body && b.body->isKinematic()) {
                 b.kinematicFrom = b.object->getWorldTransform();
                 b.kinematicTo = PoseOf(go);
+                b.kinematicFromRotation = b.kinematicFrom.getRotation();
+                b.kinematicToRotation = b.kinematicTo.getRotation();
                 b.syncedVersion = version;
             } else {
                 if (!SameChain(b, go)) {
@@ -267,7 +267,7 @@ struct PhysicsWorld::Impl {
             if (b.body->isKinematic() && !b.meshLike) {
                 btTransform pose;
                 pose.setOrigin(b.kinematicFrom.getOrigin().lerp(b.kinematicTo.getOrigin(), t));
-                pose.setRotation(b.kinematicFrom.getRotation().slerp(b.kinematicTo.getRotation(), t));
+                pose.setRotation(b.kinematicFromRotation.slerp(b.kinematicToRotation, t));
                 rb->setWorldTransform(pose);
             } else if (b.isDynamic()) {
                 const Vec3 f = b.body->force_, tq = b.body->torque_;
