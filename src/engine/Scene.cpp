@@ -247,7 +247,8 @@ void Scene::OnEnabledChanged(Component& c) {
     SetNotifiedEnabled(c, c.enabled_);
 }
 
-bool Scene::Tickable(const Component* c) {
+// Inline: the tick phases ask it of every listed component.
+inline bool Scene::Tickable(const Component* c) {
     return c->enabledNotified_ && c->started_ && !c->owner_->destroyPending_;
 }
 
