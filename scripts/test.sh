@@ -18,7 +18,8 @@ sanitize="$root/build-sanitize"
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF
 targets=(swish swish_tests)
 # The JVM tests exist when a JDK was found; they bring the Java classes and the game library.
-if ninja -C "$sanitize" -t targets all | grep -q '^swish_jni_tests:'; then targets+=(swish_jni_tests); fi
+# (Read the whole list: grep -q would stop early, and under pipefail ninja's SIGPIPE fails the test.)
+if ninja -C "$sanitize" -t targets all | grep '^swish_jni_tests:' >/dev/null; then targets+=(swish_jni_tests); fi
 cmake --build "$sanitize" -j "$jobs" --target "${targets[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E window_pictures_under_xvfb
