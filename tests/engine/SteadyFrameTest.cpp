@@ -29,6 +29,8 @@ std::atomic<long> gAllocations{0};
 }  // namespace
 
 #if SWISH_COUNTS_ALLOCATIONS
+// The replacements below pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Counts heap allocations made while gCounting is set; otherwise plain malloc.
 void* operator new(std::size_t size) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
