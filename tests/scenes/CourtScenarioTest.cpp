@@ -3,6 +3,7 @@
 // host emulator answering every host call, and the trace shows each part of
 // the game doing its work.
 #include "app/SwishProcess.h"
+#include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,27 +47,17 @@ protected:
     }
 
     static const std::vector<Json>& events() { return *events_; }
-    // Every event named `ev` that also matches `pred`.
     static std::vector<Json> find(const std::string& ev, std::function<bool(const Json&)> pred = {}) {
-        std::vector<Json> out;
-        for (const auto& e : events())
-            if (e.is_object() && e.value("ev", "") == ev && (!pred || pred(e))) out.push_back(e);
-        return out;
+        return trace_query::Find(events(), ev, pred);
     }
-    static std::vector<Json> texts(const std::string& object) {
-        return find("text", [&](const Json& e) { return e.value("object", "") == object; });
-    }
-    static std::vector<Json> logs(const std::string& text) {
-        return find("log", [&](const Json& e) { return e.value("text", "") == text; });
-    }
-    static std::vector<Json> hostCalls(const std::string& op) {
-        return find("host_call", [&](const Json& e) { return e.value("op", "") == op; });
-    }
+    static std::vector<Json> texts(const std::string& object) { return trace_query::FindWhere(events(), "text", "object", object); }
+    static std::vector<Json> logs(const std::string& text) { return trace_query::FindWhere(events(), "log", "text", text); }
+    static std::vector<Json> hostCalls(const std::string& op) { return trace_query::FindWhere(events(), "host_call", "op", op); }
     static std::vector<Json> activations(const std::string& object, bool on) {
         return find("active", [&](const Json& e) { return e.value("object", "") == object && e.value("value", !on) == on; });
     }
-    static long frameOf(const Json& e) { return e.value("frame", -1L); }
-    static double timeOf(const Json& e) { return e.value("t", -1.0); }
+    static long frameOf(const Json& e) { return trace_query::FrameOf(e); }
+    static double timeOf(const Json& e) { return trace_query::TimeOf(e); }
 
     static inline int exitCode_ = -1;
     static inline std::string err_;

@@ -5,6 +5,7 @@
 // offers the spinner, the emulator's video spins it, the reward counts up
 // and the claim credits it; the next run's first ball costs an HP.
 #include "app/SwishProcess.h"
+#include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,25 +51,18 @@ protected:
     }
 
     static std::vector<Json> find(const std::string& ev, std::function<bool(const Json&)> pred = {}) {
-        std::vector<Json> out;
-        for (const auto& e : *events_)
-            if (e.is_object() && e.value("ev", "") == ev && (!pred || pred(e))) out.push_back(e);
-        return out;
+        return trace_query::Find(*events_, ev, pred);
     }
-    static std::vector<Json> texts(const std::string& object) {
-        return find("text", [&](const Json& e) { return e.value("object", "") == object; });
-    }
-    static std::vector<Json> logs(const std::string& text) {
-        return find("log", [&](const Json& e) { return e.value("text", "") == text; });
-    }
+    static std::vector<Json> texts(const std::string& object) { return trace_query::FindWhere(*events_, "text", "object", object); }
+    static std::vector<Json> logs(const std::string& text) { return trace_query::FindWhere(*events_, "log", "text", text); }
     static std::vector<Json> hostCalls(const std::string& method) {
-        return find("host_call", [&](const Json& e) { return e.value("method", "") == method; });
+        return trace_query::FindWhere(*events_, "host_call", "method", method);
     }
     static std::vector<Json> hostMessages(const std::string& method) {
-        return find("host_msg", [&](const Json& e) { return e.value("method", "") == method; });
+        return trace_query::FindWhere(*events_, "host_msg", "method", method);
     }
     static int intArg(const Json& e) { return std::stoi(e.contains("args") ? e["args"][0].get<std::string>() : e["arg"].get<std::string>()); }
-    static long frameOf(const Json& e) { return e.value("frame", -1L); }
+    static long frameOf(const Json& e) { return trace_query::FrameOf(e); }
 
     static inline int exitCode_ = -1;
     static inline std::string err_;
