@@ -6,6 +6,7 @@
 
 #include "app/SwishProcess.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,7 +179,11 @@ namespace {
 
 // The binary with the reference host on its real clock: answers come at
 // moments of the host's choosing, so only what arrives by the end is checked.
+// The outcome depends on the machine's load (the headless game can outrun the
+// host's wall-clock answers and find no ball to throw), so it runs on request:
+// SWISH_REAL_CLOCK_TESTS=1. The lockstep sessions check the exchange in CI.
 TEST(BinaryReferenceHostTest, TheBinaryPlaysAgainstTheReferenceHost) {
+    if (!std::getenv("SWISH_REAL_CLOCK_TESTS")) GTEST_SKIP() << "wall-clock run; set SWISH_REAL_CLOCK_TESTS=1";
     const HostileRun run = RunAgainst(SWISH_JAVA_CLASSES);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_TRUE(ErrorLines(run.trace).empty()) << ::testing::PrintToString(ErrorLines(run.trace));
@@ -187,10 +192,7 @@ TEST(BinaryReferenceHostTest, TheBinaryPlaysAgainstTheReferenceHost) {
         answers.push_back(e.value("method", "") + " " + e.value("arg", ""));
     for (const char* answer : {"setMaxHp 10", "setRefillPeriod 180", "hpNumSync 10", "hpTimeSync -1", "hpNumSync 9"})
         EXPECT_NE(std::find(answers.begin(), answers.end(), answer), answers.end()) << answer;
-    // Whether a second throw finds its ball ready depends on when the host's
-    // wall-clock answers land in game time (a loaded machine runs the headless
-    // game far ahead of them); the lockstep sessions pin the full exchange down.
-    EXPECT_GE(CallsOf(run.trace, "addGamePlayHP"), 1);
+    EXPECT_GE(CallsOf(run.trace, "addGamePlayHP"), 2);
 }
 
 }  // namespace
