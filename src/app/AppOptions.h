@@ -35,6 +35,7 @@ struct AppOptions {
     // Window runs only (accepted and ignored headless).
     std::optional<ScreenSize> window;
     bool fullscreen = false;
+    bool verbose = false;                   // every debug-log line on the terminal, not only problems
     std::vector<ScheduledScreenshot> screenshots;
 };
 

@@ -1,6 +1,7 @@
 #include "app/AppOptionsParser.h"
 
 #include "app/ExitCode.h"
+#include "app/RunLimits.h"
 #include "engine/DeviceClock.h"
 #include "engine/Preferences.h"
 #include "scenes/SceneCatalog.h"
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <ostream>
 #include <utility>
 
@@ -39,6 +41,28 @@ ScreenSize ParseSize(const std::string& text, std::string_view option) {
 
 bool OnOff(const std::string& text) { return text == "on"; }
 
+// Game time from the command line: finite, not negative, at most the run limit.
+double ParseSeconds(const std::string& text, std::string_view option) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [after, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || after != end || !std::isfinite(value) || value < 0 ||
+        value > RunLimits::kMaxGameSeconds)
+        throw UsageError{fmt::format("{}: expected seconds from 0 to {:g}, got \"{}\"", option,
+                                     RunLimits::kMaxGameSeconds, text)};
+    return value;
+}
+
+long ParseFrames(const std::string& text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    auto [after, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || after != end || value < 0 || value > RunLimits::kMaxFrames)
+        throw UsageError{fmt::format("--frames: expected a whole number from 0 to {}, got \"{}\"",
+                                     RunLimits::kMaxFrames, text)};
+    return value;
+}
+
 }  // namespace
 
 ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -46,6 +70,8 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     std::string screen = "1080x1920";
     std::string window;
     std::string deviceTime;
+    std::string framesText;
+    std::string secondsText;
     std::string host = "emulator";
     std::string variant = "classic";
     std::string rewardedVideo = o.game.emulatorRewardedVideo ? "on" : "off";
@@ -63,11 +89,11 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     cli.add_option("--prefs", o.prefsPath, "Preference file (default: under $XDG_DATA_HOME/swish)")->type_name("PATH");
     cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run")->type_name("FILE");
     cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file")->type_name("FILE");
-    cli.add_option("--device-time", deviceTime, "Start of the device clock, local time (default: now)")
-        ->type_name("ISO8601");
-    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber)->type_name("N");
-    auto* seconds = cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
-                        ->check(CLI::NonNegativeNumber)->type_name("S");
+    auto* deviceTimeOption =
+        cli.add_option("--device-time", deviceTime, "Start of the device clock, local time (default: now)")
+            ->type_name("ISO8601");
+    auto* frames = cli.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
+    auto* seconds = cli.add_option("--seconds", secondsText, "Stop after S seconds of game time")->type_name("S");
     frames->excludes(seconds);
     seconds->excludes(frames);
 
@@ -86,6 +112,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
 
     cli.add_option("--window", window, "Window size (window runs)")->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window (window runs)");
+    cli.add_flag("--verbose", o.verbose, "Print every debug-log line on the terminal (window runs)");
     cli.add_option("--screenshot-at", screenshots, "Save a PNG of the frame at SECONDS of game time (window runs)")
         ->type_name("SECONDS FILE");
 
@@ -93,14 +120,18 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
         cli.parse(argc, argv);
         o.screen = ParseSize(screen, "--screen");
         if (!window.empty()) o.window = ParseSize(window, "--window");
-        if (!deviceTime.empty()) {
+        if (frames->count() > 0) o.frames = ParseFrames(framesText);
+        if (seconds->count() > 0) o.seconds = ParseSeconds(secondsText, "--seconds");
+        if (deviceTimeOption->count() > 0) {
             double epoch = 0;
             if (!engine::ParseIso8601(deviceTime.c_str(), epoch))
                 throw UsageError{fmt::format("--device-time: expected YYYY-MM-DDTHH:MM:SS, got \"{}\"", deviceTime)};
             o.deviceTime = epoch;
         }
         for (auto& [at, file] : screenshots) {
-            if (at < 0) throw UsageError{"--screenshot-at: SECONDS must not be negative"};
+            if (!std::isfinite(at) || at < 0 || at > RunLimits::kMaxGameSeconds)
+                throw UsageError{fmt::format("--screenshot-at: SECONDS must be from 0 to {:g}",
+                                             RunLimits::kMaxGameSeconds)};
             o.screenshots.push_back({at, std::move(file)});
         }
         if (o.headless && !o.scriptPath && !o.frames && !o.seconds)

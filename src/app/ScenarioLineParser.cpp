@@ -1,5 +1,7 @@
 #include "app/ScenarioLineParser.h"
 
+#include "app/RunLimits.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -27,7 +29,17 @@ struct BadLine : std::runtime_error {
 
 double Number(const Json& v, std::string_view what) {
     if (!v.is_number()) Fail(fmt::format("{} must be a number", what));
-    return v.get<double>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) Fail(fmt::format("{} must be a finite number", what));
+    return d;
+}
+
+// A pixel value or an angle: read as float, so it must stay well inside float range.
+float Bounded(const Json& v, std::string_view what) {
+    const double d = Number(v, what);
+    if (std::fabs(d) > RunLimits::kMaxMagnitude)
+        Fail(fmt::format("{} must be within +-{:g}", what, RunLimits::kMaxMagnitude));
+    return static_cast<float>(d);
 }
 
 double NonNegative(const Json& v, std::string_view what) {
@@ -36,11 +48,19 @@ double NonNegative(const Json& v, std::string_view what) {
     return d;
 }
 
-long WholeNonNegative(const Json& v, std::string_view what) {
-    if (!v.is_number_integer() || v.get<long long>() < 0 ||
-        v.get<long long>() > std::numeric_limits<int>::max())
-        Fail(fmt::format("{} must be a whole number >= 0", what));
-    return static_cast<long>(v.get<long long>());
+// Game time a line asks for; the cap keeps every run finite.
+double Seconds(const Json& v, std::string_view what) {
+    const double d = NonNegative(v, what);
+    if (d > RunLimits::kMaxGameSeconds)
+        Fail(fmt::format("{} must be at most {:g} seconds", what, RunLimits::kMaxGameSeconds));
+    return d;
+}
+
+long WholeNonNegative(const Json& v, std::string_view what, long max) {
+    const bool whole = v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0);
+    if (!whole || v.get<unsigned long long>() > static_cast<unsigned long long>(max))
+        Fail(fmt::format("{} must be a whole number from 0 to {}", what, max));
+    return static_cast<long>(v.get<unsigned long long>());
 }
 
 std::string String(const Json& v, std::string_view what) {
@@ -54,10 +74,18 @@ std::string NonEmptyString(const Json& v, std::string_view what) {
     return s;
 }
 
+// Host texts travel into the game's message queue and its log lines.
+std::string HostText(const Json& v, std::string_view what, bool mayBeEmpty) {
+    std::string s = mayBeEmpty ? String(v, what) : NonEmptyString(v, what);
+    if (s.size() > RunLimits::kMaxHostTextBytes)
+        Fail(fmt::format("{} must be at most {} bytes, not {}", what, RunLimits::kMaxHostTextBytes, s.size()));
+    return s;
+}
+
 engine::Vec2 Point(const Json& v, std::string_view what) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         Fail(fmt::format("{} must be [x, y]", what));
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {Bounded(v[0], what), Bounded(v[1], what)};
 }
 
 const Json& Required(const Json& object, const char* key, std::string_view owner) {
@@ -95,6 +123,8 @@ double ClockJump(const Json& v) {
     auto [ptr, ec] = std::from_chars(begin, end, seconds);
     if (ec != std::errc{} || ptr != end || !std::isfinite(seconds))
         Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", s));
+    if (seconds > RunLimits::kMaxClockJumpSeconds)
+        Fail(fmt::format("device_clock must be at most +{:g} seconds", RunLimits::kMaxClockJumpSeconds));
     return seconds;
 }
 
@@ -109,15 +139,15 @@ struct ActionKind {
 const std::vector<ActionKind>& Kinds() {
     static const std::vector<ActionKind> kinds = {
         {"wait", {}, [](const Json&, const Json& v) -> ScenarioAction {
-             return action::Wait{NonNegative(v, "wait")};
+             return action::Wait{Seconds(v, "wait")};
          }},
         {"frames", {}, [](const Json&, const Json& v) -> ScenarioAction {
-             return action::Frames{WholeNonNegative(v, "frames")};
+             return action::Frames{WholeNonNegative(v, "frames", RunLimits::kMaxFrames)};
          }},
         {"host", {"arg", "to"}, [](const Json& line, const Json& v) -> ScenarioAction {
-             action::Host h{NonEmptyString(v, "host"), "", std::nullopt};
-             if (line.contains("arg")) h.arg = String(line["arg"], "arg");
-             if (line.contains("to")) h.to = NonEmptyString(line["to"], "to");
+             action::Host h{HostText(v, "host", false), "", std::nullopt};
+             if (line.contains("arg")) h.arg = HostText(line["arg"], "arg", true);
+             if (line.contains("to")) h.to = HostText(line["to"], "to", false);
              return h;
          }},
         {"press", {}, [](const Json&, const Json& v) -> ScenarioAction {
@@ -132,7 +162,7 @@ const std::vector<ActionKind>& Kinds() {
          }},
         {"touch", {"at", "id"}, [](const Json& line, const Json& v) -> ScenarioAction {
              action::Touch t{Phase(v), Point(Required(line, "at", "touch"), "at"), 0};
-             if (line.contains("id")) t.id = static_cast<int>(WholeNonNegative(line["id"], "id"));
+             if (line.contains("id")) t.id = static_cast<int>(WholeNonNegative(line["id"], "id", std::numeric_limits<int>::max()));
              return t;
          }},
         {"swipe", {}, [](const Json&, const Json& v) -> ScenarioAction {
@@ -140,17 +170,18 @@ const std::vector<ActionKind>& Kinds() {
              OnlyKeys(v, {"from", "to", "seconds"}, "swipe");
              return action::Swipe{Point(Required(v, "from", "swipe"), "from"),
                                   Point(Required(v, "to", "swipe"), "to"),
-                                  NonNegative(Required(v, "seconds", "swipe"), "seconds")};
+                                  Seconds(Required(v, "seconds", "swipe"), "seconds")};
          }},
         {"swipe_ball", {}, [](const Json&, const Json& v) -> ScenarioAction {
              if (!v.is_object()) Fail("swipe_ball must be an object");
              OnlyKeys(v, {"angle", "length", "seconds", "offset", "hold"}, "swipe_ball");
              action::SwipeBall s{};
-             s.angleDegrees = static_cast<float>(Number(Required(v, "angle", "swipe_ball"), "angle"));
-             s.length = static_cast<float>(NonNegative(Required(v, "length", "swipe_ball"), "length"));
-             s.seconds = NonNegative(Required(v, "seconds", "swipe_ball"), "seconds");
+             s.angleDegrees = Bounded(Required(v, "angle", "swipe_ball"), "angle");
+             s.length = Bounded(Required(v, "length", "swipe_ball"), "length");
+             if (s.length < 0) Fail("length must not be negative");
+             s.seconds = Seconds(Required(v, "seconds", "swipe_ball"), "seconds");
              s.offset = v.contains("offset") ? Point(v["offset"], "offset") : engine::Vec2{0, 0};
-             s.hold = v.contains("hold") ? NonNegative(v["hold"], "hold") : 0.0;
+             s.hold = v.contains("hold") ? Seconds(v["hold"], "hold") : 0.0;
              return s;
          }},
         {"click", {}, [](const Json&, const Json& v) -> ScenarioAction {

@@ -1,5 +1,7 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/RunLimits.h"
+
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -35,8 +37,18 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine, ScenarioOptions options)
 }
 
 bool ScenarioRunner::Run(const ScenarioScript& script, ScriptError& error) {
-    for (const auto& step : script.steps()) {
-        if (LimitReached()) return true;
+    // The first ball and everything else the scene's start-up makes exist before line 1.
+    engine_->StartUp();
+    ScenarioScript::Reader reader = script.Read();
+    ScenarioStep step{0, action::Release{}};
+    ScriptError unread;
+    while (!LimitReached()) {
+        if (!reader.Next(step, unread)) {
+            if (unread.message.empty()) break;
+            // Checked before the run, so the file changed under it.
+            error = std::move(unread);
+            return false;
+        }
         if (std::string why = Execute(step.action); !why.empty()) {
             error = {step.line, std::move(why)};
             return false;
@@ -134,8 +146,10 @@ void ScenarioRunner::RunFor(double seconds) {
 }
 
 long ScenarioRunner::FramesFor(double seconds) const {
-    const double frames = seconds / engine_->FixedFrameTime();
-    return static_cast<long>(std::ceil(frames - kTimeSlack));
+    // Lines are range-checked, but a game may ask for a tiny frame rate: saturate.
+    const double frames = std::ceil(seconds / engine_->FixedFrameTime() - kTimeSlack);
+    if (!(frames > 0)) return 0;
+    return frames >= static_cast<double>(RunLimits::kMaxFrames) ? RunLimits::kMaxFrames : static_cast<long>(frames);
 }
 
 bool ScenarioRunner::LimitReached() const {

@@ -1,42 +1,126 @@
 #include "app/ScenarioScript.h"
 
+#include "app/RunLimits.h"
 #include "app/ScenarioLineParser.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 
 namespace app {
+
+namespace {
+
+// A read-only stream over text that the script keeps alive.
+class TextStream : public std::istream {
+public:
+    explicit TextStream(std::shared_ptr<const std::string> text)
+        : std::istream(nullptr), text_(std::move(text)), buf_(*text_) {
+        rdbuf(&buf_);
+    }
+
+private:
+    struct ViewBuf : std::streambuf {
+        explicit ViewBuf(const std::string& s) {
+            char* begin = const_cast<char*>(s.data());  // never written: the buffer only reads
+            setg(begin, begin, begin + s.size());
+        }
+    };
+    std::shared_ptr<const std::string> text_;
+    ViewBuf buf_;
+};
+
+const char* const kUnreadable = "cannot read the script";
+
+}  // namespace
 
 std::string ScriptError::Describe(std::string_view source) const {
     if (line == 0) return fmt::format("{}: {}", source, message);
     return fmt::format("{}:{}: {}", source, line, message);
 }
 
-bool ScenarioScript::Parse(std::string_view text, ScenarioScript& out, ScriptError& error) {
-    ScenarioScript parsed;
-    int lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+ScenarioScript::Reader::Reader(std::unique_ptr<std::istream> in) : in_(std::move(in)) {}
+ScenarioScript::Reader::~Reader() = default;
+ScenarioScript::Reader::Reader(Reader&&) noexcept = default;
+ScenarioScript::Reader& ScenarioScript::Reader::operator=(Reader&&) noexcept = default;
 
+bool ScenarioScript::Reader::Next(ScenarioStep& out, ScriptError& error) {
+    if (done_) return false;
+    if (!in_ || !*in_) {
+        done_ = true;
+        error = {0, kUnreadable};
+        return false;
+    }
+    // One byte more than the limit, and one for getline's terminator, tells a
+    // line that is too long from one that fits exactly.
+    buffer_.resize(RunLimits::kMaxLineBytes + 2);
+    while (true) {
+        in_->getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        const std::streamsize got = in_->gcount();
+        if (got == 0 && in_->eof()) {
+            done_ = true;
+            if (in_->bad()) error = {0, kUnreadable};
+            return false;
+        }
+        ++lineNumber_;
+        if (in_->bad()) {
+            done_ = true;
+            error = {0, kUnreadable};
+            return false;
+        }
+        // gcount counts the line break that getline consumed but did not store.
+        std::string_view line(buffer_.data(), static_cast<std::size_t>(got));
+        if (!in_->eof() && !in_->fail()) line.remove_suffix(1);
+        if (in_->fail() || line.size() > RunLimits::kMaxLineBytes) {
+            done_ = true;
+            error = {lineNumber_, fmt::format("a line must be at most {} bytes", RunLimits::kMaxLineBytes)};
+            return false;
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            if (in_->eof()) {
+                done_ = true;
+                return false;
+            }
+            continue;
+        }
         ScenarioAction action;
         std::string reason;
         if (!ScenarioLineParser::Parse(line, action, reason)) {
-            error = {lineNumber, std::move(reason)};
+            done_ = true;
+            error = {lineNumber_, std::move(reason)};
             return false;
         }
-        parsed.steps_.push_back({lineNumber, std::move(action)});
+        out = {lineNumber_, std::move(action)};
+        if (in_->eof()) done_ = true;
+        return true;
     }
-    out = std::move(parsed);
+}
+
+ScenarioScript::Reader ScenarioScript::Read() const {
+    if (text_) return Reader(std::make_unique<TextStream>(text_));
+    return Reader(std::make_unique<std::ifstream>(path_, std::ios::binary));
+}
+
+bool ScenarioScript::Check(ScriptError& error) const {
+    Reader reader = Read();
+    ScenarioStep step{0, action::Release{}};
+    ScriptError found;
+    while (reader.Next(step, found)) {
+    }
+    if (found.message.empty()) return true;
+    error = std::move(found);
+    return false;
+}
+
+bool ScenarioScript::Parse(std::string_view text, ScenarioScript& out, ScriptError& error) {
+    ScenarioScript script;
+    script.text_ = std::make_shared<const std::string>(text);
+    if (!script.Check(error)) return false;
+    out = std::move(script);
     return true;
 }
 
@@ -46,18 +130,11 @@ bool ScenarioScript::Load(const std::string& path, ScenarioScript& out, ScriptEr
         error = {0, "is a directory, not a script"};
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = {0, "cannot read the script"};
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = {0, "cannot read the script"};
-        return false;
-    }
-    return Parse(text.str(), out, error);
+    ScenarioScript script;
+    script.path_ = path;
+    if (!script.Check(error)) return false;
+    out = std::move(script);
+    return true;
 }
 
 }  // namespace app

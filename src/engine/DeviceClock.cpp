@@ -1,5 +1,6 @@
 #include "engine/DeviceClock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -33,7 +34,9 @@ public:
     DateTime Now() const override { return ToDateTime(NowSeconds()); }
     double NowSeconds() const override { return start_ + elapsed_; }
     void Advance(double seconds) override { if (seconds > 0) elapsed_ += seconds; }
-    void Jump(double seconds) override { elapsed_ += seconds; }
+    void Jump(double seconds) override {
+        if (std::isfinite(seconds)) elapsed_ += seconds;
+    }
 
 private:
     // Kept apart: small frame times added to a large epoch would lose precision.
@@ -105,8 +108,15 @@ bool ParseIso8601(const char* text, double& epochSeconds) {
 }
 
 DateTime ToDateTime(double epochSeconds) {
+    // Dates saturate at the first and the last second of years 1 to 9999, so
+    // a clock jumped absurdly far still reads as a date; not-a-number reads
+    // as the earliest.
+    constexpr double kFirst = -62135596800.0;  // 0001-01-01T00:00:00
+    constexpr double kLast = 253402300799.0;   // 9999-12-31T23:59:59
+    if (!(epochSeconds >= kFirst)) epochSeconds = kFirst;
+    if (epochSeconds > kLast) epochSeconds = kLast;
     // A microsecond of slack absorbs float frame times summing a hair short of a second.
-    const auto total = static_cast<long long>(std::floor(epochSeconds + 1e-6));
+    const auto total = static_cast<long long>(std::min(std::floor(epochSeconds + 1e-6), kLast));
     const sys_days days{std::chrono::days{total >= 0 ? total / 86400 : (total - 86399) / 86400}};
     long long rest = total - static_cast<long long>(days.time_since_epoch().count()) * 86400;
     const year_month_day ymd{days};

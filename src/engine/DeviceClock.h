@@ -28,6 +28,7 @@ std::unique_ptr<DeviceClock> MakeVirtualClock(double startEpochSeconds);
 // Parses "2026-12-23T10:00:00" (local time, optional trailing Z or offset
 // ignored); false on a malformed text.
 bool ParseIso8601(const char* text, double& epochSeconds);
+// Saturates outside years 1 to 9999 (not-a-number reads as the earliest).
 DateTime ToDateTime(double epochSeconds);
 double FromDateTime(const DateTime& dt);
 

@@ -73,6 +73,14 @@ float Engine::FixedFrameTime() const {
     return 1.0f / static_cast<float>(rate);
 }
 
+void Engine::StartUp() {
+    Scene& scene = *scene_;
+    scene.SetInFrame(true);  // what start-up destroys goes at the end of the next frame, as in a frame
+    scene.FlushAwake();
+    scene.RunStarts();
+    scene.SetInFrame(false);
+}
+
 void Engine::Frame(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     dt = std::min(dt, Time::kMaxFrameTime);

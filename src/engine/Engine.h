@@ -79,6 +79,12 @@ public:
     void SetGui(ImmediateGui* gui) { gui_ = gui; }
     RenderBackend* renderer() { return renderer_.get(); }
 
+    // The scene's start-up outside a frame: Awake, then Start, of every
+    // component still waiting for them, at game time 0 before the first
+    // frame (or between frames). A runner that acts on the scene before its
+    // first frame (a script's first line) calls it first; Frame does the same
+    // for whatever comes later.
+    void StartUp();
     // Runs one frame of `dt` seconds (see the order above).
     void Frame(float dt);
     // The frame time a headless run uses: 1 / targetFrameRate.

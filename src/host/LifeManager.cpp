@@ -7,6 +7,7 @@
 #include "host/JavaActivity.h"
 #include "host/PPKeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,12 @@ struct SpanParts {
 };
 
 SpanParts Split(double spanSeconds) {
+    // A device clock jumped by years gives spans past what milliseconds in 64
+    // bits hold: saturate (about 31 million years either way), which keeps
+    // the minutes and seconds well defined.
+    constexpr double kMaxSpan = 1e15;
+    if (std::isnan(spanSeconds)) spanSeconds = 0.0;
+    spanSeconds = std::clamp(spanSeconds, -kMaxSpan, kMaxSpan);
     const auto ms = static_cast<std::int64_t>(std::trunc(spanSeconds * 1000.0));
     return {(ms / 60000) % 60, (ms / 1000) % 60};
 }

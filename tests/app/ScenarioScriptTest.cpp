@@ -4,6 +4,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -11,19 +12,30 @@ using app::ScenarioScript;
 using app::ScriptError;
 namespace action = app::action;
 
-ScenarioScript ParseOk(const std::string& text) {
+// Every step of one pass.
+std::vector<app::ScenarioStep> Steps(const ScenarioScript& script) {
+    std::vector<app::ScenarioStep> steps;
+    ScenarioScript::Reader reader = script.Read();
+    app::ScenarioStep step{0, action::Release{}};
+    ScriptError error;
+    while (reader.Next(step, error)) steps.push_back(step);
+    EXPECT_EQ(error.message, "");
+    return steps;
+}
+
+std::vector<app::ScenarioStep> ParseOk(const std::string& text) {
     ScenarioScript script;
     ScriptError error;
     EXPECT_TRUE(ScenarioScript::Parse(text, script, error)) << error.Describe("test");
-    return script;
+    return Steps(script);
 }
 
 template <class T>
 T Only(const std::string& line) {
-    ScenarioScript script = ParseOk(line);
-    EXPECT_EQ(script.steps().size(), 1u);
-    if (script.steps().empty()) return T{};
-    const T* a = std::get_if<T>(&script.steps()[0].action);
+    const auto steps = ParseOk(line);
+    EXPECT_EQ(steps.size(), 1u);
+    if (steps.empty()) return T{};
+    const T* a = std::get_if<T>(&steps[0].action);
     EXPECT_NE(a, nullptr) << "wrong action for " << line;
     return a ? *a : T{};
 }
@@ -52,7 +64,7 @@ TEST(ScenarioScriptTest, ReadsPointerActions) {
     auto move = Only<action::Move>(R"({"move": [-3, 4]})");
     EXPECT_FLOAT_EQ(move.at.x, -3.0f);
     EXPECT_FLOAT_EQ(move.at.y, 4.0f);
-    EXPECT_TRUE(std::holds_alternative<action::Release>(ParseOk(R"({"release": true})").steps()[0].action));
+    EXPECT_TRUE(std::holds_alternative<action::Release>(ParseOk(R"({"release": true})").at(0).action));
 }
 
 TEST(ScenarioScriptTest, ReadsEveryTouchPhase) {
@@ -103,12 +115,12 @@ TEST(ScenarioScriptTest, ReadsNamedTargetsAndClockJumps) {
 }
 
 TEST(ScenarioScriptTest, KeepsOrderAndCountsBlankLines) {
-    ScenarioScript script = ParseOk("{\"frames\": 1}\n\n   \n{\"wait\": 2}\r\n{\"release\": true}");
-    ASSERT_EQ(script.steps().size(), 3u);
-    EXPECT_EQ(script.steps()[0].line, 1);
-    EXPECT_EQ(script.steps()[1].line, 4);
-    EXPECT_TRUE(std::holds_alternative<action::Wait>(script.steps()[1].action));
-    EXPECT_EQ(script.steps()[2].line, 5);
+    const auto steps = ParseOk("{\"frames\": 1}\n\n   \n{\"wait\": 2}\r\n{\"release\": true}");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].line, 1);
+    EXPECT_EQ(steps[1].line, 4);
+    EXPECT_TRUE(std::holds_alternative<action::Wait>(steps[1].action));
+    EXPECT_EQ(steps[2].line, 5);
 }
 
 struct BadLine {
@@ -125,7 +137,6 @@ TEST_P(ScenarioScriptBadLineTest, StopsAtTheLineWithItsNumber) {
     ASSERT_FALSE(ScenarioScript::Parse(text, script, error));
     EXPECT_EQ(error.line, 3);
     EXPECT_NE(error.message.find(GetParam().reason), std::string::npos) << error.message;
-    EXPECT_TRUE(script.steps().empty());
     EXPECT_EQ(error.Describe("s.jsonl").rfind("s.jsonl:3: ", 0), 0u);
 }
 
@@ -159,7 +170,69 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"({"device_clock": "3600"})", "+SECONDS"},
         BadLine{R"({"device_clock": "+1h"})", "+SECONDS"},
         BadLine{R"({"device_clock": "+-5"})", "+SECONDS"},
-        BadLine{R"({"screenshot": "shot.jpg"})", ".png"}));
+        BadLine{R"({"screenshot": "shot.jpg"})", ".png"},
+        // Values that would run for months or overflow the frame and clock arithmetic.
+        BadLine{R"({"wait": 1e9})", "at most 1e+07 seconds"},
+        BadLine{R"({"wait": 1e400})", "finite"},
+        BadLine{R"({"frames": 2147483647})", "from 0 to 300000000"},
+        BadLine{R"({"frames": 18446744073709551615})", "from 0 to 300000000"},
+        BadLine{R"({"swipe": {"from": [0, 0], "to": [1, 1], "seconds": 1e300}})", "seconds must be at most"},
+        BadLine{R"({"swipe_ball": {"angle": 90, "length": 5, "seconds": 1e300}})", "seconds must be at most"},
+        BadLine{R"({"swipe_ball": {"angle": 90, "length": 5, "seconds": 0.2, "hold": 1e300}})", "hold must be at most"},
+        BadLine{R"({"swipe_ball": {"angle": 1e300, "length": 5, "seconds": 0.2}})", "angle must be within"},
+        BadLine{R"({"swipe_ball": {"angle": 90, "length": 1e39, "seconds": 0.2}})", "length must be within"},
+        BadLine{R"({"press": [1e300, 0]})", "press must be within"},
+        BadLine{R"({"device_clock": "+1e300"})", "at most +1e+10 seconds"},
+        BadLine{R"({"device_clock": "+inf"})", "+SECONDS"}));
+
+TEST(ScenarioScriptTest, TakesValuesUpToEachLimit) {
+    EXPECT_DOUBLE_EQ(Only<action::Wait>(R"({"wait": 1e7})").seconds, 1e7);
+    EXPECT_EQ(Only<action::Frames>(R"({"frames": 300000000})").count, 300000000);
+    EXPECT_DOUBLE_EQ(Only<action::DeviceClock>(R"({"device_clock": "+1e10"})").seconds, 1e10);
+    EXPECT_FLOAT_EQ(Only<action::Press>(R"({"press": [-1e6, 1e6]})").at.x, -1e6f);
+    EXPECT_EQ(Only<action::Host>(R"({"host": "m", "arg": ")" + std::string(65536, 'a') + "\"}").arg.size(),
+              65536u);
+}
+
+TEST(ScenarioScriptTest, RefusesAHostArgumentPastItsLimitAndALinePastItsLimit) {
+    struct Case {
+        std::string line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"host": "m", "arg": ")" + std::string(65537, 'a') + "\"}", "arg must be at most 65536 bytes"},
+        {R"({"host": ")" + std::string(65537, 'm') + "\"}", "host must be at most 65536 bytes"},
+        {R"({"frames": 1,)" + std::string(1 << 20, ' ') + "}", "at most 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        ScenarioScript script;
+        ScriptError error;
+        EXPECT_FALSE(ScenarioScript::Parse("{\"frames\": 1}\n" + c.line + "\n", script, error));
+        EXPECT_EQ(error.line, 2);
+        EXPECT_NE(error.message.find(c.reason), std::string::npos) << error.message;
+    }
+}
+
+TEST(ScenarioScriptTest, ALineOfExactlyTheLimitIsRead) {
+    std::string line = R"({"frames": 3})";
+    line += std::string((1 << 20) - line.size(), ' ');
+    EXPECT_EQ(Only<action::Frames>(line).count, 3);
+    EXPECT_EQ(Only<action::Frames>(line + "\n").count, 3);
+}
+
+TEST(ScenarioScriptTest, EachReadIsAFreshPassFromTheFirstLine) {
+    ScenarioScript script;
+    ScriptError error;
+    ASSERT_TRUE(ScenarioScript::Parse("{\"frames\": 1}\n{\"frames\": 2}", script, error));
+    ScenarioScript::Reader first = script.Read();
+    app::ScenarioStep step{0, action::Release{}};
+    ASSERT_TRUE(first.Next(step, error));
+    EXPECT_EQ(Steps(script).size(), 2u);
+    ASSERT_TRUE(first.Next(step, error));
+    EXPECT_EQ(step.line, 2);
+    EXPECT_FALSE(first.Next(step, error));
+    EXPECT_EQ(error.message, "");
+}
 
 TEST(ScenarioScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
     ScenarioScript script;

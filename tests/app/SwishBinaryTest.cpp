@@ -87,8 +87,105 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot write the trace"},
         BadRun{"JvmHostWithoutJni", {"--headless", "--frames", "1", "--host", "jvm"}, "", 2, "JNI"},
         BadRun{"ClickOnNothing", {"--headless", "--scene", "drop-test", "--script", "@/script.jsonl"},
-               "{\"frames\": 2}\n{\"click\": \"btNowhere\"}\n", 1, "script.jsonl:2: click"}),
+               "{\"frames\": 2}\n{\"click\": \"btNowhere\"}\n", 1, "script.jsonl:2: click"},
+        // Runs that would never end, or run for days.
+        BadRun{"SecondsNotANumber", {"--headless", "--seconds", "nan"}, "", 2, "--seconds"},
+        BadRun{"SecondsInfinite", {"--headless", "--seconds", "inf"}, "", 2, "--seconds"},
+        BadRun{"SecondsPastTheLimit", {"--headless", "--seconds", "1e30"}, "", 2, "--seconds"},
+        BadRun{"FramesPastWhatALongHolds", {"--headless", "--frames", "9223372036854775808"}, "", 2, "--frames"},
+        BadRun{"FramesPastTheLimit", {"--headless", "--frames", "300000001"}, "", 2, "--frames"},
+        BadRun{"EmptyDeviceTime", {"--headless", "--frames", "1", "--device-time", ""}, "", 2, "--device-time"},
+        BadRun{"WaitPastTheLimit", {"--headless", "--script", "@/script.jsonl"}, "{\"frames\": 1}\n{\"wait\": 1e9}\n",
+               2, "script.jsonl:2: wait must be at most"},
+        BadRun{"FramesLinePastTheLimit", {"--headless", "--script", "@/script.jsonl"}, "{\"frames\": 2147483647}\n", 2,
+               "script.jsonl:1: frames must be"},
+        // Numbers past what the frame counts and the clock arithmetic hold.
+        BadRun{"SwipeSecondsPastTheLimit", {"--headless", "--script", "@/script.jsonl"},
+               "{\"swipe_ball\": {\"angle\": 90, \"length\": 500, \"seconds\": 1e300}}\n", 2,
+               "script.jsonl:1: seconds must be at most"},
+        BadRun{"SwipeHoldPastTheLimit", {"--headless", "--script", "@/script.jsonl"},
+               "{\"swipe_ball\": {\"angle\": 90, \"length\": 500, \"seconds\": 0.2, \"hold\": 1e300}}\n", 2,
+               "script.jsonl:1: hold must be at most"},
+        BadRun{"ClockJumpPastTheLimit", {"--headless", "--script", "@/script.jsonl"},
+               "{\"frames\": 1}\n{\"device_clock\": \"+1e300\"}\n{\"frames\": 1}\n", 2,
+               "script.jsonl:2: device_clock must be at most"}),
     [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
+
+// The scene's start-up runs before the script: the first ball is there for line 1.
+TEST(SwishBinaryTest, ASwipeOnTheFirstLineFindsTheFirstBall) {
+    const fs::path dir = ScratchFolder();
+    std::ofstream(dir / "script.jsonl") << "{\"swipe_ball\": {\"angle\": 90, \"length\": 500, \"seconds\": 0.2}}\n";
+    SwishResult r = RunSwish({"--headless", "--script", (dir / "script.jsonl").string(), "--device-time",
+                              "2026-12-23T10:00:00", "--prefs", (dir / "prefs.json").string(), "--trace",
+                              (dir / "trace.jsonl").string()},
+                             dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(dir / "trace.jsonl");
+    bool ballBeforeFirstFrame = false;
+    for (std::string line; std::getline(in, line);) {
+        const auto ev = nlohmann::json::parse(line, nullptr, false);
+        if (ev.value("ev", "") == "create" && ev.value("object", "") == "Ball")
+            ballBeforeFirstFrame = ballBeforeFirstFrame || ev.value("frame", -1) == 0;
+    }
+    EXPECT_TRUE(ballBeforeFirstFrame);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;  // reserves terabytes of address space: no limit fits
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A script far larger than the memory a run may use: 48 MB of valid lines
+// under an address-space limit of 128 MB, of which loading swish and its
+// libraries takes about 60. Holding the text whole would need it at least
+// twice over.
+class SwishLargeScriptTest : public ::testing::Test {
+protected:
+    static constexpr int kLines = 48'000;
+    static constexpr const char* kLimit = "ulimit -v 131072; ";  // KiB
+
+    // Writes kLines lines of about 1000 bytes each, the last one `lastLine`.
+    static void WriteScript(const fs::path& file, const std::string& lastLine) {
+        std::ofstream out(file, std::ios::binary);
+        const std::string line = "{\"frames\": 0" + std::string(985, ' ') + "}\n";
+        for (int i = 1; i < kLines; ++i) out << line;
+        out << lastLine << '\n';
+    }
+
+    void SetUp() override {
+        if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer's shadow memory exceeds any address-space limit";
+    }
+};
+
+TEST_F(SwishLargeScriptTest, RunsInBoundedMemory) {
+    const fs::path dir = ScratchFolder();
+    WriteScript(dir / "script.jsonl", "{\"frames\": 3}");
+    ASSERT_GT(fs::file_size(dir / "script.jsonl"), 47'000'000u);
+    SwishResult r = RunSwish({"--headless", "--scene", "drop-test", "--script", (dir / "script.jsonl").string(),
+                              "--prefs", (dir / "prefs.json").string()},
+                             dir, kLimit);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    fs::remove(dir / "script.jsonl");
+}
+
+TEST_F(SwishLargeScriptTest, ABadLastLineStopsTheRunBeforeItsFirstFrame) {
+    const fs::path dir = ScratchFolder();
+    WriteScript(dir / "script.jsonl", "{\"frames\": -3}");
+    SwishResult r = RunSwish({"--headless", "--scene", "drop-test", "--script", (dir / "script.jsonl").string(),
+                              "--prefs", (dir / "prefs.json").string(), "--trace", (dir / "trace.jsonl").string()},
+                             dir, kLimit);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(LastLine(r.err).find("script.jsonl:48000: frames must be"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "trace.jsonl")) << "the run started";
+    fs::remove(dir / "script.jsonl");
+}
 
 TEST(SwishBinaryTest, TheSameSessionGivesTheSameTraceByteForByte) {
     const fs::path dir = ScratchFolder();
@@ -103,7 +200,7 @@ TEST(SwishBinaryTest, TheSameSessionGivesTheSameTraceByteForByte) {
 // drop-test scene does in it shows up here: when the change is intended,
 // replace the constant with the hash this test prints.
 TEST(SwishBinaryTest, TheScriptedSessionTraceHasItsRecordedHash) {
-    constexpr std::uint64_t kExpected = 0x5cc0d9924092444bull;
+    constexpr std::uint64_t kExpected = 0x5817ecefbfdc056dull;
     const fs::path dir = ScratchFolder();
     SwishResult r = RunSession(dir, "trace.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.err;

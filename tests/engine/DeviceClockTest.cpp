@@ -47,6 +47,19 @@ TEST(DeviceClockTest, DateTimeRoundTripsThroughEpochSeconds) {
     EXPECT_EQ(engine::FromDateTime({1970, 1, 2, 0, 0, 0}), 86400.0);
 }
 
+TEST(DeviceClockTest, DatesSaturateAtTheFirstAndLastSecondOfTheCalendar) {
+    const engine::DateTime first{1, 1, 1, 0, 0, 0};
+    const engine::DateTime last{9999, 12, 31, 23, 59, 59};
+    struct Case {
+        double seconds;
+        engine::DateTime date;
+    };
+    for (const Case& c : {Case{1e300, last}, Case{2.1e16, last}, Case{HUGE_VAL, last}, Case{-1e300, first},
+                          Case{-HUGE_VAL, first}, Case{std::nan(""), first},
+                          Case{engine::FromDateTime(last), last}, Case{engine::FromDateTime(first), first}})
+        EXPECT_EQ(engine::ToDateTime(c.seconds), c.date) << c.seconds;
+}
+
 TEST(DeviceClockTest, NullTextIsRejected) {
     double epoch = 0;
     EXPECT_FALSE(engine::ParseIso8601(nullptr, epoch));
@@ -63,6 +76,14 @@ TEST_F(VirtualClockTest, AdvancesWithGameTimeAndJumpsWithout) {
     engine().clock().Jump(3600);
     EXPECT_EQ(now(), gameTime);
     EXPECT_EQ(engine().clock().Now().hour, 11);
+}
+
+TEST_F(VirtualClockTest, AJumpPastTheCalendarReadsAsItsLastSecond) {
+    engine().clock().Jump(2.1e16);
+    EXPECT_EQ(engine().clock().Now(), (engine::DateTime{9999, 12, 31, 23, 59, 59}));
+    const double before = engine().clock().NowSeconds();
+    engine().clock().Jump(std::nan(""));
+    EXPECT_EQ(engine().clock().NowSeconds(), before) << "a jump by not-a-number is ignored";
 }
 
 TEST_F(VirtualClockTest, CrossesMidnightIntoTheNextDay) {

@@ -22,6 +22,18 @@ TEST(LifeManagerFormat, ShowsMinutesAndSecondsOfTheSpan) {
         EXPECT_EQ(LifeManager::FormatCountdown(c.seconds), c.text) << c.seconds;
 }
 
+// Spans of a device clock jumped by millennia keep a well-formed clock face.
+TEST(LifeManagerFormat, HugeSpansKeepMinutesAndSecondsInRange) {
+    for (double span : {2.1e16, 1e300, HUGE_VAL}) {
+        const std::string text = LifeManager::FormatCountdown(span);
+        ASSERT_EQ(text.size(), 5u) << span << " shows " << text;
+        EXPECT_EQ(text[2], ':') << text;
+        EXPECT_LE(std::stoi(text.substr(0, 2)), 59) << text;
+        EXPECT_LE(std::stoi(text.substr(3)), 59) << text;
+    }
+    EXPECT_EQ(LifeManager::FormatCountdown(std::nan("")), "00:00");
+}
+
 class LifeManagerTest : public HostFixture {
 protected:
     LifeManagerTest() {
@@ -125,6 +137,18 @@ TEST_F(LifeManagerTest, TimeInTheBackgroundIsCaughtUpOneRefillPerFrame) {
     }
     steps(3);
     EXPECT_EQ(lives->GetNumLife(), 10);
+}
+
+TEST_F(LifeManagerTest, AClockJumpOfMillenniaStillRefillsToTheMaximum) {
+    lives->HpNumSync(4);
+    lives->HpTimeSync(100);
+    step();
+    engine().clock().Jump(2.1e16);
+    steps(8);
+    EXPECT_EQ(lives->GetNumLife(), 10);
+    const engine::DateTime stored = storedRefillTime();
+    EXPECT_GE(stored.year, 2026);
+    EXPECT_LE(stored.year, 9999);
 }
 
 TEST_F(LifeManagerTest, WithoutARefillTimeTheCountClimbsToTheMaximum) {
