@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -13,18 +14,45 @@ namespace {
 
 bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-TEST(WindowRun, WithoutADisplayExitsWithOneLine) {
+// What a user without a display gets: with no driver forced SDL may fall back
+// to a driver that shows nothing, and with x11 forced it finds no server.
+// Both end at once with one line. (The runtime folder is an empty one of the
+// test's, as on a machine with no compositor running.)
+struct NoDisplay {
+    const char* name;
+    const char* env;
+};
+
+void PrintTo(const NoDisplay& c, std::ostream* os) { *os << c.name; }
+
+class WindowRunNoDisplay : public ::testing::TestWithParam<NoDisplay> {};
+
+TEST_P(WindowRunNoDisplay, ExitsWithOneLine) {
     const auto scratch = ScratchFolder();
-    const auto errFile = scratch / "stderr.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + ShellQuote(SWISH_BINARY) +
-                                " --frames 2 --prefs " + ShellQuote((scratch / "p.json").string()) +
-                                " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string err = ReadFile(errFile);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    std::filesystem::permissions(scratch, std::filesystem::perms::owner_all);
+    SwishResult r = RunSwish({"--frames", "2", "--prefs", (scratch / "p.json").string()}, scratch,
+                             std::string("export XDG_RUNTIME_DIR=") + ShellQuote(scratch.string()) +
+                                 "; unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; " + GetParam().env);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    std::filesystem::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowRunNoDisplay,
+                         ::testing::Values(NoDisplay{"NoDriverForced", ""},
+                                           NoDisplay{"X11Forced", "export SDL_VIDEODRIVER=x11; "}),
+                         [](const ::testing::TestParamInfo<NoDisplay>& info) { return std::string(info.param.name); });
+
+TEST(WindowRun, AnOffscreenDriverAskedForIsNotRefused) {
+    const auto scratch = ScratchFolder();
+    SwishResult r = RunSwish({"--frames", "2", "--prefs", (scratch / "p.json").string()}, scratch,
+                             "unset DISPLAY WAYLAND_DISPLAY; export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy; ");
+    // Offscreen has no OpenGL in every build of SDL: it either runs or says why in one line.
+    if (r.exitCode != 0) {
+        EXPECT_EQ(r.err.find("no display"), std::string::npos) << r.err;
+    }
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(WindowRun, ScreenshotsFromTheCommandLineAndTheScript) {
