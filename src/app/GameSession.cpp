@@ -26,7 +26,8 @@ GameSession::GameSession(std::unique_ptr<engine::Engine> engine) : engine_(std::
 GameSession::~GameSession() = default;
 
 std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
-                                                std::unique_ptr<engine::DeviceClock> clock, std::string& error) {
+                                                std::unique_ptr<engine::DeviceClock> clock, std::string& error,
+                                                const std::function<void(engine::Engine&)>& prepare) {
     const std::string sceneName =
         options.game.scene.empty() ? std::string(scenes::SceneCatalog::DefaultName()) : options.game.scene;
     const scenes::SceneBuilder* build = scenes::SceneCatalog::Find(sceneName);
@@ -49,6 +50,7 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
             return nullptr;
         }
     }
+    if (prepare) prepare(engine);
     engine.SetClock(std::move(clock));
     EnsureParentFolder(options.prefsPath);
     engine.prefs().Open(options.prefsPath);

@@ -6,6 +6,7 @@
 // immediate-mode UI) and drives Engine::Frame; Finish() is the clean exit.
 #include "app/AppOptions.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,11 @@ class GameSession {
 public:
     // Null with a one-line reason in `error` when the run cannot start (the
     // trace cannot be written, the host cannot be had, the scene is unknown).
+    // `prepare`, when given, gets the new engine right after its trace opens,
+    // before anything logs (a window run routes its log there).
     static std::unique_ptr<GameSession> Start(const AppOptions& options, std::unique_ptr<engine::DeviceClock> clock,
-                                              std::string& error);
+                                              std::string& error,
+                                              const std::function<void(engine::Engine&)>& prepare = {});
     ~GameSession();
 
     engine::Engine& engine() { return *engine_; }

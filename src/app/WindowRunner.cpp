@@ -2,6 +2,7 @@
 
 #include "app/ExitCode.h"
 #include "app/GameSession.h"
+#include "app/LogFile.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/AudioBackend.h"
@@ -107,7 +108,7 @@ private:
 std::unique_ptr<engine::AudioBackend> OpenAudio(engine::Log& log) {
     std::string why;
     if (auto audio = engine::sdl::SdlMixerAudio::Open(why)) return audio;
-    log.Write(why);
+    log.Warning(why);
     return std::make_unique<engine::NullAudioBackend>();
 }
 
@@ -159,15 +160,26 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     AppOptions sized = options;
     window->DrawableSize(sized.screen.width, sized.screen.height);
     const double clockStart = options.deviceTime ? *options.deviceTime : engine::MakeRealClock()->NowSeconds();
+    // The terminal gets warnings and errors; the whole debug log goes to the
+    // trace and to the log file (outliving the session, whose log writes to it).
+    LogFile logFile;
+    const std::string logPath = LogFile::DefaultPath();
+    std::string logWhy;
+    const bool logOpen = logFile.Open(logPath, logWhy);
+    auto routeLog = [&](engine::Engine& e) {
+        e.log().SetEcho(options.verbose ? engine::Log::Echo::Everything : engine::Log::Echo::Problems);
+        if (logOpen) e.log().AddSink([&logFile](std::string_view line) { logFile.Write(line); });
+        else e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
+    };
     auto session = GameSession::Start(sized, options.deviceTime ? engine::MakeVirtualClock(clockStart)
-                                                                : engine::MakeRealClock(), why);
+                                                                : engine::MakeRealClock(), why, routeLog);
     if (!session) {
         err << "swish: " << why << '\n';
         return kExitUsage;
     }
     engine::Engine& engine = session->engine();
 
-    engine::sdl::TtfGlyphSource glyphs([&engine](std::string_view line) { engine.log().Write(line); });
+    engine::sdl::TtfGlyphSource glyphs([&engine](std::string_view line) { engine.log().Warning(line); });
     auto renderer = std::make_unique<engine::gl::GlRenderer>(glyphs);
     if (!renderer->Init(why)) {
         err << "swish: cannot draw in this window: " << why << '\n';
@@ -196,7 +208,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         run.drawing = true;
         run.runFrame = [&game](float dt) { game.Frame(dt); };
         run.pressImguiButton = [&engine](const std::string& label) {
-            engine.log().Write("imgui presses are for headless runs; in a window, click \"" + label + "\"");
+            engine.log().Warning("imgui presses are for headless runs; in a window, click \"" + label + "\"");
         };
         ScenarioRunner runner(engine, std::move(run));
         finished = runner.Run(script, error);

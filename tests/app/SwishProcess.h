@@ -46,11 +46,13 @@ inline std::filesystem::path ScratchFolder() {
 
 // Runs swish with `args` in `scratch`, killed after two minutes (exit code
 // 124) so that a run that never ends fails its test instead of hanging it.
-// `prefix` goes before the command in the shell line (a ulimit, an env).
+// A window run's log file goes to scratch/state/swish/swish.log. `prefix`
+// goes before the command in the shell line (a ulimit, an env).
 inline SwishResult RunSwish(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                             const std::string& prefix = "") {
     const auto errFile = scratch / "stderr.txt";
-    std::string command = prefix + "exec timeout -k 5 120 " + ShellQuote(SWISH_BINARY);
+    std::string command = "export XDG_STATE_HOME=" + ShellQuote((scratch / "state").string()) + "; " + prefix +
+                          "exec timeout -k 5 120 " + ShellQuote(SWISH_BINARY);
     for (const auto& a : args) command += " " + ShellQuote(a);
     command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
     const int status = std::system(command.c_str());

@@ -73,6 +73,27 @@ TEST(WindowRun, ScreenshotsFromTheCommandLineAndTheScript) {
     }
 }
 
+// The terminal shows warnings and errors only; the whole debug log is in the
+// log file under the XDG state folder, and on the terminal with --verbose.
+TEST(WindowRun, TheDebugLogGoesToItsFileAndOnlyProblemsToTheTerminal) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    const auto logFile = scratch / "state" / "swish" / "swish.log";
+    const std::vector<std::string> args = {"--frames", "3", "--window", "180x320", "--prefs",
+                                           (scratch / "p.json").string()};
+    const SwishResult quiet = RunSwish(args, scratch, "export SDL_AUDIODRIVER=dummy; ");
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("Generate ball"), std::string::npos) << quiet.err;
+    EXPECT_NE(ReadFile(logFile).find("Generate ball\n"), std::string::npos) << ReadFile(logFile);
+
+    std::vector<std::string> verbose = args;
+    verbose.push_back("--verbose");
+    const SwishResult loud = RunSwish(verbose, scratch, "export SDL_AUDIODRIVER=dummy; ");
+    ASSERT_EQ(loud.exitCode, 0) << loud.err;
+    EXPECT_NE(loud.err.find("Generate ball"), std::string::npos) << loud.err;
+    std::filesystem::remove_all(scratch);
+}
+
 TEST(WindowRun, MissingFontsFallBackToTheBuiltInFont) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
     const auto scratch = ScratchFolder();
@@ -82,7 +103,8 @@ TEST(WindowRun, MissingFontsFallBackToTheBuiltInFont) {
                         << "</cachedir></fontconfig>\n";
     const auto shot = scratch / "shot.png";
     const auto errFile = scratch / "stderr.txt";
-    const std::string command = "env FONTCONFIG_FILE=" + ShellQuote(conf.string()) + " " + ShellQuote(SWISH_BINARY) +
+    const std::string command = "env FONTCONFIG_FILE=" + ShellQuote(conf.string()) + " XDG_STATE_HOME=" +
+                                ShellQuote((scratch / "state").string()) + " " + ShellQuote(SWISH_BINARY) +
                                 " --frames 20 --screenshot-at 0.5 " + ShellQuote(shot.string()) + " --prefs " +
                                 ShellQuote((scratch / "p.json").string()) + " </dev/null >/dev/null 2>" +
                                 ShellQuote(errFile.string());
