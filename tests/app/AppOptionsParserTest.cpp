@@ -1,6 +1,7 @@
 #include "app/AppOptionsParser.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <sstream>
 #include <string>
@@ -97,6 +98,9 @@ struct BadArgs {
     std::vector<std::string> args;
     const char* mentions;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadArgs& c, std::ostream* os) { for (const auto& a : c.args) *os << a << ' '; }
 
 class AppOptionsParserBadArgsTest : public ::testing::TestWithParam<BadArgs> {};
 

@@ -1,6 +1,7 @@
 #include "app/ScenarioScript.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <variant>
@@ -127,6 +128,9 @@ struct BadLine {
     const char* line;
     const char* reason;  // part of the error message
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.line; }
 
 class ScenarioScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
 

@@ -44,6 +44,9 @@ struct DirectionCase {
     float degreesOffLine;  // signed: positive turns towards the side vector
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
+
 class GroundDirectionTest : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(GroundDirectionTest, TurnsOffTheLineToTheHoopAsTheRuleSays) {
@@ -420,6 +423,9 @@ struct HpCase {
     int dialog;           // the no-HP dialog opened, -1 for none
     const char* hostOp;   // the host call made, or nullptr
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HpCase& c, std::ostream* os) { *os << c.name; }
 
 class FlightHpGateTest : public FlightLaunchTest, public ::testing::WithParamInterface<HpCase> {};
 

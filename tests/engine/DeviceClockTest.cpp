@@ -11,6 +11,9 @@ struct ParseCase {
     engine::DateTime expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ParseIsoTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseIsoTest, ParsesLocalTimeAndRejectsMalformedText) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 using engine::Mesh;
@@ -16,6 +17,9 @@ struct MeshCase {
     // Where the outward side of a surface point lies (for the winding check).
     std::function<Vec3(Vec3 point, Vec3 normal)> outward;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
 
 class MeshTest : public ::testing::TestWithParam<MeshCase> {};
 

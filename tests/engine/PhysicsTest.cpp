@@ -5,6 +5,7 @@
 #include "engine/RigidBody.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <functional>
 #include <string>
@@ -199,6 +200,9 @@ struct TunnelCase {
     float speed;  // downward, units per second
     bool trigger;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TunnelCase& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsTunnelTest : public PhysicsTest, public ::testing::WithParamInterface<TunnelCase> {};
 

@@ -75,6 +75,9 @@ struct WaitCase {
     float wait;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << "frame time " << c.frameTime << ", wait " << c.wait; }
+
 class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
 // EnableBall(1.0) started at t resumes in the first frame whose clock is >= t + 1.0,
@@ -155,6 +158,9 @@ struct EndCase {
     std::function<void(engine::Scene&, Runner&)> act;
     bool ends;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineEndTest : public RoutineTest, public ::testing::WithParamInterface<EndCase> {};
 
