@@ -43,6 +43,7 @@ int HeadlessRunner::Run(const AppOptions& options, std::ostream& err) {
     run.frameLimit = options.frames;
     run.secondsLimit = options.seconds;
     ScenarioRunner runner(engine, std::move(run));
+    engine.StartUp();  // line 1 sees the scene as its first frame will
     ScriptError error;
     const bool finished = runner.Run(script, error);
     engine.SetGui(nullptr);  // the gui goes before the session

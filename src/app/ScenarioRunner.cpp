@@ -37,8 +37,6 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine, ScenarioOptions options)
 }
 
 bool ScenarioRunner::Run(const ScenarioScript& script, ScriptError& error) {
-    // The first ball and everything else the scene's start-up makes exist before line 1.
-    engine_->StartUp();
     ScenarioScript::Reader reader = script.Read();
     ScenarioStep step{0, action::Release{}};
     ScriptError unread;

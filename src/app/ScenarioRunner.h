@@ -8,6 +8,9 @@
 //
 // A frame or seconds limit, when given, ends the run as soon as it is reached,
 // even inside a line; when the script ends first, frames run on up to it.
+// The caller runs the scene's start-up (Engine::StartUp) first, so that line 1
+// finds what the start-up made (the first ball); whatever has not started by
+// then starts in the first frame.
 // Main thread only; the engine must outlive the runner.
 #include "app/ScenarioScript.h"
 

@@ -198,6 +198,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     engine.SetGui(&gui);
 
     WindowedGame game(engine, *window, gl, gui, options, stats, started);
+    engine.StartUp();  // a script's line 1 sees the scene as its first frame will
     bool finished = true;
     ScriptError error;
     if (options.scriptPath) {

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"({"screenshot": "shot.jpg"})", ".png"},
         // Values that would run for months or overflow the frame and clock arithmetic.
         BadLine{R"({"wait": 1e9})", "at most 1e+07 seconds"},
-        BadLine{R"({"wait": 1e400})", "finite"},
+        BadLine{R"({"wait": 1e400})", "not valid JSON"},
         BadLine{R"({"frames": 2147483647})", "from 0 to 300000000"},
         BadLine{R"({"frames": 18446744073709551615})", "from 0 to 300000000"},
         BadLine{R"({"swipe": {"from": [0, 0], "to": [1, 1], "seconds": 1e300}})", "seconds must be at most"},
