@@ -172,7 +172,6 @@ TEST_F(SwishLargeScriptTest, RunsInBoundedMemory) {
                               "--prefs", (dir / "prefs.json").string()},
                              dir, kLimit);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    fs::remove(dir / "script.jsonl");
 }
 
 TEST_F(SwishLargeScriptTest, ABadLastLineStopsTheRunBeforeItsFirstFrame) {
@@ -184,7 +183,6 @@ TEST_F(SwishLargeScriptTest, ABadLastLineStopsTheRunBeforeItsFirstFrame) {
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(LastLine(r.err).find("script.jsonl:48000: frames must be"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "trace.jsonl")) << "the run started";
-    fs::remove(dir / "script.jsonl");
 }
 
 TEST(SwishBinaryTest, TheSameSessionGivesTheSameTraceByteForByte) {

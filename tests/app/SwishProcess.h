@@ -32,7 +32,32 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// A scratch folder named after the running test, emptied on creation.
+// Removes the scratch folders of a test when it ends, pass or fail, so a run
+// of the suite leaves nothing behind in the temporary folder.
+class ScratchCleaner : public ::testing::EmptyTestEventListener {
+public:
+    static void Add(const std::filesystem::path& dir) {
+        // gtest owns listeners it is given; one for the whole process.
+        static ScratchCleaner* cleaner = [] {
+            auto* c = new ScratchCleaner;
+            ::testing::UnitTest::GetInstance()->listeners().Append(c);
+            return c;
+        }();
+        cleaner->dirs_.push_back(dir);
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        std::error_code ignored;
+        for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+        dirs_.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> dirs_;
+};
+
+// A scratch folder named after the running test, emptied on creation and
+// removed when the test ends.
 inline std::filesystem::path ScratchFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
@@ -41,6 +66,7 @@ inline std::filesystem::path ScratchFolder() {
     auto dir = std::filesystem::path(::testing::TempDir()) / ("swish-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    ScratchCleaner::Add(dir);
     return dir;
 }
 

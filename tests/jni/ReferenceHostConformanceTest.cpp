@@ -30,6 +30,7 @@ protected:
         std::filesystem::create_directories(scratch);
         emulator_ = new jvmtest::SessionResult(jvmtest::RunSession(scenes::HostMode::Emulator, kScript, scratch, "emulator"));
         jvm_ = new jvmtest::SessionResult(jvmtest::RunSession(scenes::HostMode::Jvm, kScript, scratch, "jvm"));
+        std::filesystem::remove_all(scratch);  // both sessions are in memory now
     }
     static void TearDownTestSuite() {
         delete emulator_;

@@ -64,6 +64,7 @@ TEST_F(StringsFileTest, MissingFileFallsBackToEnglish) {
     ::setenv("SWISH_ASSETS", dir.c_str(), 1);
     const auto texts = StringsFile::Load("ja", engine().log());
     ::unsetenv("SWISH_ASSETS");
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(texts, StringsFile::Fallback());
     EXPECT_EQ(errors().size(), 1u);
 }

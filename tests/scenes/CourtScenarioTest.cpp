@@ -40,6 +40,7 @@ protected:
         std::istringstream in(ReadFile(dir / "trace.jsonl"));
         for (std::string line; std::getline(in, line);)
             if (!line.empty()) events_->push_back(Json::parse(line, nullptr, false));
+        fs::remove_all(dir);  // everything the cases read is in memory now
     }
     static void TearDownTestSuite() {
         delete events_;

@@ -36,7 +36,6 @@ TEST_P(WindowRunNoDisplay, ExitsWithOneLine) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
-    std::filesystem::remove_all(scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowRunNoDisplay,
@@ -52,7 +51,6 @@ TEST(WindowRun, AnOffscreenDriverAskedForIsNotRefused) {
     if (r.exitCode != 0) {
         EXPECT_EQ(r.err.find("no display"), std::string::npos) << r.err;
     }
-    std::filesystem::remove_all(scratch);
 }
 
 TEST(WindowRun, ScreenshotsFromTheCommandLineAndTheScript) {
@@ -91,7 +89,6 @@ TEST(WindowRun, TheDebugLogGoesToItsFileAndOnlyProblemsToTheTerminal) {
     const SwishResult loud = RunSwish(verbose, scratch, "export SDL_AUDIODRIVER=dummy; ");
     ASSERT_EQ(loud.exitCode, 0) << loud.err;
     EXPECT_NE(loud.err.find("Generate ball"), std::string::npos) << loud.err;
-    std::filesystem::remove_all(scratch);
 }
 
 TEST(WindowRun, MissingFontsFallBackToTheBuiltInFont) {
