@@ -102,6 +102,7 @@ bool ScenarioScript::Reader::Next(ScenarioStep& out, ScriptError& error) {
 
 ScenarioScript::Reader ScenarioScript::Read() const {
     if (text_) return Reader(std::make_unique<TextStream>(text_));
+    if (path_.empty()) return Reader(std::make_unique<TextStream>(std::make_shared<const std::string>()));
     return Reader(std::make_unique<std::ifstream>(path_, std::ios::binary));
 }
 

@@ -52,8 +52,8 @@ public:
     // file (`error.line` 0) or the first bad line; `out` is then unchanged.
     static bool Load(const std::string& path, ScenarioScript& out, ScriptError& error);
 
-    // A new pass over the steps. A file that cannot be opened again reads as
-    // an error on line 0 from the first Next.
+    // A new pass over the steps (none for a default-made script). A file that
+    // cannot be opened again reads as an error on line 0 from the first Next.
     Reader Read() const;
 
 private:

@@ -111,6 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
                "script.jsonl:2: device_clock must be at most"}),
     [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
 
+// Without a script a run goes to its limit.
+TEST(SwishBinaryTest, ARunWithoutAScriptEndsAtItsLimit) {
+    const fs::path dir = ScratchFolder();
+    SwishResult r = RunSwish({"--headless", "--scene", "drop-test", "--seconds", "1", "--prefs",
+                              (dir / "prefs.json").string(), "--trace", (dir / "trace.jsonl").string()},
+                             dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string trace = ReadFile(dir / "trace.jsonl");
+    EXPECT_NE(trace.find("\"ev\":\"contact\""), std::string::npos) << "the ball never landed:\n" << trace;
+}
+
 // The scene's start-up runs before the script: the first ball is there for line 1.
 TEST(SwishBinaryTest, ASwipeOnTheFirstLineFindsTheFirstBall) {
     const fs::path dir = ScratchFolder();
