@@ -92,8 +92,9 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     auto* deviceTimeOption =
         cli.add_option("--device-time", deviceTime, "Start of the device clock, local time (default: now)")
             ->type_name("ISO8601");
-    auto* frames = cli.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
-    auto* seconds = cli.add_option("--seconds", secondsText, "Stop after S seconds of game time")->type_name("S");
+    auto* frames = cli.add_option("--frames", framesText, fmt::format("Stop after N frames (at most {})", RunLimits::kMaxFrames))->type_name("N");
+    auto* seconds = cli.add_option("--seconds", secondsText,
+                                   fmt::format("Stop after S seconds of game time (at most {:g})", RunLimits::kMaxGameSeconds))->type_name("S");
     frames->excludes(seconds);
     seconds->excludes(frames);
 
