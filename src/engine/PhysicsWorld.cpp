@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <map>
 #include <string>
 #include <utility>
@@ -431,7 +433,25 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+namespace {
+
+// Bullet dereferences what its allocator returns unchecked: memory that runs
+// out would crash inside it. Thrown instead, it ends the run with one line.
+void* AllocateOrThrow(std::size_t size) {
+    if (void* p = std::malloc(size)) return p;
+    throw std::bad_alloc();
+}
+
+void Free(void* p) { std::free(p); }
+
+std::unique_ptr<PhysicsWorld::Impl> MakeImpl(Engine& engine) {
+    btAlignedAllocSetCustom(&AllocateOrThrow, &Free);  // compatible with the default: malloc and free
+    return std::make_unique<PhysicsWorld::Impl>(engine);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(MakeImpl(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }

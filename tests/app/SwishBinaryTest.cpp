@@ -196,6 +196,26 @@ TEST_F(SwishLargeScriptTest, ABadLastLineStopsTheRunBeforeItsFirstFrame) {
     EXPECT_FALSE(fs::exists(dir / "trace.jsonl")) << "the run started";
 }
 
+// However little memory a run is given, it ends with one line: done, out of
+// memory (exit 2), or the loader's own refusal before swish starts.
+TEST_F(SwishLargeScriptTest, UnderAnyMemoryLimitARunEndsWithOneLineNeverACrash) {
+    const fs::path dir = ScratchFolder();
+    int done = 0;
+    for (int mib = 30; mib <= 90; mib += 2) {
+        const SwishResult r = RunSwish({"--headless", "--frames", "30", "--prefs", (dir / "prefs.json").string()}, dir,
+                                       "ulimit -v " + std::to_string(mib * 1024) + "; ");
+        const std::string last = LastLine(r.err);
+        if (r.exitCode == 127 && r.err.find("error while loading shared libraries") != std::string::npos) continue;
+        if (r.exitCode == 0) {
+            ++done;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 2) << mib << " MiB: " << r.err;
+        EXPECT_EQ(last, "swish: out of memory") << mib << " MiB: " << r.err;
+    }
+    EXPECT_GT(done, 0) << "no limit was enough to run";
+}
+
 TEST(SwishBinaryTest, TheSameSessionGivesTheSameTraceByteForByte) {
     const fs::path dir = ScratchFolder();
     ASSERT_EQ(RunSession(dir, "a.jsonl").exitCode, 0);
