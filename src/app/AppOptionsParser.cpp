@@ -74,6 +74,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     std::string secondsText;
     std::string host = "emulator";
     std::string variant = "classic";
+    std::string framework = "none";
     std::string rewardedVideo = o.game.emulatorRewardedVideo ? "on" : "off";
     std::string doubleReward = o.game.emulatorDoubleReward ? "on" : "off";
     std::vector<std::pair<double, std::string>> screenshots;
@@ -103,6 +104,8 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
         ->capture_default_str();
     cli.add_option("--variant", variant, "Game variant")->check(CLI::IsMember({"classic", "result-panel"}))
         ->capture_default_str();
+    cli.add_option("--framework", framework, "Host framework added to the court beside its own")
+        ->check(CLI::IsMember({"none", "exceptscript"}))->capture_default_str();
     cli.add_option("--rewarded-video", rewardedVideo, "Emulated host has a rewarded video")
         ->check(CLI::IsMember({"on", "off"}))->capture_default_str();
     cli.add_option("--double-reward", doubleReward, "Emulated host is in a double-reward period")
@@ -148,6 +151,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
 
     o.game.host = host == "jvm" ? scenes::HostMode::Jvm : scenes::HostMode::Emulator;
     o.game.variant = variant == "result-panel" ? scenes::Variant::ResultPanel : scenes::Variant::Classic;
+    o.game.framework = framework == "exceptscript" ? scenes::Framework::ExceptScript : scenes::Framework::None;
     o.game.emulatorRewardedVideo = OnOff(rewardedVideo);
     o.game.emulatorDoubleReward = OnOff(doubleReward);
     if (o.prefsPath.empty()) o.prefsPath = engine::Preferences::DefaultPath();

@@ -18,6 +18,7 @@
 #include "scenes/CourtBall.h"
 #include "scenes/CourtGeometry.h"
 #include "scenes/CourtHud.h"
+#include "scenes/ExceptScriptSetup.h"
 #include "scenes/HostPanels.h"
 #include "scenes/PresentationSetup.h"
 #include "scenes/ResultPanelUi.h"
@@ -99,6 +100,7 @@ void CourtScene::Build(engine::Engine& engine, const GameSettings& settings) {
     if (settings.variant == Variant::ResultPanel)
         results.gameResultPanel = ResultPanelUi::Build(scene, canvasObject, presentation.localization).panel;
     BuildProps(scene, court);
+    if (settings.framework == Framework::ExceptScript) ExceptScriptSetup::Build(engine, settings, canvasObject);
 
     scene.FlushAwake();
 }

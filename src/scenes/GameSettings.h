@@ -7,6 +7,8 @@ namespace scenes {
 
 enum class HostMode { Emulator, Jvm };
 enum class Variant { Classic, ResultPanel };
+// A host framework added to the court beside its own (--framework).
+enum class Framework { None, ExceptScript };
 
 struct GameSettings {
     // A SceneCatalog name; empty means SceneCatalog::DefaultName().
@@ -20,6 +22,9 @@ struct GameSettings {
     // The scene object that receives host messages; scenario "host" lines go
     // there unless they name another object.
     std::string hostReceiverName = "OrvaneFunctionCaller";
+    Framework framework = Framework::None;
+    // The scene object that receives the ExceptScript framework's host messages.
+    std::string exceptScriptReceiverName = "ExceptScriptReceiver";
     // The host app's Java class path (host Jvm only).
     std::string classpath;
 };

@@ -1,0 +1,70 @@
+#include "exceptscript/CoinManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Text.h"
+#include "exceptscript/JavaActivity.h"
+
+#include <cmath>
+#include <string>
+
+namespace ExceptScript {
+
+void CoinManager::Awake() { slot_.RegisterUnique(this); }
+
+void CoinManager::Start() {
+    updateCoinPanel();
+    coinToHold = 0;
+    coinToAsk = 0;
+    timer = 0.0f;
+}
+
+void CoinManager::Update() {
+    if (!startAsk) return;
+    // The timer runs on while nothing waits, so coins earned long after
+    // the last request leave on the next frame.
+    timer += ctx().time().deltaTime;
+    if (timer > kBatchSeconds && coinToAsk >= 1) {
+        if (auto* bridge = JavaActivity::Instance()) bridge->queryForCoin(coinToAsk);
+        timer = 0.0f;
+        coinToHold = coinToAsk;
+        coinToAsk = 0;
+    }
+}
+
+void CoinManager::Show(int value) {
+    coinDisplay = value;
+    if (txNumCoin) txNumCoin->SetText(std::to_string(value));
+}
+
+void CoinManager::updateCoinPanel() { Show(Total()); }
+
+void CoinManager::askForCoinFromServer(int n) {
+    startAsk = true;
+    coinToAsk += n;
+    updateCoinPanel();
+}
+
+void CoinManager::askForCoinWithAnim(int n) {
+    startAsk = true;
+    coinToAsk += n;
+    StopAllRoutines();
+    StartRoutine(CountUp(coinDisplay, Total()));
+}
+
+engine::Routine CoinManager::CountUp(int from, int to) {
+    float elapsed = 0.0f;
+    while (elapsed < kCountUpSeconds) {
+        const double at = from + (to - from) * static_cast<double>(elapsed / kCountUpSeconds);
+        Show(static_cast<int>(std::ceil(at)));
+        co_await engine::NextFrame();
+        elapsed += ctx().time().deltaTime;
+    }
+    Show(to);
+}
+
+void CoinManager::setNumCoin(int n) {
+    realCoins = n;
+    coinToHold = 0;
+}
+
+}  // namespace ExceptScript

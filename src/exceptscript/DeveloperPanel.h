@@ -1,0 +1,37 @@
+#pragma once
+// The ExceptScript framework's developer panel: immediate-mode buttons for
+// the operations nothing in the program calls, and a line of the
+// framework's state (HP and maximum, refill countdown, coins shown,
+// language). Built only when the game runs with the framework; a press
+// reaches the framework's component as a direct call, dropped with one log
+// line when the component is missing.
+//
+// Buttons, by label: "Earn 5 coins", "Earn 3 coins", "Earn 10 coins
+// (count-up)", "Show interstitial", "Use one HP", "Refill video",
+// "Spinner video", "Lucky dialog". Drawn in the OnGUI pass, laid out in a
+// column on the left of the screen. Main thread only.
+#include "engine/Component.h"
+
+#include <string>
+#include <string_view>
+
+namespace ExceptScript {
+
+class DeveloperPanel : public engine::Behaviour<DeveloperPanel> {
+public:
+    static constexpr std::string_view kLabels[] = {
+        "Earn 5 coins",  "Earn 3 coins", "Earn 10 coins (count-up)", "Show interstitial",
+        "Use one HP",    "Refill video", "Spinner video",            "Lucky dialog",
+    };
+
+    // What the panel's state line shows now.
+    std::string StateLine() const;
+
+protected:
+    void OnGUI(engine::ImmediateGui& gui) override;
+
+private:
+    void Press(std::string_view label);
+};
+
+}  // namespace ExceptScript
