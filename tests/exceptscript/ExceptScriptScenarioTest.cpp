@@ -95,9 +95,13 @@ TEST_F(ExceptScriptScenarioTest, TheEmulatorStartsTheFrameworkInJapaneseBesideTh
     ASSERT_FALSE(usBadge.empty());
     EXPECT_FALSE(usBadge.back()["value"].get<bool>());
     const auto court = trace_query::FindWhere(*events_, "host_msg", "method", "setCountry");
+    ASSERT_FALSE(court.empty());
     ASSERT_EQ(court.front().value("to", ""), "OrvaneFunctionCaller");
     EXPECT_EQ(court.front().value("arg", ""), "US");
-    EXPECT_EQ(texts("txSpin").back(), "Spin") << "the spinner's captions follow the court's language";
+    const auto description = texts("txDscp");
+    ASSERT_FALSE(description.empty());
+    EXPECT_EQ(description.back(), "Spin the wheel to multiply your gems!")
+        << "the spinner's captions follow the court's language";
 }
 
 TEST_F(ExceptScriptScenarioTest, CoinsLeaveInBatchesAndTheHostConfirmsEach) {
@@ -107,6 +111,7 @@ TEST_F(ExceptScriptScenarioTest, CoinsLeaveInBatchesAndTheHostConfirmsEach) {
     EXPECT_NEAR(t(asked[2]) - t(asked[1]), 3.0, 0.05) << "the 3 waited 3 s after the 5 and went alone";
     EXPECT_EQ(args(received("setGems")), (std::vector<std::string>{"0", "10", "15", "18"}));
     const auto confirmed = received("setGems");
+    ASSERT_EQ(confirmed.size(), asked.size() + 1);
     for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_NEAR(t(confirmed[i + 1]) - t(asked[i]), 2.0, 0.05);
     const auto shown = texts("ExceptScriptNumCoin");
     ASSERT_GE(shown.size(), 3u);
@@ -149,6 +154,7 @@ TEST_F(ExceptScriptScenarioTest, AnHpSpentStartsTheCountdown) {
     EXPECT_EQ(args(spent), std::vector<std::string>{"1"});
     EXPECT_EQ(args(received("hpNumSync")), (std::vector<std::string>{"10", "9"}));
     EXPECT_EQ(args(received("hpTimeSync")), (std::vector<std::string>{"-1", "180"}));
+    ASSERT_FALSE(texts("ExceptScriptNumLife").empty());
     EXPECT_EQ(texts("ExceptScriptNumLife").back(), "9");
     const auto countdown = texts("ExceptScriptCountdown");
     EXPECT_EQ(countdown, (std::vector<std::string>{"03:00", "02:59", "02:58", "02:57"}));
