@@ -57,8 +57,11 @@ inline void SetJavaProperty(const std::string& key, const std::string& value) {
     env->DeleteLocalRef(system);
 }
 
+// `adjust`, when given, changes the options before the session starts
+// (another seed, variant or framework).
 inline SessionResult RunSession(scenes::HostMode host, const std::string& scriptPath,
-                                const std::filesystem::path& scratch, const std::string& name) {
+                                const std::filesystem::path& scratch, const std::string& name,
+                                const std::function<void(app::AppOptions&)>& adjust = {}) {
     quillfern::core::SystemState::Reset();
     SessionResult result;
     app::AppOptions options;
@@ -69,6 +72,7 @@ inline SessionResult RunSession(scenes::HostMode host, const std::string& script
     options.tracePath = (scratch / (name + "-trace.jsonl")).string();
     options.game.host = host;
     options.game.classpath = ReferenceClassPath();
+    if (adjust) adjust(options);
 
     app::ScenarioScript script;
     app::ScriptError scriptError;
