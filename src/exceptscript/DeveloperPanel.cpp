@@ -16,12 +16,20 @@ namespace ExceptScript {
 
 namespace {
 
-// Fractions of the screen: a column on the left, clear of the ball in the middle.
+// Fractions of the screen: rows of one or two buttons across the wall,
+// below the framework's box and above the ball.
 constexpr float kLeft = 0.02f;
-constexpr float kWidth = 0.30f;
-constexpr float kTop = 0.62f;  // from the bottom
-constexpr float kRowHeight = 0.03f;
-constexpr float kRowGap = 0.006f;
+constexpr float kWidth = 0.96f;
+constexpr float kColumnGap = 0.02f;
+constexpr float kTop = 0.60f;  // from the bottom
+constexpr float kRowHeight = 0.032f;
+constexpr float kRowGap = 0.005f;
+
+// The buttons by row; the long label has a row of its own.
+constexpr std::string_view kRows[][2] = {
+    {"Earn 5 coins", "Earn 3 coins"},  {"Earn 10 coins (count-up)", ""}, {"Show interstitial", "Use one HP"},
+    {"Refill video", "Spinner video"}, {"Lucky dialog", ""},
+};
 
 template <class T, class F>
 bool Call(T* target, F&& f) {
@@ -47,15 +55,16 @@ std::string DeveloperPanel::StateLine() const {
 void DeveloperPanel::OnGUI(engine::ImmediateGui& gui) {
     const auto w = static_cast<float>(ctx().screenWidth());
     const auto h = static_cast<float>(ctx().screenHeight());
-    float top = kTop * h;
-    auto row = [&] {
-        const engine::Rect rect{kLeft * w, top - kRowHeight * h, kWidth * w, kRowHeight * h};
-        top -= (kRowHeight + kRowGap) * h;
-        return rect;
-    };
-    gui.Label(row(), StateLine());
-    for (std::string_view label : kLabels)
-        if (gui.Button(row(), label)) Press(label);
+    const float rowHeight = kRowHeight * h;
+    float bottom = kTop * h - rowHeight;
+    gui.Label({kLeft * w, bottom, kWidth * w, rowHeight}, StateLine());
+    const float half = (kWidth - kColumnGap) * 0.5f * w;
+    for (const auto& row : kRows) {
+        bottom -= (kRowHeight + kRowGap) * h;
+        const bool pair = !row[1].empty();
+        if (gui.Button({kLeft * w, bottom, pair ? half : kWidth * w, rowHeight}, row[0])) Press(row[0]);
+        if (pair && gui.Button({kLeft * w + half + kColumnGap * w, bottom, half, rowHeight}, row[1])) Press(row[1]);
+    }
 }
 
 void DeveloperPanel::Press(std::string_view label) {

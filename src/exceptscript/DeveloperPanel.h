@@ -8,8 +8,8 @@
 //
 // Buttons, by label: "Earn 5 coins", "Earn 3 coins", "Earn 10 coins
 // (count-up)", "Show interstitial", "Use one HP", "Refill video",
-// "Spinner video", "Lucky dialog". Drawn in the OnGUI pass, laid out in a
-// column on the left of the screen. Main thread only.
+// "Spinner video", "Lucky dialog". Drawn in the OnGUI pass, in rows across
+// the court's wall between the framework's box and the ball. Main thread only.
 #include "engine/Component.h"
 
 #include <string>
@@ -19,11 +19,6 @@ namespace ExceptScript {
 
 class DeveloperPanel : public engine::Behaviour<DeveloperPanel> {
 public:
-    static constexpr std::string_view kLabels[] = {
-        "Earn 5 coins",  "Earn 3 coins", "Earn 10 coins (count-up)", "Show interstitial",
-        "Use one HP",    "Refill video", "Spinner video",            "Lucky dialog",
-    };
-
     // What the panel's state line shows now.
     std::string StateLine() const;
 

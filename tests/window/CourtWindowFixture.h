@@ -40,6 +40,7 @@ protected:
         window_->DrawableSize(options.screen.width, options.screen.height);
         options.prefsPath = (scratch_ / "prefs.json").string();
         options.seed = 11;
+        Configure(options);
         session_ = app::GameSession::Start(options, engine::MakeVirtualClock(1.7e9), why);
         ASSERT_TRUE(session_) << why;
         glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>([](std::string_view) {});
@@ -48,6 +49,9 @@ protected:
         renderer_ = renderer.get();
         engine().SetRenderer(std::move(renderer));
     }
+
+    // A fixture that needs other settings (variant, framework) changes them here.
+    virtual void Configure(app::AppOptions&) {}
 
     engine::Engine& engine() { return session_->engine(); }
 
