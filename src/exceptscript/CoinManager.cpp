@@ -4,10 +4,25 @@
 #include "engine/Text.h"
 #include "exceptscript/JavaActivity.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace ExceptScript {
+
+namespace {
+
+// A host balance near the top of the range plus earned coins would wrap;
+// the shown number stops at the largest one instead.
+int SaturatingSum(std::int64_t sum) { return static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
+int CoinManager::Total() const {
+    return SaturatingSum(std::int64_t{coinToAsk} + realCoins + coinToHold);
+}
 
 void CoinManager::Awake() { slot_.RegisterUnique(this); }
 
@@ -40,13 +55,13 @@ void CoinManager::updateCoinPanel() { Show(Total()); }
 
 void CoinManager::askForCoinFromServer(int n) {
     startAsk = true;
-    coinToAsk += n;
+    coinToAsk = SaturatingSum(std::int64_t{coinToAsk} + n);
     updateCoinPanel();
 }
 
 void CoinManager::askForCoinWithAnim(int n) {
     startAsk = true;
-    coinToAsk += n;
+    coinToAsk = SaturatingSum(std::int64_t{coinToAsk} + n);
     StopAllRoutines();
     StartRoutine(CountUp(coinDisplay, Total()));
 }
@@ -54,7 +69,7 @@ void CoinManager::askForCoinWithAnim(int n) {
 engine::Routine CoinManager::CountUp(int from, int to) {
     float elapsed = 0.0f;
     while (elapsed < kCountUpSeconds) {
-        const double at = from + (to - from) * static_cast<double>(elapsed / kCountUpSeconds);
+        const double at = from + (static_cast<double>(to) - from) * (elapsed / kCountUpSeconds);
         Show(static_cast<int>(std::ceil(at)));
         co_await engine::NextFrame();
         elapsed += ctx().time().deltaTime;

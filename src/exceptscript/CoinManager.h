@@ -48,7 +48,7 @@ protected:
     void Update() override;
 
 private:
-    int Total() const { return coinToAsk + realCoins + coinToHold; }
+    int Total() const;
     void Show(int value);
     engine::Routine CountUp(int from, int to);
 

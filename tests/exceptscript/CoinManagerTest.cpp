@@ -100,6 +100,15 @@ TEST_F(ExceptScriptCoinTest, ASecondBatchBeforeTheFirstIsConfirmedReplacesWhatWa
     EXPECT_EQ(shown(), "6") << "the held 4 are no longer in the total";
 }
 
+TEST_F(ExceptScriptCoinTest, ABalanceAtTheTopOfTheRangeDoesNotWrapTheShownTotal) {
+    deliver("setGems", "2147483647");
+    coins->askForCoinFromServer(5);
+    EXPECT_EQ(shown(), "2147483647");
+    coins->askForCoinWithAnim(10);
+    simulate(0.5);
+    EXPECT_EQ(shown(), "2147483647");
+}
+
 TEST_F(ExceptScriptCoinTest, NothingIsRequestedBeforeTheFirstEarning) {
     simulate(10.0);
     EXPECT_TRUE(requests().empty());

@@ -3,6 +3,8 @@
 // without a lower bound.
 #include "FrameworkFixture.h"
 
+#include <functional>
+
 namespace {
 
 class ExceptScriptEmulatorTest : public FrameworkFixture {
@@ -15,29 +17,24 @@ protected:
     }
 };
 
-TEST(ExceptScriptEmulatorStart, SendsTheStartUpMessagesInOrderBeforeItsFirstFrame) {
-    class Run : public FrameworkFixture {
-    public:
-        void TestBody() override {}
-        void Go() {
-            FrameworkFixture::Options o;
-            o.emulator = true;
-            build(o);
-            const std::vector<Message> expected = {
-                {"setGems", "0"},          {"setCountry", "JP"}, {"setRewardedVideo", ""}, {"setMaxHp", "10"},
-                {"setRefillPeriod", "180"}, {"hpNumSync", "10"},  {"hpTimeSync", "-1"},     {"setTestGroup", "1"}};
-            EXPECT_EQ(messages(), expected);
-            for (const auto& [t, m] : timedMessages()) EXPECT_LT(t, 2 * kFrame) << m.first << " after the first frame";
-            // The framework starts in Japanese, full, with a video available.
-            EXPECT_EQ(localization->getLanguage(), 1);
-            EXPECT_TRUE(signals->hasRewardedVideo());
-            EXPECT_EQ(lives->getNumLife(), 10);
-            EXPECT_EQ(lives->getMaxLives(), 10);
-            EXPECT_FALSE(countdown->activeSelf());
-            EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
-        }
-    } run;
-    run.Go();
+class ExceptScriptEmulatorStart : public FrameworkFixture {};
+
+TEST_F(ExceptScriptEmulatorStart, SendsTheStartUpMessagesInOrderBeforeItsFirstFrame) {
+    FrameworkFixture::Options o;
+    o.emulator = true;
+    build(o);
+    const std::vector<Message> expected = {
+        {"setGems", "0"},          {"setCountry", "JP"}, {"setRewardedVideo", ""}, {"setMaxHp", "10"},
+        {"setRefillPeriod", "180"}, {"hpNumSync", "10"},  {"hpTimeSync", "-1"},     {"setTestGroup", "1"}};
+    EXPECT_EQ(messages(), expected);
+    for (const auto& [t, m] : timedMessages()) EXPECT_LT(t, 2 * kFrame) << m.first << " after the first frame";
+    // The framework starts in Japanese, full, with a video available.
+    EXPECT_EQ(localization->getLanguage(), 1);
+    EXPECT_TRUE(signals->hasRewardedVideo());
+    EXPECT_EQ(lives->getNumLife(), 10);
+    EXPECT_EQ(lives->getMaxLives(), 10);
+    EXPECT_FALSE(countdown->activeSelf());
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
 TEST_F(ExceptScriptEmulatorTest, SpendingStartsTheRefillClockAtTheFirstHpAndHasNoLowerBound) {
@@ -105,12 +102,12 @@ TEST_F(ExceptScriptEmulatorTest, CreditsEachCoinRequestTwoSecondsAfterIt) {
 }
 
 TEST_F(ExceptScriptEmulatorTest, LuckyDialogAndRewardedVideoRefillAtOnce) {
-    for (auto refill : {&ExceptScript::JavaActivityEmulator::showLuckyDialog,
-                        &ExceptScript::JavaActivityEmulator::showRewardedVideo}) {
+    using Refill = std::function<void(ExceptScript::JavaActivityEmulator&)>;
+    for (const Refill& refill : {Refill([](auto& e) { e.showLuckyDialog(); }), Refill([](auto& e) { e.showRewardedVideo(); })}) {
         emulator->useOneHp();
         emulator->useOneHp();
         clearTrace();
-        (emulator->*refill)();
+        refill(*emulator);
         EXPECT_EQ(messages(), (std::vector<Message>{{"hpNumSync", "10"}, {"hpTimeSync", "-1"}}));
         EXPECT_EQ(lives->getNumLife(), 10);
     }
