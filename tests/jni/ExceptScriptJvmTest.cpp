@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -86,6 +88,45 @@ TEST_F(ExceptScriptJvmTest, NoErrors) {
     for (const auto* run : {emulator_, jvm_})
         for (const auto& e : jvmtest::EventsNamed(run->trace, "log"))
             EXPECT_NE(e.value("text", "").rfind("error: ", 0), 0u) << e.dump();
+}
+
+// A host app that addresses the framework: the reference host sends its
+// launch messages to "ExceptScriptReceiver" from its own worker thread
+// (HostMessages.send), and they reach the framework a frame later, after its
+// emulator's. A suite of its own: the host reads its receiver once per
+// process, and each test runs in a process of its own.
+class ExceptScriptJvmReceiverTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const auto scratch = std::filesystem::path(::testing::TempDir()) /
+                             ("swish-exceptscript-jvm-receiver-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+        const auto script = scratch / "short.jsonl";
+        std::ofstream(script) << "{\"wait\": 0.5}\n";
+        run_ = new jvmtest::SessionResult(jvmtest::RunSession(scenes::HostMode::Jvm, script.string(), scratch, "jvm",
+                                                              WithFramework,
+                                                              {{"quillfern.host.receiver", "ExceptScriptReceiver"}}));
+        std::filesystem::remove_all(scratch);
+    }
+    static void TearDownTestSuite() { delete run_; }
+    static inline jvmtest::SessionResult* run_ = nullptr;
+};
+
+TEST_F(ExceptScriptJvmReceiverTest, TheHostsMessagesFromItsOwnThreadReachTheFramework) {
+    std::vector<std::string> fromHost;
+    for (const auto& e : jvmtest::EventsNamed(run_->trace, "host_msg"))
+        if (e.value("to", "") == "ExceptScriptReceiver" && e.value("frame", 0L) > 1)
+            fromHost.push_back(e.value("method", "") + "(" + e.value("arg", "") + ")");
+    for (const char* m : {"setMaxHp(10)", "hpNumSync(10)", "setGems(0)", "setCountry(US)"})
+        EXPECT_NE(std::find(fromHost.begin(), fromHost.end(), m), fromHost.end()) << m;
+    // The host's US follows the emulator's JP: the English-only badge shows at the end.
+    bool usShown = false;
+    for (const auto& e : jvmtest::EventsNamed(run_->trace, "active"))
+        if (e.value("object", "") == "UsOnlyBadge") usShown = e.value("value", false);
+    EXPECT_TRUE(usShown);
+    for (const auto& e : jvmtest::EventsNamed(run_->trace, "log"))
+        EXPECT_NE(e.value("text", "").rfind("error: ", 0), 0u) << e.dump();
 }
 
 }  // namespace

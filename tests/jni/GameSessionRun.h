@@ -58,10 +58,12 @@ inline void SetJavaProperty(const std::string& key, const std::string& value) {
 }
 
 // `adjust`, when given, changes the options before the session starts
-// (another seed, variant or framework).
+// (another seed, variant or framework); `javaProperties` are set for the
+// reference host before it starts (it reads them once per process).
 inline SessionResult RunSession(scenes::HostMode host, const std::string& scriptPath,
                                 const std::filesystem::path& scratch, const std::string& name,
-                                const std::function<void(app::AppOptions&)>& adjust = {}) {
+                                const std::function<void(app::AppOptions&)>& adjust = {},
+                                const std::vector<std::pair<std::string, std::string>>& javaProperties = {}) {
     quillfern::core::SystemState::Reset();
     SessionResult result;
     app::AppOptions options;
@@ -94,6 +96,7 @@ inline SessionResult RunSession(scenes::HostMode host, const std::string& script
     run.pressImguiButton = [&gui](const std::string& label) { gui.Press(label); };
     if (host == scenes::HostMode::Jvm) {
         SetJavaProperty("quillfern.host.clock", "manual");
+        for (const auto& [key, value] : javaProperties) SetJavaProperty(key, value);
         run.runFrame = [&](float dt) {
             engine.Frame(dt);
             engine::JavaInterop* java = engine.java();
