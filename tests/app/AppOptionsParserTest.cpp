@@ -57,9 +57,10 @@ TEST(AppOptionsParserTest, DefaultsToAPortraitPhoneAndTheXdgPreferences) {
 TEST(AppOptionsParserTest, ReadsTheGameSettings) {
     Parsed p = ParseArgs({"--headless", "--frames", "1", "--scene", "drop-test", "--variant", "result-panel",
                           "--rewarded-video", "off", "--double-reward", "on", "--country", "JP", "--host", "jvm",
-                          "--classpath", "host.jar"});
+                          "--classpath", "host.jar", "--framework", "exceptscript"});
     ASSERT_TRUE(p.outcome.options) << p.err;
     const scenes::GameSettings& g = p.outcome.options->game;
+    EXPECT_EQ(g.framework, scenes::Framework::ExceptScript);
     EXPECT_EQ(g.scene, "drop-test");
     EXPECT_EQ(g.variant, scenes::Variant::ResultPanel);
     EXPECT_FALSE(g.emulatorRewardedVideo);
@@ -128,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless", "--frames", "1", "--device-time", "yesterday"}, "--device-time"},
                       BadArgs{{"--headless", "--frames", "1", "--host", "android"}, "--host"},
                       BadArgs{{"--headless", "--frames", "1", "--variant", "arcade"}, "--variant"},
+                      BadArgs{{"--headless", "--frames", "1", "--framework", "ExceptScript"}, "--framework"},
                       BadArgs{{"--headless", "--frames", "1", "--country", "FR"}, "--country"},
                       BadArgs{{"--headless", "--frames", "1", "--rewarded-video", "yes"}, "--rewarded-video"},
                       BadArgs{{"--headless", "--frames", "1", "--scene", "moon"}, "--scene"},
