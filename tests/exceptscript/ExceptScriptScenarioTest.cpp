@@ -85,9 +85,14 @@ TEST_F(ExceptScriptScenarioTest, TheSessionRunsToItsEndWithoutErrors) {
 }
 
 TEST_F(ExceptScriptScenarioTest, TheEmulatorStartsTheFrameworkInJapaneseBesideTheEnglishCourt) {
+    // Everything the receiver got in the start-up, before the first line ran.
+    const auto all = received();
+    ASSERT_FALSE(all.empty());
     std::vector<std::string> startUp;
-    for (const auto& e : received())
-        if (trace_query::FrameOf(e) == 1) startUp.push_back(e.value("method", "") + " " + e.value("arg", ""));
+    for (const auto& e : all)
+        if (trace_query::FrameOf(e) == trace_query::FrameOf(all.front()))
+            startUp.push_back(e.value("method", "") + " " + e.value("arg", ""));
+    EXPECT_LE(trace_query::FrameOf(all.front()), 1);
     EXPECT_EQ(startUp, (std::vector<std::string>{"setGems 0", "setCountry JP", "setRewardedVideo ", "setMaxHp 10",
                                                  "setRefillPeriod 180", "hpNumSync 10", "hpTimeSync -1",
                                                  "setTestGroup 1"}));

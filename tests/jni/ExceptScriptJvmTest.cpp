@@ -114,10 +114,12 @@ protected:
 };
 
 TEST_F(ExceptScriptJvmReceiverTest, TheHostsMessagesFromItsOwnThreadReachTheFramework) {
-    std::vector<std::string> fromHost;
-    for (const auto& e : jvmtest::EventsNamed(run_->trace, "host_msg"))
-        if (e.value("to", "") == "ExceptScriptReceiver" && e.value("frame", 0L) > 1)
-            fromHost.push_back(e.value("method", "") + "(" + e.value("arg", "") + ")");
+    // The emulator's start-up ends with setTestGroup; with no button pressed,
+    // everything after it came from the host.
+    const auto all = FrameworkMessages(run_->trace);
+    const auto last = std::find(all.begin(), all.end(), "setTestGroup(1)");
+    ASSERT_NE(last, all.end());
+    const std::vector<std::string> fromHost(last + 1, all.end());
     for (const char* m : {"setMaxHp(10)", "hpNumSync(10)", "setGems(0)", "setCountry(US)"})
         EXPECT_NE(std::find(fromHost.begin(), fromHost.end(), m), fromHost.end()) << m;
     // The host's US follows the emulator's JP: the English-only badge shows at the end.
