@@ -138,6 +138,9 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
                                              RunLimits::kMaxGameSeconds)};
             o.screenshots.push_back({at, std::move(file)});
         }
+        // Only the court builds a host framework beside its own.
+        if (framework != "none" && o.game.scene != "court")
+            throw UsageError{fmt::format("--framework {} runs in the court scene, not \"{}\"", framework, o.game.scene)};
         if (o.headless && !o.scriptPath && !o.frames && !o.seconds)
             throw UsageError{"--headless needs --script, --frames or --seconds to know when to stop"};
     } catch (const CLI::ParseError& e) {

@@ -57,10 +57,10 @@ TEST(AppOptionsParserTest, DefaultsToAPortraitPhoneAndTheXdgPreferences) {
 TEST(AppOptionsParserTest, ReadsTheGameSettings) {
     Parsed p = ParseArgs({"--headless", "--frames", "1", "--scene", "drop-test", "--variant", "result-panel",
                           "--rewarded-video", "off", "--double-reward", "on", "--country", "JP", "--host", "jvm",
-                          "--classpath", "host.jar", "--framework", "exceptscript"});
+                          "--classpath", "host.jar"});
     ASSERT_TRUE(p.outcome.options) << p.err;
     const scenes::GameSettings& g = p.outcome.options->game;
-    EXPECT_EQ(g.framework, scenes::Framework::ExceptScript);
+    EXPECT_EQ(g.framework, scenes::Framework::None);
     EXPECT_EQ(g.scene, "drop-test");
     EXPECT_EQ(g.variant, scenes::Variant::ResultPanel);
     EXPECT_FALSE(g.emulatorRewardedVideo);
@@ -68,6 +68,13 @@ TEST(AppOptionsParserTest, ReadsTheGameSettings) {
     EXPECT_EQ(g.emulatorCountry, "JP");
     EXPECT_EQ(g.host, scenes::HostMode::Jvm);
     EXPECT_EQ(g.classpath, "host.jar");
+}
+
+TEST(AppOptionsParserTest, AddsTheExceptScriptFrameworkToTheCourt) {
+    Parsed p = ParseArgs({"--headless", "--frames", "1", "--framework", "exceptscript"});
+    ASSERT_TRUE(p.outcome.options) << p.err;
+    EXPECT_EQ(p.outcome.options->game.framework, scenes::Framework::ExceptScript);
+    EXPECT_EQ(p.outcome.options->game.scene, "court");
 }
 
 TEST(AppOptionsParserTest, AcceptsTheWindowOptions) {
@@ -130,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless", "--frames", "1", "--host", "android"}, "--host"},
                       BadArgs{{"--headless", "--frames", "1", "--variant", "arcade"}, "--variant"},
                       BadArgs{{"--headless", "--frames", "1", "--framework", "ExceptScript"}, "--framework"},
+                      BadArgs{{"--headless", "--frames", "1", "--scene", "drop-test", "--framework", "exceptscript"},
+                              "court scene"},
                       BadArgs{{"--headless", "--frames", "1", "--country", "FR"}, "--country"},
                       BadArgs{{"--headless", "--frames", "1", "--rewarded-video", "yes"}, "--rewarded-video"},
                       BadArgs{{"--headless", "--frames", "1", "--scene", "moon"}, "--scene"},
