@@ -39,6 +39,12 @@ struct SwipeBall {
     engine::Vec2 offset;
     double hold;
 };
+// Press on the newest ball, hold, drag by (dx, dy) pixels, release.
+struct Flick {
+    engine::Vec2 delta;
+    double seconds;
+    double hold;
+};
 struct Click { std::string object; };
 struct Imgui { std::string label; };
 struct DeviceClock { double seconds; };
@@ -48,7 +54,7 @@ struct Screenshot { std::string file; };
 
 using ScenarioAction =
     std::variant<action::Wait, action::Frames, action::Host, action::Press, action::Move, action::Release,
-                 action::Touch, action::Swipe, action::SwipeBall, action::Click, action::Imgui,
+                 action::Touch, action::Swipe, action::SwipeBall, action::Flick, action::Click, action::Imgui,
                  action::DeviceClock, action::Screenshot>;
 
 struct ScenarioStep {

@@ -184,6 +184,20 @@ const std::vector<ActionKind>& Kinds() {
              s.hold = v.contains("hold") ? Seconds(v["hold"], "hold") : 0.0;
              return s;
          }},
+        {"flick", {}, [](const Json&, const Json& v) -> ScenarioAction {
+             if (!v.is_object()) Fail("flick must be an object");
+             OnlyKeys(v, {"dx", "dy", "seconds", "hold"}, "flick");
+             action::Flick f{};
+             f.delta = {static_cast<float>(Number(Required(v, "dx", "flick"), "dx")),
+                        static_cast<float>(Number(Required(v, "dy", "flick"), "dy"))};
+             if (!std::isfinite(f.delta.x) || !std::isfinite(f.delta.y) || std::abs(f.delta.x) > 1e5f ||
+                 std::abs(f.delta.y) > 1e5f)
+                 Fail("flick: dx and dy must lie within 100000 pixels");
+             f.seconds = NonNegative(Required(v, "seconds", "flick"), "seconds");
+             f.hold = v.contains("hold") ? NonNegative(v["hold"], "hold") : 0.0;
+             if (f.seconds > 60 || f.hold > 60) Fail("flick: seconds and hold must not exceed 60");
+             return f;
+         }},
         {"click", {}, [](const Json&, const Json& v) -> ScenarioAction {
              return action::Click{NonEmptyString(v, "click")};
          }},

@@ -83,6 +83,13 @@ std::string ScenarioRunner::Execute(const ScenarioAction& action) {
                 Gesture(from, to, a.seconds, a.hold);
                 return std::string();
             },
+            [&](const action::Flick& a) {
+                std::string why;
+                auto ball = NewestArcadeBallOnScreen(why);
+                if (!ball) return why;
+                Gesture(*ball, *ball + a.delta, a.seconds, a.hold);
+                return std::string();
+            },
             [&](const action::Click& a) {
                 std::string why;
                 auto centre = ButtonCentre(a.object, why);
@@ -167,6 +174,29 @@ std::optional<engine::Vec2> ScenarioRunner::NewestBallOnScreen(std::string& why)
     const engine::Camera* camera = engine::Camera::main(scene);
     if (!camera) {
         why = "swipe_ball: the scene has no active camera";
+        return std::nullopt;
+    }
+    const engine::Vec3 p = camera->WorldToScreenPoint(ball->transform().position());
+    return engine::Vec2{p.x, p.y};
+}
+
+std::optional<engine::Vec2> ScenarioRunner::NewestArcadeBallOnScreen(std::string& why) const {
+    engine::Scene& scene = engine_->scene();
+    const engine::GameObject* named = nullptr;
+    const engine::GameObject* tagged = nullptr;
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        if (o->name() == "BasketBall") named = o.get();
+        if (o->CompareTag("Ball")) tagged = o.get();
+    }
+    const engine::GameObject* ball = named ? named : tagged;
+    if (!ball) {
+        why = "flick: no active object named \"BasketBall\" or tagged \"Ball\"";
+        return std::nullopt;
+    }
+    const engine::Camera* camera = engine::Camera::main(scene);
+    if (!camera) {
+        why = "flick: the scene has no active camera";
         return std::nullopt;
     }
     const engine::Vec3 p = camera->WorldToScreenPoint(ball->transform().position());

@@ -60,6 +60,8 @@ private:
     long FramesFor(double seconds) const;
     bool LimitReached() const;
     std::optional<engine::Vec2> NewestBallOnScreen(std::string& why) const;
+    // The newest live ball named "BasketBall", else the newest tagged "Ball".
+    std::optional<engine::Vec2> NewestArcadeBallOnScreen(std::string& why) const;
     std::optional<engine::Vec2> ButtonCentre(const std::string& name, std::string& why) const;
 
     engine::Engine* engine_;

@@ -1,5 +1,6 @@
 #include "scenes/SceneCatalog.h"
 
+#include "scenes/ArcadeScene.h"
 #include "scenes/CourtScene.h"
 #include "scenes/DropTestScene.h"
 
@@ -17,6 +18,7 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         {"court", &CourtScene::Build},
         {"drop-test", &DropTestScene::Build},
+        {"arcade", &ArcadeScene::Build},
     };
     return entries;
 }

@@ -1,0 +1,350 @@
+#include "scenes/ArcadeDirector.h"
+
+#include "arcade/EventManager.h"
+#include "arcade/FlickHandler.h"
+#include "arcade/FlickItemProvider.h"
+#include "arcade/MainGameManager.h"
+#include "arcade/ObjectShake.h"
+#include "arcade/ParticleManager.h"
+#include "arcade/PowerUpHandler.h"
+#include "arcade/PowerUpsManager.h"
+#include "arcade/RecordingManager.h"
+#include "arcade/TimeManaging.h"
+#include "arcade/UIManager.h"
+#include "engine/Engine.h"
+#include "engine/ImmediateGui.h"
+#include "engine/RigidBody.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "presentation/SoundManager.h"
+#include "scenes/ArcadeBall.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using UIState = UIManager::UIState;
+
+UIState MenuState() {
+    UIManager* ui = UIManager::instance();
+    return ui ? ui->uistate : UIState::MainMenuScreen;
+}
+
+void SetMenu(UIState state) {
+    if (UIManager* ui = UIManager::instance()) ui->SetUIState(state);
+}
+
+constexpr gePowerUpType kTypes[2] = {gePowerUpType::Homeball, gePowerUpType::Fireball};
+constexpr const char* kTypeLabels[2] = {"Homeball", "Fireball"};
+
+}  // namespace
+
+void ArcadeDirector::Start() {
+    EventManager::Subscribe(EventManager::Event::OnGameStart,
+                            EventManager::GameEvent::Of<&ArcadeDirector::OnGameStartEvent>(this));
+    best_ = ctx().prefs().GetInt("ArcadeBestScore", 0);
+    if (PowerUpsManager* p = PowerUpsManager::instance())
+        for (auto type : kTypes) p->ShopItemPurchase(type, kStartingCount);
+    if (hud) hud->SetActive(false);
+    if (resultPanel) resultPanel->SetActive(false);
+}
+
+bool ArcadeDirector::FireballLive() const { return static_cast<bool>(powerUps_[1]); }
+bool ArcadeDirector::HomeballLive() const { return static_cast<bool>(powerUps_[0]); }
+
+bool ArcadeDirector::CountdownOver() const {
+    const TimeManaging* countdown = TimeManaging::instance();
+    return playStarted_ && countdown && !countdown->enabled() && countdown->_Countdown <= 0;
+}
+
+bool ArcadeDirector::BallInFlight() const {
+    const engine::GameObject* ball = current_.get();
+    if (!ball) return false;
+    const auto* b = ball->GetComponent<ArcadeBall>();
+    return b && b->thrown && !b->judged;
+}
+
+void ArcadeDirector::OnGameStartEvent() {
+    if (!demo_) StartGame();
+}
+
+void ArcadeDirector::StartGame() {
+    // The hanging ball of an earlier game goes before the new one comes.
+    if (engine::GameObject* old = current_.get()) scene().Destroy(old);
+    current_.reset();
+    score_ = 0;
+    running_ = true;
+    playStarted_ = false;
+    paused_ = false;
+    nextBallAt_ = -1;
+    if (PowerUpsManager* p = PowerUpsManager::instance())
+        for (int i = 0; i < 2; ++i) {
+            powerUps_[i].reset();
+            if (!p->IsSelected(kTypes[i]) || p->GetPowerupCount(kTypes[i], 0) <= 0) continue;
+            PowerUpHandler* before = PowerUpHandler::instance();
+            p->GeneratePowerUp(kTypes[i]);
+            PowerUpHandler* made = PowerUpHandler::instance();
+            if (made && made != before) powerUps_[i] = &made->gameObject();
+            p->ShopItemPurchase(kTypes[i], p->GetPowerupCount(kTypes[i], 0) - 1);
+        }
+    if (hud) hud->SetActive(true);
+    if (resultPanel) resultPanel->SetActive(false);
+    shownSeconds_ = shownScore_ = -1;
+}
+
+void ArcadeDirector::TrackNewBall() {
+    FlickItemProvider* provider = FlickItemProvider::instance();
+    engine::GameObject* ball = provider ? provider->mgGeneratedFlickItem : nullptr;
+    if (!ball || ball == current_.get() || ball->destroyPending()) return;
+    current_ = ball;
+    trackedFrame_ = ctx().time().frameCount;
+    if (MainGameManager* m = MainGameManager::instance()) m->_GeneratedBalls.emplace_back(ball);
+    if (auto* b = ball->GetComponent<ArcadeBall>()) {
+        b->director = this;
+        b->ringCentre = ringCentre;
+        if (b->fire) b->fire->SetActive(FireballLive());
+    }
+}
+
+void ArcadeDirector::NextBall() {
+    nextBallAt_ = -1;
+    if (MainGameManager* m = MainGameManager::instance()) m->GenerateBasketBalls(true);
+    TrackNewBall();
+}
+
+void ArcadeDirector::FollowThrows() {
+    engine::GameObject* ball = current_.get();
+    if (!ball) return;
+    auto* b = ball->GetComponent<ArcadeBall>();
+    if (!b || b->judged) return;
+    if (!b->thrown) {
+        const auto* body = ball->GetComponent<engine::RigidBody>();
+        const bool flicked = ball->name() == "FlickedBall";
+        if (!flicked && !(demo_ && body && !body->isKinematic())) return;
+        b->thrown = true;
+        b->thrownAt = ctx().time().time;
+        const FlickHandler* flick = FlickHandler::instance();
+        b->homing = flicked && HomeballLive() && flick && flick->mswipecolor == FlickHandler::kGreen;
+        return;
+    }
+    if (ctx().time().time - b->thrownAt > kGiveUpSeconds) {
+        ctx().log().Write("Unjudged");
+        Judge(*b, false);
+        scene().Destroy(ball);
+    }
+}
+
+void ArcadeDirector::FollowPowerUps() {
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* o = powerUps_[i].get();
+        if (!o) continue;
+        const auto* h = o->GetComponent<PowerUpHandler>();
+        // The clock's first tick sets _Countdown; before it the power-up has just begun.
+        if (!h || h->_Countdowntime <= 0 || h->_Countdown > 0) continue;
+        scene().Destroy(o);
+        powerUps_[i].reset();
+        if (i == 1)
+            if (engine::GameObject* ball = current_.get())
+                if (auto* b = ball->GetComponent<ArcadeBall>(); b && b->fire) b->fire->SetActive(false);
+    }
+}
+
+void ArcadeDirector::Update() {
+    if (demo_) {
+        FollowThrows();
+        if (demoEndsAt_ >= 0 && ctx().time().time >= demoEndsAt_) EndDemo();
+        return;
+    }
+    if (!running_) return;
+    TrackNewBall();  // "TaptoStart" made the first ball in the menu's pass, after the game start
+    if (!playStarted_) {
+        // The frame after it was made, the ball hangs in place.
+        if (current_ && trackedFrame_ < ctx().time().frameCount) {
+            playStarted_ = true;
+            EventManager::OnStartGamePlayTrigger();
+        }
+        return;
+    }
+    FollowThrows();
+    FollowPowerUps();
+    if (!paused_ && nextBallAt_ >= 0 && ctx().time().time >= nextBallAt_ && !CountdownOver()) NextBall();
+    if (CountdownOver() && !BallInFlight()) EndGame();
+    UpdateHud();
+}
+
+void ArcadeDirector::UpdateHud() {
+    const TimeManaging* countdown = TimeManaging::instance();
+    const int seconds = countdown ? static_cast<int>(std::ceil(std::max(0.0f, countdown->_Countdown))) : 0;
+    if (timeText && seconds != shownSeconds_) {
+        shownSeconds_ = seconds;
+        timeText->SetText("Time " + std::to_string(seconds));
+    }
+    if (scoreText && score_ != shownScore_) {
+        shownScore_ = score_;
+        scoreText->SetText("Score " + std::to_string(score_));
+    }
+}
+
+void ArcadeDirector::Judge(ArcadeBall& ball, bool goal) {
+    if (ball.judged) return;
+    ball.judged = true;
+    ball.goal = goal;
+    ball.homing = false;
+    const int points = goal ? (FireballLive() ? kFireballPoints : kGoalPoints) : 0;
+    if (!demo_) score_ += points;
+    ctx().log().Write(goal ? "Goal" : "Miss");
+    auto& trace = ctx().trace();
+    if (trace.enabled()) trace.Emit("judged", {{"goal", goal}, {"point", points}});
+    if (demo_) {
+        demoEndsAt_ = ctx().time().time + 1.5;
+        return;
+    }
+    if (running_ && &ball.gameObject() == current_.get()) nextBallAt_ = ctx().time().time + kNextBallDelay;
+}
+
+void ArcadeDirector::OnGoal(ArcadeBall& ball) {
+    if (ball.judged || !ball.thrown) return;
+    if (ParticleManager* p = ParticleManager::instance()) p->GoalEffectParticle(ringCentre);
+    if (SoundManager* s = SoundManager::Instance()) s->GoalSouneEvent();
+    Judge(ball, true);
+}
+
+void ArcadeDirector::OnFloor(ArcadeBall& ball) {
+    if (ball.touchedFloor) return;
+    ball.touchedFloor = true;
+    if (SoundManager* s = SoundManager::Instance()) s->BallBounceSoundEvent(0.3f);
+    if (ball.thrown) Judge(ball, false);
+    scene().Destroy(&ball.gameObject(), kRemoveAfterFloor);
+}
+
+void ArcadeDirector::OnRim(ArcadeBall& ball, engine::Vec3 point, bool board) {
+    (void)ball;
+    if (ParticleManager* p = ParticleManager::instance()) p->GlowEffectParticle(point, engine::Quat{1, 0, 0, 0});
+    if (net)
+        if (auto* shake = net->GetComponent<ObjectShake>()) shake->DoShake();
+    if (SoundManager* s = SoundManager::Instance()) board ? s->BoardHittingSoundEvent() : s->RingHittingSoundEvent();
+}
+
+void ArcadeDirector::EndGame() {
+    running_ = false;
+    playStarted_ = false;
+    nextBallAt_ = -1;
+    EventManager::OnGameOverTrigger();
+    for (auto& p : powerUps_) p.reset();  // game over destroyed them
+    MainGameManager* manager = MainGameManager::instance();
+    if (manager) manager->UpadateGameOverCount(1);
+    if (score_ > best_) {
+        best_ = score_;
+        ctx().prefs().SetInt("ArcadeBestScore", best_);
+    }
+    // A power-up whose count is used up cannot stay selected.
+    if (PowerUpsManager* p = PowerUpsManager::instance())
+        for (auto type : kTypes)
+            if (p->IsSelected(type) && p->GetPowerupCount(type, 0) <= 0) p->AddPowerUp(type);
+    if (hud) hud->SetActive(false);
+    if (resultText) resultText->SetText("Score " + std::to_string(score_) + "\nBest " + std::to_string(best_));
+    if (resultPanel) resultPanel->SetActive(true);
+}
+
+void ArcadeDirector::Pause() {
+    if (!running_ || paused_) return;
+    paused_ = true;
+    EventManager::OnPauseTrigger();
+}
+
+void ArcadeDirector::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    EventManager::OnResumeTrigger();
+    if (playStarted_ && !CountdownOver())
+        if (FlickHandler* flick = FlickHandler::instance()) flick->SetEnabled(true);
+}
+
+void ArcadeDirector::StartDemo() {
+    RecordingManager* rec = RecordingManager::instance();
+    MainGameManager* manager = MainGameManager::instance();
+    if (!rec || !manager || !rec->GameCamera) return;
+    if (engine::GameObject* old = current_.get()) scene().Destroy(old);
+    current_.reset();
+    demo_ = true;
+    demoEndsAt_ = -1;
+    markPosition_ = rec->GameCamera->position();
+    markRotation_ = rec->GameCamera->rotation();
+    EventManager::OnGameStartTrigger();
+    manager->GenerateBasketBalls(true);
+    TrackNewBall();
+    rec->SetBallPosition = true;
+    rec->StartRoutine(rec->WaitTime(1.5f));
+}
+
+void ArcadeDirector::EndDemo() {
+    demo_ = false;
+    demoEndsAt_ = -1;
+    EventManager::OnGameOverTrigger();
+    if (RecordingManager* rec = RecordingManager::instance()) {
+        rec->SetBallPosition = false;
+        rec->Throwball = false;
+        if (rec->GameCamera) rec->GameCamera->SetPositionAndRotation(markPosition_, markRotation_);
+    }
+    SetMenu(UIState::MainMenuScreen);
+}
+
+void ArcadeDirector::TogglePowerUp(int i) {
+    PowerUpsManager* p = PowerUpsManager::instance();
+    if (!p) return;
+    // Selecting needs a count held; deselecting never does.
+    if (!p->IsSelected(kTypes[i]) && HeldCount(i) <= 0) return;
+    p->AddPowerUp(kTypes[i]);
+}
+
+int ArcadeDirector::HeldCount(int i) const {
+    const PowerUpsManager* p = PowerUpsManager::instance();
+    if (!p) return 0;
+    for (const auto& e : p->_TotalPowerups)
+        if (e._Poweruptype == kTypes[i] && e._isAvailable) return e._Count;
+    return 0;
+}
+
+void ArcadeDirector::OnGUI(engine::ImmediateGui& gui) {
+    const float w = static_cast<float>(ctx().screenWidth());
+    const float h = static_cast<float>(ctx().screenHeight());
+    const float bw = std::floor(w / 3.0f), bh = 50.0f;
+    // The director's column: the middle of the screen, clear of the menu's own column at the left.
+    auto at = [&](int row) { return engine::Rect{(w - bw) * 0.5f, h * 0.55f - static_cast<float>(row) * (bh + 12), bw, bh}; };
+    switch (MenuState()) {
+        case UIState::MainMenuScreen:
+            if (demo_) return;
+            gui.Label({(w - bw) * 0.5f, h * 0.55f + 2 * bh, bw, bh}, "SWISH ARCADE");
+            if (gui.Button(at(0), "Start")) SetMenu(UIState::SelectionScreen);
+            if (gui.Button(at(1), "Demo")) StartDemo();
+            return;
+        case UIState::SelectionScreen:
+            if (PowerUpsManager* p = PowerUpsManager::instance())
+                for (int i = 0; i < 2; ++i) {
+                    if (gui.Button(at(i), kTypeLabels[i])) TogglePowerUp(i);
+                    std::string line = std::to_string(HeldCount(i)) + " held";
+                    if (p->IsSelected(kTypes[i])) line += ", selected";
+                    engine::Rect r = at(i);
+                    r.x += bw + 12;
+                    gui.Label(r, line);
+                }
+            return;
+        case UIState::GamePlayScreen:
+            if (!demo_ && running_ && gui.Button({w - bw * 0.5f, h - bh, bw * 0.5f, bh}, "Pause")) Pause();
+            return;
+        case UIState::PauseScreen:
+            if (gui.Button(at(0), "Resume")) Resume();
+            return;
+        case UIState::GameOverScreen:
+            if (gui.Button(at(0), "Play again")) SetMenu(UIState::SelectionScreen);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace scenes
