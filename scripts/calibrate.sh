@@ -14,5 +14,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j "$(nproc)" --target swish_tests >/dev/null
 
 # The test prints the rates; keep its verdict lines and the tables.
-"$build/swish_tests" --gtest_filter='CourtCalibrationTest.*' --gtest_color=no \
+"$build/swish_tests" --gtest_filter='CourtCalibrationTest.*:ArcadeCalibrationTest.*' --gtest_color=no \
   | grep -Ev '^\[ *(RUN|==========|----------)' | grep -Ev '^(Note:|$)'

@@ -1,0 +1,66 @@
+#pragma once
+// A robot player for the arcade scene: it presses the menu's immediate-mode
+// buttons by label, waits for the hanging ball, flicks it through the
+// engine's pointer input exactly as a finger would (press on the ball's
+// screen position, a drag of a few frames, release) and follows the throw
+// until the director has judged it. The calibration, the benchmark and the
+// session tests drive the arcade with it.
+//
+// It owns the frame loop while it works (Engine::Frame at the headless frame
+// time) and installs its own scripted immediate-mode GUI for its lifetime.
+// Main thread only; the engine must outlive it.
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+class GameObject;
+class ScriptedGui;
+}  // namespace engine
+
+namespace scenes {
+
+class ArcadeAutoplay {
+public:
+    struct Throw {
+        bool launched = false;
+        bool judged = false;
+        bool goal = false;
+        double flightSeconds = 0;
+    };
+    static constexpr int kDragFrames = 8;
+
+    explicit ArcadeAutoplay(engine::Engine& engine);
+    ~ArcadeAutoplay();
+    ArcadeAutoplay(const ArcadeAutoplay&) = delete;
+    ArcadeAutoplay& operator=(const ArcadeAutoplay&) = delete;
+
+    void Frame();
+    void Frames(int n);
+    // Presses the button with that label in the next UI pass, then runs two frames.
+    void Press(const std::string& label);
+    // "Start", "Play", "TaptoStart", then waits for the flick input.
+    bool StartGame(double timeout = 5.0);
+    // Runs frames until a ball hangs with the flick input on.
+    bool WaitForBall(double timeout = 10.0);
+    // The drag length, in the flick's units, of a straight-up drag of `pixels`
+    // over kDragFrames frames (its first frame is spent taking hold of the ball).
+    float LengthOf(float pixels) const;
+    float PixelsFor(float length) const;
+    // Flicks the hanging ball by (dx, dy) pixels; true when it was thrown.
+    bool Flick(engine::Vec2 delta);
+    // Follows the last thrown ball until it is judged or `timeout` seconds pass.
+    Throw Follow(double timeout = 10.0);
+    engine::GameObject* HangingBall() const;
+
+private:
+    engine::Engine* engine_;
+    std::unique_ptr<engine::ScriptedGui> gui_;
+    engine::Handle<engine::GameObject> thrown_;
+    double thrownAt_ = 0;
+};
+
+}  // namespace scenes
