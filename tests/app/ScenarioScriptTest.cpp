@@ -105,6 +105,12 @@ TEST(ScenarioScriptTest, ReadsSwipes) {
     EXPECT_FLOAT_EQ(held.offset.x, -4.0f);
     EXPECT_FLOAT_EQ(held.offset.y, 8.0f);
     EXPECT_DOUBLE_EQ(held.hold, 0.5);
+
+    auto flick = Only<action::Flick>(R"({"flick": {"dx": -12, "dy": 480, "seconds": 0.15, "hold": 0.2}})");
+    EXPECT_FLOAT_EQ(flick.delta.x, -12.0f);
+    EXPECT_FLOAT_EQ(flick.delta.y, 480.0f);
+    EXPECT_DOUBLE_EQ(flick.seconds, 0.15);
+    EXPECT_DOUBLE_EQ(flick.hold, 0.2);
 }
 
 TEST(ScenarioScriptTest, ReadsNamedTargetsAndClockJumps) {
@@ -169,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"({"swipe": {"from": [0, 0], "to": [1, 1], "seconds": 1, "speed": 2}})", "unexpected key \"speed\""},
         BadLine{R"({"swipe_ball": {"angle": 90, "seconds": 0.2}})", "needs \"length\""},
         BadLine{R"({"swipe_ball": {"angle": 90, "length": 5, "seconds": 0.2, "hold": -1}})", "hold must not be negative"},
+        BadLine{R"({"flick": {"dx": 0, "seconds": 0.2}})", "needs \"dy\""},
+        BadLine{R"({"flick": {"dx": 0, "dy": 1e9, "seconds": 0.2}})", "within 100000 pixels"},
+        BadLine{R"({"flick": {"dx": 0, "dy": 400, "seconds": 1e6}})", "must not exceed 60"},
+        BadLine{R"({"flick": {"dx": 0, "dy": 400, "seconds": 0.2, "angle": 3}})", "unexpected key \"angle\""},
         BadLine{R"({"click": ""})", "must not be empty"},
         BadLine{R"({"imgui": 7})", "string"},
         BadLine{R"({"device_clock": "3600"})", "+SECONDS"},
