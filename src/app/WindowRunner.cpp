@@ -70,6 +70,8 @@ public:
         renderer_.SetWindowSize(dw, dh);
         gui_.BeginFrame();
         engine_.Frame(dt);
+        // Escape quits unless the game used it as its back key.
+        if (events.back && !engine_.input().backUsed()) quit_ = true;
         window_.Swap();
         TakeDueScreenshots();
         if (stats_) {
@@ -208,9 +210,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         run.secondsLimit = options.seconds;
         run.drawing = true;
         run.runFrame = [&game](float dt) { game.Frame(dt); };
-        run.pressImguiButton = [&engine](const std::string& label) {
-            engine.log().Warning("imgui presses are for headless runs; in a window, click \"" + label + "\"");
-        };
+        run.pressImguiButton = [&gui](const std::string& label) { gui.Press(label); };
         ScenarioRunner runner(engine, std::move(run));
         finished = runner.Run(script, error);
     } else {

@@ -41,6 +41,8 @@ Touch* Input::FindTouch(int fingerId) {
 
 void Input::BeginFrame() {
     down_ = up_ = false;
+    back_ = backQueued_;
+    backQueued_ = backUsed_ = false;
     const Vec2 mouseBefore = mouse_;
 
     // Last frame's ended touches are gone; the rest stand still until an event says otherwise.

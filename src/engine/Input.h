@@ -39,11 +39,17 @@ public:
     // An index outside [0, touchCount()) reads a Canceled touch with fingerId -1.
     const Touch& GetTouch(int i) const;
     bool multiTouchEnabled = true;
+    // The back key (Escape in a window) went down this frame. A game that
+    // acts on it calls UseBack(); the window quits on an unused one.
+    bool GetBackDown() const { return back_; }
+    void UseBack() { backUsed_ = true; }
+    bool backUsed() const { return backUsed_; }
 
     // --- fed by an input source ---
     void QueueMouseDown(Vec2 at);
     void QueueMouseMove(Vec2 to);
     void QueueMouseUp();
+    void QueueBack() { backQueued_ = true; }
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 at);
     void BeginFrame();
 
@@ -62,6 +68,7 @@ private:
     Vec2 mouse_{0, 0};
     Vec2 mouseDelta_{0, 0};
     bool down_ = false, held_ = false, up_ = false;
+    bool backQueued_ = false, back_ = false, backUsed_ = false;
 };
 
 }  // namespace engine

@@ -160,6 +160,11 @@ void ArcadeDirector::Update() {
         return;
     }
     if (!running_) return;
+    auto& input = ctx().input();
+    if (input.GetBackDown() && playStarted_) {
+        input.UseBack();
+        paused_ ? Resume() : Pause();
+    }
     TrackNewBall();  // "TaptoStart" made the first ball in the menu's pass, after the game start
     if (!playStarted_) {
         // The frame after it was made, the ball hangs in place.

@@ -14,8 +14,8 @@
 //               its judgement: OnGameOver, UpadateGameOverCount(1), the best
 //               score under "ArcadeBestScore", and the score screen.
 //   pause     — "Pause" raises OnPause, "Resume" OnResume and switches the
-//               flick input on again while the countdown runs; Escape in a
-//               window pauses too.
+//               flick input on again while the countdown runs; the back key
+//               (Escape in a window) pauses and resumes during play.
 //   power-ups — at game start each selected power-up is created and one of
 //               its count held is used; each ends after kPowerUpSeconds of
 //               unpaused play (its object is destroyed). Fireball: 3 points

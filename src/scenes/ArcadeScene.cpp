@@ -75,17 +75,17 @@ Rig BuildRig(engine::Scene& scene) {
     // The bar stands at the right of the view, a little in front of the eye.
     auto frameMaterial = std::make_shared<engine::Material>("unlit");
     frameMaterial->SetColor("_Color", {0.1f, 0.1f, 0.12f, 1});
-    const float length = 0.3f;
-    const Vec3 bottom{0.2f, -0.2f, 1.0f};
+    const float length = 0.22f;
+    const Vec3 bottom{0.26f, -0.3f, 1.0f};
     auto& frame = scene.CreateObject("PowerBarFrame", &eye);
     frame.transform().SetLocalPosition(bottom + Vec3{0, length * 0.5f, 0.01f});
-    frame.AddComponent<engine::MeshRenderer>(engine::meshes::Box({0.022f, length * 0.5f + 0.008f, 0.002f}),
+    frame.AddComponent<engine::MeshRenderer>(engine::meshes::Box({0.014f, length * 0.5f + 0.006f, 0.002f}),
                                              frameMaterial).castShadows = false;
     auto barMaterial = std::make_shared<engine::Material>("unlit");
     barMaterial->SetFloat("_Cutoff", 1.0f);
     barMaterial->SetColor("_Color", {1, 1, 1, 1});
     auto& bar = scene.CreateObject("PowerBar", &eye);
-    bar.AddComponent<engine::MeshRenderer>(engine::meshes::Box({0.016f, 0.5f, 0.002f}), barMaterial).castShadows =
+    bar.AddComponent<engine::MeshRenderer>(engine::meshes::Box({0.009f, 0.5f, 0.002f}), barMaterial).castShadows =
         false;
     auto& view = bar.AddComponent<PowerBarView>();
     view.length = length;

@@ -105,8 +105,10 @@ TEST_F(SdlEventPumpTest, FingersBecomeTouchesWithTheirPhases) {
     EXPECT_EQ(input_.GetTouch(0).phase, engine::TouchPhase::Ended);
 }
 
-TEST_F(SdlEventPumpTest, QuitAndEscapeEndTheRun) {
-    struct Case { const char* name; SDL_Event event; bool quits; };
+// Closing the window quits; Escape is the back key, which the window runner
+// turns into a quit only when the game leaves it unused.
+TEST_F(SdlEventPumpTest, QuitEndsTheRunAndEscapeIsTheBackKey) {
+    struct Case { const char* name; SDL_Event event; bool quits; bool back; };
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_Event escape{};
@@ -115,10 +117,17 @@ TEST_F(SdlEventPumpTest, QuitAndEscapeEndTheRun) {
     SDL_Event other{};
     other.type = SDL_KEYDOWN;
     other.key.keysym.sym = SDLK_SPACE;
-    for (const Case& c : {Case{"quit", quit, true}, Case{"escape", escape, true}, Case{"space", other, false}}) {
+    for (const Case& c : {Case{"quit", quit, true, false}, Case{"escape", escape, false, true},
+                          Case{"space", other, false, false}}) {
         SDL_Event e = c.event;
         SDL_PushEvent(&e);
-        EXPECT_EQ(Pump().quit, c.quits) << c.name;
+        const auto result = Pump();
+        EXPECT_EQ(result.quit, c.quits) << c.name;
+        EXPECT_EQ(result.back, c.back) << c.name;
+        input_.BeginFrame();
+        EXPECT_EQ(input_.GetBackDown(), c.back) << c.name;
+        input_.BeginFrame();
+        EXPECT_FALSE(input_.GetBackDown()) << c.name << ": the back key lasts one frame";
     }
 }
 

@@ -35,6 +35,8 @@ void ImGuiImmediateGui::BeginFrame() {
     ImGui::NewFrame();
     inFrame_ = true;
     widgets_ = 0;
+    ++passes_;
+    std::erase_if(pressed_, [this](const Pending& p) { return p.pass < passes_; });
 }
 
 void ImGuiImmediateGui::Draw() {
@@ -65,8 +67,14 @@ bool ImGuiImmediateGui::Place(const Rect& rect) {
 bool ImGuiImmediateGui::Button(const Rect& rect, std::string_view label) {
     if (!Place(rect)) return false;
     scratch_.assign(label);
-    const bool pressed = ImGui::Button(scratch_.c_str(), ImGui::GetContentRegionAvail());
+    bool pressed = ImGui::Button(scratch_.c_str(), ImGui::GetContentRegionAvail());
     ImGui::End();
+    for (auto it = pressed_.begin(); it != pressed_.end(); ++it)
+        if (it->pass == passes_ && it->label == label) {
+            pressed_.erase(it);
+            pressed = true;
+            break;
+        }
     return pressed;
 }
 

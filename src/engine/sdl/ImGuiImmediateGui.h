@@ -8,6 +8,7 @@
 #include "engine/ImmediateGui.h"
 
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -25,6 +26,11 @@ public:
     void BeginFrame();
     void Draw();
 
+    // A scripted press between frames: the first button drawn with that
+    // label in the next pass reports true, as if clicked; a press whose pass
+    // drew no such button is dropped (scripted window runs).
+    void Press(std::string label) { pressed_.push_back({std::move(label), passes_ + 1}); }
+
     bool Button(const Rect& rect, std::string_view label) override;
     void Label(const Rect& rect, std::string_view text) override;
 
@@ -34,6 +40,12 @@ private:
     int widgets_ = 0;  // this frame's, for unique window names
     bool inFrame_ = false;
     std::string scratch_;
+    struct Pending {
+        std::string label;
+        long pass;
+    };
+    std::vector<Pending> pressed_;
+    long passes_ = 0;
 };
 
 }  // namespace engine::sdl

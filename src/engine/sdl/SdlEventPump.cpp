@@ -23,7 +23,10 @@ PumpResult SdlEventPump::Pump(Input& input, int windowWidth, int windowHeight, i
         switch (e.type) {
             case SDL_QUIT: result.quit = true; break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE) result.quit = true;
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    result.back = true;
+                    input.QueueBack();
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) result.resized = true;

@@ -12,7 +12,8 @@ class Input;
 namespace engine::sdl {
 
 struct PumpResult {
-    bool quit = false;      // window closed or Escape pressed
+    bool quit = false;      // window closed
+    bool back = false;      // Escape pressed: queued as Input's back key
     bool resized = false;   // drawable size changed; read it from the window
 };
 

@@ -1,0 +1,132 @@
+// The arcade scene's own controls, on the whole scene with real physics:
+// game over after the last ball in the air, pause and the back key, the
+// power-ups, play again and the demo shot.
+#include "ArcadeRun.h"
+
+#include "arcade/FlickHandler.h"
+#include "arcade/MainGameManager.h"
+#include "arcade/PowerUpHandler.h"
+#include "arcade/PowerUpsManager.h"
+#include "arcade/TimeManaging.h"
+#include "arcade/UIManager.h"
+#include "engine/Scene.h"
+#include "scenes/ArcadeBall.h"
+#include "scenes/ArcadeDirector.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using UIState = UIManager::UIState;
+
+scenes::ArcadeDirector& Director(engine::Engine& e) {
+    return *e.scene().Find("ArcadeDirector")->GetComponent<scenes::ArcadeDirector>();
+}
+
+UIState Menu() { return UIManager::instance()->uistate; }
+
+TEST(ArcadeDirectorTest, GameOverWaitsForTheBallInTheAirAndKeepsTheBest) {
+    ArcadeRun run(5);
+    auto& player = run.player();
+    ASSERT_TRUE(player.StartGame());
+    TimeManaging* countdown = TimeManaging::instance();
+    ASSERT_NE(countdown, nullptr);
+    // The clock runs out while the ball flies.
+    countdown->_Count = static_cast<float>(run.engine().time().time - countdown->_Timer) + 0.5f;
+    ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));
+    player.Frames(40);
+    EXPECT_FALSE(countdown->enabled());
+    EXPECT_FALSE(FlickHandler::instance()->enabled());
+    EXPECT_EQ(Menu(), UIState::GamePlayScreen) << "game over came before the ball was judged";
+    const auto t = player.Follow();
+    ASSERT_TRUE(t.judged);
+    player.Frames(2);
+    EXPECT_EQ(Menu(), UIState::GameOverScreen);
+    EXPECT_EQ(MainGameManager::instance()->GetGameOverCount(), 1);
+    EXPECT_EQ(run.engine().prefs().GetInt("ArcadeBestScore", -1), t.goal ? 2 : 0);
+    player.Frames(60);
+    EXPECT_EQ(player.HangingBall(), nullptr) << "no ball after the countdown";
+
+    player.Press("Play again");
+    EXPECT_EQ(Menu(), UIState::SelectionScreen);
+    player.Press("Play");
+    player.Press("TaptoStart");
+    ASSERT_TRUE(player.WaitForBall());
+    EXPECT_EQ(Director(run.engine()).score(), 0);
+}
+
+TEST(ArcadeDirectorTest, PauseStopsTheFlickAndResumeBringsItBack) {
+    ArcadeRun run(5);
+    auto& player = run.player();
+    ASSERT_TRUE(player.StartGame());
+    player.Press("Pause");
+    EXPECT_EQ(Menu(), UIState::PauseScreen);
+    EXPECT_FALSE(FlickHandler::instance()->enabled());
+    const float left = TimeManaging::instance()->_Countdown;
+    player.Frames(120);
+    EXPECT_EQ(TimeManaging::instance()->_Countdown, left);
+    EXPECT_FALSE(player.Flick({0, player.PixelsFor(20)}));
+    player.Press("Resume");
+    EXPECT_EQ(Menu(), UIState::GamePlayScreen);
+    EXPECT_TRUE(FlickHandler::instance()->enabled());
+    // The back key does the same, and is reported as used so a window does not quit.
+    run.engine().input().QueueBack();
+    player.Frame();
+    EXPECT_TRUE(run.engine().input().backUsed());
+    EXPECT_EQ(Menu(), UIState::PauseScreen);
+    run.engine().input().QueueBack();
+    player.Frame();
+    player.Frame();
+    EXPECT_EQ(Menu(), UIState::GamePlayScreen);
+    ASSERT_TRUE(player.WaitForBall());
+    EXPECT_TRUE(player.Flick({0, player.PixelsFor(20)}));
+}
+
+TEST(ArcadeDirectorTest, AFireballScoresThreeAndBurnsUntilItsTimeIsUp) {
+    ArcadeRun run(5);
+    auto& player = run.player();
+    player.Frame();
+    player.Press("Start");
+    player.Press("Fireball");
+    player.Press("Homeball");  // the carry count is 1: refused
+    PowerUpsManager* p = PowerUpsManager::instance();
+    ASSERT_EQ(p->_SelectedPowerups.size(), 1u);
+    EXPECT_EQ(p->_SelectedPowerups[0]->_Poweruptype, gePowerUpType::Fireball);
+    player.Press("Play");
+    player.Press("TaptoStart");
+    ASSERT_TRUE(player.WaitForBall());
+    EXPECT_EQ(p->GetPowerupCount(gePowerUpType::Fireball, 0), scenes::ArcadeDirector::kStartingCount - 1);
+    auto* ball = player.HangingBall()->GetComponent<scenes::ArcadeBall>();
+    ASSERT_TRUE(ball->fire && ball->fire->activeSelf());
+    ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));
+    const auto t = player.Follow();
+    ASSERT_TRUE(t.goal);
+    EXPECT_EQ(Director(run.engine()).score(), 3);
+    // 15 seconds of unpaused play end it.
+    engine::Handle<PowerUpHandler> live(PowerUpHandler::instance());
+    ASSERT_TRUE(live);
+    const double until = run.engine().time().time + 16;
+    while (live && run.engine().time().time < until) player.Frame();
+    EXPECT_FALSE(live);
+    ASSERT_TRUE(player.WaitForBall());
+    ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));
+    ASSERT_TRUE(player.Follow().goal);
+    EXPECT_EQ(Director(run.engine()).score(), 5);
+}
+
+TEST(ArcadeDirectorTest, TheDemoShotScoresAndTheMenuComesBack) {
+    std::string trace;
+    ArcadeRun run(5, &trace);
+    auto& player = run.player();
+    player.Frame();
+    player.Press("Demo");
+    EXPECT_EQ(Menu(), UIState::GamePlayScreen);
+    const double until = run.engine().time().time + 8;
+    while (Menu() != UIState::MainMenuScreen && run.engine().time().time < until) player.Frame();
+    EXPECT_EQ(Menu(), UIState::MainMenuScreen);
+    EXPECT_NE(trace.find("\"ev\":\"judged\",\"goal\":true"), std::string::npos);
+    EXPECT_EQ(Director(run.engine()).score(), 0);
+    EXPECT_EQ(MainGameManager::instance()->GetGameOverCount(), 0);
+}
+
+}  // namespace
