@@ -6,6 +6,8 @@
 #include "engine/RigidBody.h"
 #include "scenes/ArcadeDirector.h"
 
+#include <cmath>
+
 namespace scenes {
 
 void ArcadeBall::RemapReferences(const engine::CloneMap& map) { fire = map.Map(fire); }
@@ -16,9 +18,17 @@ void ArcadeBall::FixedUpdate() {
     if (!body || body->isKinematic()) return;
     const engine::Vec3 v = body->velocity();
     const engine::Vec3 p = transform().position();
-    const engine::Vec2 offset{ringCentre.x - p.x, ringCentre.z - p.z};
-    if (v.y >= 0 || p.y < ringCentre.y - 0.2f || glm::length(offset) > kHomingRadius) return;
-    const engine::Vec2 a = kHomingPull * offset - kHomingDamping * engine::Vec2{v.x, v.z};
+    // When, falling freely, the ball comes down through the ring's height.
+    const float g = kGravity;
+    const float disc = v.y * v.y + 2.0f * g * (p.y - ringCentre.y);
+    if (disc < 0 || p.y < ringCentre.y) return;
+    const float t = (v.y + std::sqrt(disc)) / g;
+    if (t < kHomingMinTime) return;
+    // Where it would cross that height, and the steady acceleration that moves the crossing onto the axis.
+    const engine::Vec2 crossing{p.x + v.x * t, p.z + v.z * t};
+    const engine::Vec2 miss{ringCentre.x - crossing.x, ringCentre.z - crossing.y};
+    engine::Vec2 a = 2.0f * miss / (t * t);
+    if (const float size = glm::length(a); size > kHomingMaxAcceleration) a *= kHomingMaxAcceleration / size;
     body->AddForce(engine::Vec3{a.x, 0, a.y} * body->mass);
 }
 

@@ -2,10 +2,11 @@
 // The arcade ball's contacts, reported to the scene's ArcadeDirector: the
 // score trigger is a goal, a floor-kind collider the first floor contact,
 // the ring and the board a rim contact (glow, shake, sound). While `homing`
-// is set (a Homeball power-up and a green-band throw), each physics tick of
-// the descent within kHomingRadius of the ring's axis pulls the ball towards
-// that axis: a horizontal acceleration of kHomingPull × offset −
-// kHomingDamping × horizontal velocity, so it drops through the ring.
+// is set (a Homeball power-up and a green-band throw), each physics tick
+// above the ring's height predicts where the free flight would come down
+// through that height and adds the steady horizontal acceleration that moves
+// that point onto the ring's axis in the time left (2 × miss / time², at most
+// kHomingMaxAcceleration), until less than kHomingMinTime is left.
 //
 // Ticks: FixedUpdate (homing only), contact and trigger events after the
 // physics tick. Main thread only.
@@ -19,9 +20,9 @@ class ArcadeDirector;
 
 class ArcadeBall : public engine::Behaviour<ArcadeBall> {
 public:
-    static constexpr float kHomingRadius = 1.5f;
-    static constexpr float kHomingPull = 14.0f;
-    static constexpr float kHomingDamping = 5.0f;
+    static constexpr float kHomingMaxAcceleration = 12.0f;  // units per second², horizontal
+    static constexpr float kHomingMinTime = 0.06f;          // seconds
+    static constexpr float kGravity = 9.81f;
 
     engine::Handle<ArcadeDirector> director;
     engine::GameObject* fire = nullptr;  // the fire effect, a child, inactive unless a Fireball is live

@@ -114,6 +114,29 @@ TEST(ArcadeDirectorTest, AFireballScoresThreeAndBurnsUntilItsTimeIsUp) {
     EXPECT_EQ(Director(run.engine()).score(), 5);
 }
 
+// A green flick that turns a little sideways is still accepted but flies off
+// the line; a Homeball steers it back through the ring.
+TEST(ArcadeDirectorTest, AHomeballSteersAGreenFlickThatLeavesTheLine) {
+    struct Case { const char* powerUp; int goals; };
+    for (const Case& c : {Case{nullptr, 0}, Case{"Homeball", 3}}) {
+        ArcadeRun run(9);
+        auto& player = run.player();
+        player.Frame();
+        player.Press("Start");
+        if (c.powerUp) player.Press(c.powerUp);
+        player.Press("Play");
+        player.Press("TaptoStart");
+        int goals = 0;
+        for (int n = 0; n < 3; ++n) {
+            ASSERT_TRUE(player.WaitForBall());
+            const float side = (n % 2 ? -1.0f : 1.0f) * player.PixelsFor(4.0f);
+            ASSERT_TRUE(player.Flick({side, player.PixelsFor(20)})) << n;
+            goals += player.Follow().goal ? 1 : 0;
+        }
+        EXPECT_EQ(goals, c.goals) << (c.powerUp ? c.powerUp : "no power-up");
+    }
+}
+
 TEST(ArcadeDirectorTest, TheDemoShotScoresAndTheMenuComesBack) {
     std::string trace;
     ArcadeRun run(5, &trace);
