@@ -91,7 +91,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run")->type_name("FILE");
     cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file")->type_name("FILE");
     auto* deviceTimeOption =
-        cli.add_option("--device-time", deviceTime, "Start of the device clock, local time (default: now)")
+        cli.add_option("--device-time", deviceTime, "Start of the device clock, local time (default: headless 2026-01-01T12:00:00, else the real clock)")
             ->type_name("ISO8601");
     auto* frames = cli.add_option("--frames", framesText, fmt::format("Stop after N frames (at most {})", RunLimits::kMaxFrames))->type_name("N");
     auto* seconds = cli.add_option("--seconds", secondsText,

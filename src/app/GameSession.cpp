@@ -25,6 +25,12 @@ GameSession::GameSession(std::unique_ptr<engine::Engine> engine) : engine_(std::
 
 GameSession::~GameSession() = default;
 
+std::unique_ptr<engine::DeviceClock> GameSession::DeviceClockFor(const AppOptions& options, bool realByDefault) {
+    if (options.deviceTime) return engine::MakeVirtualClock(*options.deviceTime);
+    if (realByDefault) return engine::MakeRealClock();
+    return engine::MakeVirtualClock(engine::FixedHeadlessEpoch());
+}
+
 std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
                                                 std::unique_ptr<engine::DeviceClock> clock, std::string& error,
                                                 const std::function<void(engine::Engine&)>& prepare) {

@@ -28,6 +28,12 @@ public:
                                               const std::function<void(engine::Engine&)>& prepare = {});
     ~GameSession();
 
+    // Which device clock a run has: --device-time always gives a virtual
+    // clock from that time; without it, a window or library run reads the
+    // real clock (`realByDefault`) and a headless run a virtual clock from
+    // engine::kFixedHeadlessTime, so that its trace never depends on when it ran.
+    static std::unique_ptr<engine::DeviceClock> DeviceClockFor(const AppOptions& options, bool realByDefault);
+
     engine::Engine& engine() { return *engine_; }
     // Saves the preferences; call once, on a clean exit only.
     void Finish();

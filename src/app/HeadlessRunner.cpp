@@ -24,9 +24,8 @@ int HeadlessRunner::Run(const AppOptions& options, std::ostream& err) {
         }
     }
 
-    const double clockStart = options.deviceTime ? *options.deviceTime : engine::MakeRealClock()->NowSeconds();
     std::string why;
-    auto session = GameSession::Start(options, engine::MakeVirtualClock(clockStart), why);
+    auto session = GameSession::Start(options, GameSession::DeviceClockFor(options, false), why);
     if (!session) {
         err << "swish: " << why << '\n';
         return kExitUsage;

@@ -161,7 +161,6 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
 
     AppOptions sized = options;
     window->DrawableSize(sized.screen.width, sized.screen.height);
-    const double clockStart = options.deviceTime ? *options.deviceTime : engine::MakeRealClock()->NowSeconds();
     // The terminal gets warnings and errors; the whole debug log goes to the
     // trace and to the log file (outliving the session, whose log writes to it).
     LogFile logFile;
@@ -173,8 +172,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         if (logOpen) e.log().AddSink([&logFile](std::string_view line) { logFile.Write(line); });
         else e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
     };
-    auto session = GameSession::Start(sized, options.deviceTime ? engine::MakeVirtualClock(clockStart)
-                                                                : engine::MakeRealClock(), why, routeLog);
+    auto session = GameSession::Start(sized, GameSession::DeviceClockFor(options, true), why, routeLog);
     if (!session) {
         err << "swish: " << why << '\n';
         return kExitUsage;

@@ -12,14 +12,19 @@ namespace {
 
 using namespace std::chrono;
 
-// Local wall time expressed as seconds since the epoch, as if local were UTC.
+// Local wall time expressed as seconds since the epoch, as if local were UTC,
+// to the clock's own resolution: the zone offset is taken for the whole
+// second and the fraction added, so a refill falls due when it should, not up
+// to a second late.
 double LocalEpochNow() {
-    const std::time_t now = std::time(nullptr);
+    const auto now = system_clock::now();
+    const auto whole = floor<seconds>(now);
+    const std::time_t t = system_clock::to_time_t(whole);
     std::tm local{};
-    localtime_r(&now, &local);
-    DateTime dt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                local.tm_hour, local.tm_min, local.tm_sec};
-    return FromDateTime(dt);
+    localtime_r(&t, &local);
+    const DateTime dt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour, local.tm_min, local.tm_sec};
+    return FromDateTime(dt) + duration<double>(now - whole).count();
 }
 
 class RealClock final : public DeviceClock {
@@ -63,6 +68,10 @@ bool Expect(const char*& p, char c) {
 }  // namespace
 
 std::unique_ptr<DeviceClock> MakeRealClock() { return std::make_unique<RealClock>(); }
+
+double RealLocalNowSeconds() { return LocalEpochNow(); }
+
+double FixedHeadlessEpoch() { return FromDateTime(kFixedHeadlessTime); }
 
 std::unique_ptr<DeviceClock> MakeVirtualClock(double startEpochSeconds) {
     return std::make_unique<VirtualClock>(startEpochSeconds);

@@ -1,6 +1,9 @@
 #pragma once
-// The device's local date and time. Real in a window; virtual in headless
-// runs, where it starts at --device-time (or now) and advances with game time.
+// The device's local date and time. Real in window and library runs (to the
+// system clock's sub-second resolution); virtual in headless runs, where it
+// starts at --device-time (or the fixed kFixedHeadlessTime, so that a run
+// gives the same trace whenever it is made) and advances with the frames.
+// A run given --device-time is virtual in every mode.
 #include <chrono>
 #include <memory>
 
@@ -23,7 +26,14 @@ public:
     virtual void Jump(double seconds) { (void)seconds; }
 };
 
+// The time a headless run's device clock starts at without --device-time.
+inline constexpr DateTime kFixedHeadlessTime{2026, 1, 1, 12, 0, 0};
+
 std::unique_ptr<DeviceClock> MakeRealClock();
+// The real clock's reading now (local epoch seconds with a fraction).
+double RealLocalNowSeconds();
+// kFixedHeadlessTime as local epoch seconds.
+double FixedHeadlessEpoch();
 std::unique_ptr<DeviceClock> MakeVirtualClock(double startEpochSeconds);
 // Parses "2026-12-23T10:00:00" (local time, optional trailing Z or offset
 // ignored); false on a malformed text.

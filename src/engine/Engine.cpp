@@ -12,20 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace engine {
 
 namespace {
-
-// The device's local time now, as epoch seconds of that local wall time.
-double LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return FromDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min, local.tm_sec});
-}
 
 // Physics ticks whose step fits within this much of the accumulator still run,
 // so 0.02 s steps are not lost to rounding of the frame times.
@@ -45,8 +35,9 @@ Engine::Engine(const EngineConfig& config)
     physics_ = std::make_unique<PhysicsWorld>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     host_ = std::make_unique<HostMessageRouter>(*this);
-    // Headless by default: a virtual clock from now; a window runner installs the real one.
-    clock_ = MakeVirtualClock(LocalNow());
+    // Headless by default: a virtual clock from the fixed headless time; a
+    // window or library runner installs the real one.
+    clock_ = MakeVirtualClock(FixedHeadlessEpoch());
     audio_ = std::make_unique<NullAudioBackend>();
     scene_ = std::make_unique<Scene>(*this);
 }
@@ -83,6 +74,10 @@ void Engine::StartUp() {
 
 void Engine::Frame(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+    // The device clock stands for the wall: a long frame (the app was in the
+    // background, the machine stalled) counts in full there, so refills that
+    // fell due meanwhile are caught up; only game time is capped.
+    const double wallSeconds = dt;
     dt = std::min(dt, Time::kMaxFrameTime);
     Scene& scene = *scene_;
     scene.SetInFrame(true);
@@ -134,7 +129,7 @@ void Engine::Frame(float dt) {
     if (renderer_) renderer_->Render(*this);
 
     scene.SetInFrame(false);
-    clock_->Advance(static_cast<double>(dt));
+    clock_->Advance(wallSeconds);
 }
 
 void Engine::Shutdown() { prefs_.Save(); }

@@ -17,7 +17,8 @@
 // Headless runners call Frame with a fixed 1 / targetFrameRate.
 // The clock advances at the start of a frame by that frame's (capped) dt, so
 // frame N of a fixed-dt run reads time N * dt; the device clock advances by
-// the same dt after the frame. A negative or non-finite dt counts as 0.
+// the uncapped dt after the frame (a real device clock ignores that and reads
+// the system clock). A negative or non-finite dt counts as 0.
 #include "engine/DeviceClock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"

@@ -1,7 +1,11 @@
 // Parsing --device-time and the virtual clock of headless runs.
 #include "support/EngineFixture.h"
 
+#include <chrono>
+#include <cmath>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -93,6 +97,32 @@ TEST_F(VirtualClockTest, CrossesMidnightIntoTheNextDay) {
     engine().SetClock(engine::MakeVirtualClock(engine::FromDateTime({2026, 12, 31, 23, 59, 59})));
     steps(20, 0.1f);
     EXPECT_EQ(engine().clock().Now(), (engine::DateTime{2027, 1, 1, 0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// A refill due at 10:00:03.4 must not wait for 10:00:04: the real clock reads
+// fractions of a second. Sampled for at most 0.3 s of wall time.
+TEST(RealClockTest, ReadsFractionsOfASecondInStepWithTheSystemClock) {
+    const auto clock = engine::MakeRealClock();
+    std::set<double> readings;
+    for (int i = 0; i < 30; ++i) {
+        readings.insert(clock->NowSeconds());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // A whole-second clock gives at most two distinct readings in 0.3 s.
+    EXPECT_GE(readings.size(), 10u);
+    const double first = *readings.begin();
+    EXPECT_GT(first, std::floor(first)) << "whole second";
+    EXPECT_LT(*readings.rbegin() - first, 1.0);
+    // The date it reports is that of the same instant.
+    const double before = clock->NowSeconds();
+    const engine::DateTime now = clock->Now();
+    const double after = clock->NowSeconds();
+    EXPECT_GE(engine::FromDateTime(now), std::floor(before));
+    EXPECT_LE(engine::FromDateTime(now), after);
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ jlong JNICALL Create(JNIEnv* env, jclass, jobjectArray options) {
         }
         app::AppOptions& o = *parsed.options;
         o.game.host = scenes::HostMode::Jvm;  // the Java side is the host app
-        const double clockStart = o.deviceTime ? *o.deviceTime : engine::MakeRealClock()->NowSeconds();
         std::string why;
         auto game = std::make_unique<LibraryGame>();
-        game->session = app::GameSession::Start(o, engine::MakeVirtualClock(clockStart), why);
+        // The host app's device: its real clock, unless the host asked for a fixed one.
+        game->session = app::GameSession::Start(o, app::GameSession::DeviceClockFor(o, true), why);
         if (!game->session) {
             ThrowJava(env, "java/lang/IllegalArgumentException", why);
             return 0;
