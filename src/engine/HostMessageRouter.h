@@ -1,12 +1,18 @@
 #pragma once
 // Delivers queued host messages to the receiver registered under the object
 // name, emitting "host_msg" for each message that reaches a receiver (before
-// it runs). An unknown object or method gets one error line and is dropped.
+// it runs). A message to an unknown object or method is dropped with an error
+// line (host text made printable and shortened, see HostText; repeats of the
+// same fault rate-limited, see Log::RepeatedError). Messages the bounded
+// queue dropped are counted at the next delivery: "host_msg_dropped" in the
+// trace for each frame with drops, and an error line at the first drop and
+// whenever the total has grown tenfold since the last line.
 // Messages posted while delivering wait for the next frame. A receiver must
 // unregister before it is freed (OnDestroy). Main thread only (the queue
 // itself takes posts from any thread).
 #include "engine/HostMessageQueue.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,7 +35,11 @@ public:
     void Deliver();
 
 private:
+    void ReportDropped();
+
     Engine* engine_;
+    std::uint64_t droppedTotal_ = 0;
+    std::uint64_t nextDropReport_ = 1;
     HostMessageQueue queue_;
     std::map<std::string, HostMessageReceiver*, std::less<>> receivers_;
     std::vector<HostMessage> batch_;

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,21 @@ void Log::Emit(std::string_view line, bool problem) {
     if (echo_ == Echo::Everything || (problem && echo_ == Echo::Problems))
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     for (auto& sink : sinks_) sink(line);
+}
+
+void Log::RepeatedError(std::string_view key, std::string_view line) {
+    auto it = repeats_.find(key);
+    if (it == repeats_.end()) {
+        // Past the cap every new key shares the empty key's count.
+        it = repeats_.size() < kMaxRepeatKeys ? repeats_.emplace(std::string(key), 0).first
+                                              : repeats_.try_emplace(std::string()).first;
+    }
+    const std::uint64_t n = ++it->second;
+    std::uint64_t power = 1;
+    while (power < n && power <= UINT64_MAX / 10) power *= 10;
+    if (power != n) return;
+    if (n == 1) Error(line);
+    else Error(std::string(line) + " (" + std::to_string(n) + " times)");
 }
 
 void Log::AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }

@@ -2,7 +2,9 @@
 // The debug log. Every line goes to the sinks (the trace as {"ev":"log"}, a
 // window run's log file) and, as the echo setting says, to stderr. Main
 // thread only.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,14 @@ public:
     // Errors of outside data (bad host message, corrupt file): same path,
     // prefixed with "error: ".
     void Error(std::string_view line);
+    // An error that outside data may repeat without end (a host sending the
+    // same bad message every frame): written, as Error, the 1st, 10th, 100th
+    // ... time it happens under `key`, with the count from the 10th on
+    // (" (1000 times)"). The first kMaxRepeatKeys keys are counted apart; any
+    // later key shares one count, so a stream of ever new names stays quiet.
+    // Keys name the fault, not the whole host text.
+    void RepeatedError(std::string_view key, std::string_view line);
+    static constexpr std::size_t kMaxRepeatKeys = 256;
     void AddSink(Sink sink);
     void ClearSinks();
     // Everything by default; the test fixture turns it off, window runs keep
@@ -39,6 +49,7 @@ private:
 
     std::vector<Sink> sinks_;
     Echo echo_ = Echo::Everything;
+    std::map<std::string, std::uint64_t, std::less<>> repeats_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/HostMessageRouter.h"
+#include "engine/HostText.h"
 #include "host/AdManager.h"
 #include "host/GemManager.h"
 #include "host/LifeManager.h"
@@ -16,15 +17,6 @@ namespace quillfern::core {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Host text as it may appear in one log line: printable ASCII, at most 40 characters.
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kMax = 40;
-    std::string out;
-    for (char c : text.substr(0, kMax)) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
-    if (text.size() > kMax) out += "...";
-    return out;
-}
 
 }  // namespace
 
@@ -63,7 +55,8 @@ std::optional<int> OrvaneFunctionCaller::ParseInt(std::string_view text) {
 
 int OrvaneFunctionCaller::IntArg(std::string_view method, const std::string& arg) {
     if (auto value = ParseInt(arg)) return *value;
-    ctx().log().Error(std::string(method) + ": not an integer \"" + Printable(arg) + "\", using 0");
+    ctx().log().RepeatedError(std::string(method) + " not an integer",
+                              std::string(method) + ": not an integer \"" + engine::HostText::Printable(arg) + "\", using 0");
     return 0;
 }
 

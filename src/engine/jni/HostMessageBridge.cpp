@@ -12,6 +12,10 @@ namespace {
 struct Binding {
     std::mutex mutex;
     HostMessageQueue* queue = nullptr;
+    // What the host sends while no game is bound (its start-up messages,
+    // sent between System.load and SwishGame.create): handed to the next
+    // queue bound, in front of anything else.
+    HostMessageQueue early;
 };
 
 Binding& TheBinding() {
@@ -25,7 +29,7 @@ void JNICALL Send(JNIEnv* env, jclass, jstring object, jstring method, jstring a
                         JavaString::FromJava(env, arg)};
     Binding& binding = TheBinding();
     std::lock_guard lock(binding.mutex);
-    if (binding.queue) binding.queue->Post(std::move(message));
+    (binding.queue ? *binding.queue : binding.early).Post(std::move(message));
 }
 
 }  // namespace
@@ -53,6 +57,7 @@ void HostMessageBridge::Bind(HostMessageQueue* queue) {
     Binding& binding = TheBinding();
     std::lock_guard lock(binding.mutex);
     binding.queue = queue;
+    if (queue) queue->AdoptEarlier(binding.early);
 }
 
 void HostMessageBridge::Unbind(HostMessageQueue* queue) {

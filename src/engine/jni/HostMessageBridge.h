@@ -4,8 +4,11 @@
 // bound with RegisterNatives. A send from any Java thread posts one host
 // message into the bound engine's queue, which delivers it on the main thread
 // between frames in the order posted. A null string reads as "". While no
-// queue is bound (before the engine is built, after it is gone) a send is
-// dropped: there is no main thread to report it to.
+// queue is bound (from the moment the natives are registered until a game's
+// engine binds its queue, and between one game and the next) sends wait in a
+// queue of the bridge's own, bounded like every host-message queue, and Bind
+// puts them, in order, in front of the bound queue's messages: a host app's
+// start-up messages, sent right after System.load, reach the first frame.
 //
 // Bind and Unbind may run on any thread; a send running concurrently with
 // Unbind finishes before Unbind returns, so the queue may be freed after it.

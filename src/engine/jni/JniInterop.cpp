@@ -1,5 +1,6 @@
 #include "engine/jni/JniInterop.h"
 
+#include "engine/HostText.h"
 #include "engine/Log.h"
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
@@ -96,7 +97,8 @@ bool JniInterop::TakeException(JNIEnv* env, const std::string& what) {
         if (text) env->DeleteLocalRef(text);
     }
     env->DeleteLocalRef(thrown);
-    ReportOnce("threw " + what, "Java: " + what + " threw " + description + "; the game goes on without it");
+    ReportOnce("threw " + what,
+               "Java: " + what + " threw " + HostText::Printable(description) + "; the game goes on without it");
     return true;
 }
 
@@ -121,7 +123,8 @@ JniInterop::ClassEntry& JniInterop::ClassNamed(JNIEnv* env, const std::string& d
         env->DeleteLocalRef(cls);
     } else {
         env->ExceptionClear();  // NoClassDefFoundError: expected when the class is absent
-        ReportOnce("class " + dottedName, "Java: class " + dottedName + " not found; its calls are skipped");
+        ReportOnce("class " + dottedName,
+                   "Java: class " + HostText::Printable(dottedName) + " not found; its calls are skipped");
     }
     return entry;
 }
@@ -176,7 +179,7 @@ jmethodID JniInterop::StaticObjectMethod(JNIEnv* env, ClassEntry& entry, const s
     }
     if (!id)
         ReportOnce("static " + className + "." + std::string(name),
-                   "Java: " + className + " has no public static " + std::string(name) +
+                   "Java: " + HostText::Printable(className) + " has no public static " + HostText::Printable(name) +
                        "() returning an object; the call is skipped");
     entry.methods.emplace(key, id);
     return id;
@@ -193,11 +196,12 @@ JavaRef JniInterop::NewObject(std::string_view className) {
     if (!entry.cls) return nullptr;
     jmethodID constructor = Method(env, entry, "<init>" + std::string(kNoArgVoid), "<init>", kNoArgVoid);
     if (!constructor) {
-        ReportOnce("new " + name, "Java: " + name + " has no constructor without arguments; not created");
+        ReportOnce("new " + name,
+                   "Java: " + HostText::Printable(name) + " has no constructor without arguments; not created");
         return nullptr;
     }
     jobject object = env->NewObject(entry.cls, constructor);
-    if (TakeException(env, "new " + name + "()") || !object) return nullptr;
+    if (TakeException(env, "new " + HostText::Printable(name) + "()") || !object) return nullptr;
     return std::make_shared<JniObject>(env, object, name);
 }
 
@@ -213,7 +217,8 @@ JavaRef JniInterop::CallStaticObject(const JavaRef& through, std::string_view me
     jmethodID id = StaticObjectMethod(env, entry, target->className(), method);
     if (!id) return nullptr;
     jobject result = env->CallStaticObjectMethod(entry.cls, id);
-    if (TakeException(env, target->className() + "." + std::string(method)) || !result) return nullptr;
+    if (TakeException(env, HostText::Printable(target->className()) + "." + HostText::Printable(method)) || !result)
+        return nullptr;
     jclass resultClass = env->GetObjectClass(result);
     return std::make_shared<JniObject>(env, result, NameOf(env, resultClass));
 }
@@ -230,7 +235,9 @@ bool JniInterop::CallVoid(const JavaRef& target, std::string_view method, std::o
     const char* signature = arg ? kStringArgVoid : kNoArgVoid;
     const std::string key = std::string(method) + signature;
     jmethodID id = Method(env, entry, key, method, signature);
-    const std::string what = object->className() + "." + std::string(method) + (arg ? "(String)" : "()");
+    // The class name is the host's (getClass().getName()), so it is made printable.
+    const std::string what =
+        HostText::Printable(object->className()) + "." + HostText::Printable(method) + (arg ? "(String)" : "()");
     if (!id) {
         ReportOnce("missing " + what, "Java: no method void " + what + "; the call is skipped");
         return false;
