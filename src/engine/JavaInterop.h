@@ -18,6 +18,27 @@ public:
 };
 using JavaRef = std::shared_ptr<JavaObject>;
 
+// How a call into Java went. A caller waiting for the host's answer to a call
+// needs the difference: a call that never reached the host's code (no VM, no
+// object, no such method) will never be answered, one that reached it and
+// threw may well have been (the host can answer before it throws).
+enum class JavaCallOutcome {
+    Done,        // the method ran and returned
+    NotReached,  // the method did not run
+    Threw,       // the method ran and threw; the exception was cleared and logged
+};
+
+// A JavaCallOutcome that reads as true only when the call was done.
+class JavaCallResult {
+public:
+    JavaCallResult(JavaCallOutcome outcome) : outcome_(outcome) {}
+    JavaCallOutcome outcome() const { return outcome_; }
+    explicit operator bool() const { return outcome_ == JavaCallOutcome::Done; }
+
+private:
+    JavaCallOutcome outcome_;
+};
+
 class JavaInterop {
 public:
     virtual ~JavaInterop() = default;
@@ -26,7 +47,7 @@ public:
     // A static method of the object's class, no argument, returning an object.
     virtual JavaRef CallStaticObject(const JavaRef& through, std::string_view method) = 0;
     // A public void instance method taking nothing, or one java.lang.String.
-    virtual bool CallVoid(const JavaRef& target, std::string_view method,
+    virtual JavaCallResult CallVoid(const JavaRef& target, std::string_view method,
                           std::optional<std::string_view> arg) = 0;
 };
 

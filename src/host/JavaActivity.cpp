@@ -51,7 +51,7 @@ bool JavaActivity::Outbound(std::string_view op, std::string_view method, const 
     if (SystemState::IsOrvaneStandAlone()) return true;
 
     engine::JavaInterop* java = ctx().java();
-    lastCallFailed_ = true;
+    lastCallReachedHost_ = false;
     if (!java || !mActivityInstance) {
         if (skippedMethods_.insert(std::string(method)).second)
             ctx().log().Error("JavaActivity: no host activity, skipped " + std::string(method));
@@ -59,7 +59,9 @@ bool JavaActivity::Outbound(std::string_view op, std::string_view method, const 
     }
     std::optional<std::string_view> view;
     if (arg) view = *arg;
-    lastCallFailed_ = !java->CallVoid(mActivityInstance, method, view);
+    // A call that threw still ran the host's code, which may have answered.
+    lastCallReachedHost_ =
+        java->CallVoid(mActivityInstance, method, view).outcome() != engine::JavaCallOutcome::NotReached;
     return false;
 }
 
@@ -72,8 +74,11 @@ JavaActivityEmulator* JavaActivity::Emulator() {
 void JavaActivity::ShowAdIfNecessary() {
     SystemState::SetPause(true);
     if (!Outbound(kShowAd, JavaConfig::FUNC_SHOW_INTERSTITIAL, std::nullopt)) {
-        // A host app that never got the call will never send gameResume.
-        if (lastCallFailed_)
+        // A host app that never got the call will never send gameResume. One
+        // that got it and threw is treated like one that answered late: it
+        // may have sent gameResume already, and a second resume would place
+        // a second ball.
+        if (!lastCallReachedHost_)
             if (auto* caller = OrvaneFunctionCaller::Instance()) caller->ReceiveHostMessage("gameResume", "");
         return;
     }

@@ -12,7 +12,9 @@
 // JavaActivityEmulator::Instance(), the others write a debug-log line.
 // Embedded without a Java backend or activity object, a call is skipped with
 // one log line per method. A ShowAdIfNecessary that does not reach the host
-// app resumes the game at once, as a gameResume would: no answer will come.
+// app (no Java backend, no activity, no such method) resumes the game at
+// once, as a gameResume would: no answer will come. One that reached the host
+// and threw is logged (by the interop) and waits for gameResume like any other.
 //
 // Every call emits trace "host_call" {"op", "method", "args"} with the
 // arguments as they would go on the wire, whichever way it is answered.
@@ -71,9 +73,9 @@ private:
     JavaActivityEmulator* Emulator();
 
     engine::JavaRef mActivityInstance;
-    // Embedded: the last outbound call did not reach the host app (no
-    // activity, a missing method, a Java exception).
-    bool lastCallFailed_ = false;
+    // Embedded: the last outbound call ran the host app's method (whether it
+    // returned or threw).
+    bool lastCallReachedHost_ = false;
     std::set<std::string, std::less<>> skippedMethods_;  // each logged once
 
     static inline engine::SingletonSlot<JavaActivity> slot_;

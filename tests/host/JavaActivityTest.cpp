@@ -1,12 +1,15 @@
 #include "engine/JavaInterop.h"
+#include "host/AdManager.h"
 #include "host/JavaActivity.h"
 #include "host/JavaActivityEmulator.h"
+#include "host/OrvaneFunctionCaller.h"
 #include "host/SystemState.h"
 #include "HostFixture.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 using quillfern::core::JavaActivity;
 using quillfern::core::JavaActivityEmulator;
@@ -38,12 +41,17 @@ public:
             return nullptr;
         return std::make_shared<Object>("activity");
     }
-    bool CallVoid(const engine::JavaRef& target, std::string_view method, std::optional<std::string_view> arg) override {
+    engine::JavaCallResult CallVoid(const engine::JavaRef& target, std::string_view method,
+                                    std::optional<std::string_view> arg) override {
         auto* object = dynamic_cast<Object*>(target.get());
         calls.push_back({object ? object->name : "?", std::string(method),
                          arg ? std::optional<std::string>(std::string(*arg)) : std::nullopt});
-        return true;
+        if (onCall) onCall(method);
+        return outcome;
     }
+
+    engine::JavaCallOutcome outcome = engine::JavaCallOutcome::Done;  // of every call
+    std::function<void(std::string_view method)> onCall;              // runs inside each call
 
     bool noActivity = false;  // the host app is not running: the getter returns null
     std::vector<std::string> constructed;
@@ -121,6 +129,44 @@ TEST_F(EmbeddedBridgeTest, ShowAdIfNecessaryPausesUntilTheHostResumes) {
     steps(5);
     EXPECT_TRUE(SystemState::IsPause());
 }
+
+struct InterstitialCase {
+    const char* name;
+    engine::JavaCallOutcome outcome;
+    bool hostAnswersInTheCall;  // sends gameResume before the call returns (or throws)
+    int resumes;                // resume callbacks run once the answers are in
+};
+
+void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.name; }
+
+class InterstitialOutcomeTest : public EmbeddedBridgeTest, public ::testing::WithParamInterface<InterstitialCase> {};
+
+// Only a call that never ran the host's method resumes at once; one that ran
+// waits for the host's gameResume, even if it threw after sending it.
+TEST_P(InterstitialOutcomeTest, ResumesOnceAndOnlyAtOnceWhenTheHostNeverGotTheCall) {
+    const InterstitialCase& c = GetParam();
+    make<quillfern::core::OrvaneFunctionCaller>("OrvaneFunctionCaller");
+    auto [a, ads] = make<quillfern::core::AdManager>("AdManager");
+    step();
+    int resumes = 0;
+    ads.AddOnResumeCallback([&resumes] { ++resumes; });
+    recorder->outcome = c.outcome;
+    if (c.hostAnswersInTheCall)
+        recorder->onCall = [this](std::string_view) { post("OrvaneFunctionCaller", "gameResume"); };
+    activity->ShowAdIfNecessary();
+    steps(3);
+    EXPECT_EQ(resumes, c.resumes);
+    EXPECT_EQ(SystemState::IsPause(), c.resumes == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, InterstitialOutcomeTest,
+    ::testing::Values(InterstitialCase{"AnsweredLater", engine::JavaCallOutcome::Done, false, 0},
+                      InterstitialCase{"AnsweredInTheCall", engine::JavaCallOutcome::Done, true, 1},
+                      InterstitialCase{"NotReached", engine::JavaCallOutcome::NotReached, false, 1},
+                      InterstitialCase{"ThrewWithoutAnswering", engine::JavaCallOutcome::Threw, false, 0},
+                      InterstitialCase{"AnsweredThenThrew", engine::JavaCallOutcome::Threw, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class BridgeWithoutJavaTest : public HostFixture {};
 

@@ -125,6 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The throwing host sends gameResume from inside showInterstitialAd and then
+// throws: it has let the game go on once, so the game resumes once, not a
+// second time for the exception, and each judged shot places one next ball.
+TEST(HostileResumeThenThrowTest, TheGameResumesOncePerInterstitial) {
+    const HostileRun run = RunAgainst(jvmtest::HostileClassPath("throwing"));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const long interstitials = CallsOf(run.trace, "showInterstitialAd");
+    ASSERT_GE(interstitials, 2);
+    EXPECT_EQ(CallsOf(run.trace, "addGamePlayHP"), 4) << "every swipe of the script throws";
+    long placed = 0, judged = 0;
+    for (const auto& e : jvmtest::EventsNamed(run.trace, "log")) {
+        const std::string text = e.value("text", "");
+        EXPECT_NE(text, "NULLBALL");
+        if (text == "MakeBall" || text == "Respawnball") ++placed;
+        if (text == "Goal" || text == "Miss") ++judged;
+    }
+    EXPECT_EQ(placed, judged) << "one next ball per judged shot";
+}
+
 TEST(HostileFloodTest, MessagesFromManyJavaThreadsDuringFramesAllArriveInEachThreadsOrder) {
     const HostileRun run = RunAgainst(jvmtest::HostileClassPath("flood"));
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;

@@ -223,13 +223,15 @@ JavaRef JniInterop::CallStaticObject(const JavaRef& through, std::string_view me
     return std::make_shared<JniObject>(env, result, NameOf(env, resultClass));
 }
 
-bool JniInterop::CallVoid(const JavaRef& target, std::string_view method, std::optional<std::string_view> arg) {
+JavaCallResult JniInterop::CallVoid(const JavaRef& target, std::string_view method,
+                                   std::optional<std::string_view> arg) {
+    using enum JavaCallOutcome;
     const auto* object = dynamic_cast<const JniObject*>(target.get());
-    if (!object) return false;
+    if (!object) return NotReached;
     JNIEnv* env = Env();
-    if (!env) return false;
+    if (!env) return NotReached;
     LocalFrame frame(env, 8);
-    if (!frame.ok()) return false;
+    if (!frame.ok()) return NotReached;
     TakeException(env, "earlier Java code");
     ClassEntry& entry = ClassOf(env, *object);
     const char* signature = arg ? kStringArgVoid : kNoArgVoid;
@@ -240,16 +242,16 @@ bool JniInterop::CallVoid(const JavaRef& target, std::string_view method, std::o
         HostText::Printable(object->className()) + "." + HostText::Printable(method) + (arg ? "(String)" : "()");
     if (!id) {
         ReportOnce("missing " + what, "Java: no method void " + what + "; the call is skipped");
-        return false;
+        return NotReached;
     }
     if (arg) {
         jstring text = JavaString::ToJava(env, *arg);
-        if (TakeException(env, "building the argument of " + what)) return false;
+        if (TakeException(env, "building the argument of " + what)) return NotReached;
         env->CallVoidMethod(object->get(), id, text);
     } else {
         env->CallVoidMethod(object->get(), id);
     }
-    return !TakeException(env, what);
+    return TakeException(env, what) ? Threw : Done;
 }
 
 }  // namespace engine::jni

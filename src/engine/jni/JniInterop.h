@@ -46,7 +46,8 @@ public:
 
     JavaRef NewObject(std::string_view className) override;
     JavaRef CallStaticObject(const JavaRef& through, std::string_view method) override;
-    bool CallVoid(const JavaRef& target, std::string_view method, std::optional<std::string_view> arg) override;
+    JavaCallResult CallVoid(const JavaRef& target, std::string_view method,
+                            std::optional<std::string_view> arg) override;
 
 private:
     struct ClassEntry {

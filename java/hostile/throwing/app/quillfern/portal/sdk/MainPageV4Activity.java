@@ -4,7 +4,9 @@ import swish.platform.HostMessages;
 
 /**
  * A hostile host: it hands out its activity and announces HP so that the game throws, then
- * every protocol method throws.
+ * every protocol method throws. Its interstitial call first lets the game go on (gameResume),
+ * as a host whose advert code fails after resuming; a call that throws without resuming would
+ * leave the game waiting, as any unanswered interstitial does.
  */
 public class MainPageV4Activity {
     private static MainPageV4Activity running;
@@ -23,7 +25,10 @@ public class MainPageV4Activity {
         throw new IllegalStateException(method + " is broken");
     }
 
-    public void showInterstitialAd() { fail("showInterstitialAd"); }
+    public void showInterstitialAd() {
+        HostMessages.send("OrvaneFunctionCaller", "gameResume", "");
+        fail("showInterstitialAd");
+    }
     public void sureShowInterstitialAd() { fail("sureShowInterstitialAd"); }
     public void earnGemFromReward(String num) { fail("earnGemFromReward"); }
     public void consumeGems(String num) { fail("consumeGems"); }
