@@ -3,6 +3,11 @@
 // apart from timing, and the host received exactly the calls the game made.
 #include "GameSessionRun.h"
 
+#include "engine/HostMessageQueue.h"
+#include "engine/Log.h"
+#include "engine/jni/HostMessageBridge.h"
+#include "engine/jni/JniInterop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +81,62 @@ TEST_F(ReferenceHostConformanceTest, TheHostRecordedEveryCallTheGameMade) {
         made.push_back(e.value("method", "") + "(" + (args.empty() ? std::string() : args[0].get<std::string>()) + ")");
     }
     EXPECT_EQ(jvm_->hostCalls, made);
+}
+
+}  // namespace
+
+namespace {
+
+// The hpTimeSync the emulator sends for the first play from a full count.
+std::string EmulatorRefillAnswer(const std::vector<nlohmann::json>& trace) {
+    bool afterPlay = false;
+    for (const auto& e : jvmtest::EventsNamed(trace, "host_msg")) {
+        if (e.value("method", "") == "hpNumSync" && e.value("arg", "") == "9") afterPlay = true;
+        else if (afterPlay && e.value("method", "") == "hpTimeSync") return e.value("arg", "");
+    }
+    return {};
+}
+
+// The lockstep runs above move the host's clock by whole frames, so an
+// answer that reads the clock twice looks right there. On its real clock the
+// reference host must still answer a play from a full count as the emulator
+// does, to the second.
+TEST(ReferenceHostRealClockTest, AnswersAPlayFromAFullCountAsTheEmulatorDoes) {
+    const auto scratch = std::filesystem::path(::testing::TempDir()) /
+                         ("swish-reference-host-real-clock-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    const auto emulator = jvmtest::RunSession(scenes::HostMode::Emulator, kScript, scratch, "emulator");
+    const std::string expected = EmulatorRefillAnswer(emulator.trace);
+    ASSERT_FALSE(expected.empty());
+
+    std::string error;
+    ASSERT_NE(engine::jni::JavaVirtualMachine::Obtain(jvmtest::ReferenceClassPath(), error), nullptr) << error;
+    jvmtest::SetJavaProperty("quillfern.host.clock", "real");
+    engine::Log log;
+    log.SetEcho(false);
+    engine::HostMessageQueue answers;
+    JNIEnv* env = engine::jni::JavaVirtualMachine::Env();
+    ASSERT_TRUE(engine::jni::HostMessageBridge::Register(env, error)) << error;
+    engine::jni::JniInterop java(log, &answers);
+    const engine::JavaRef host = java.CallStaticObject(java.NewObject(quillfern::core::JavaConfig::ACTIVITY_PATH),
+                                                       quillfern::core::JavaConfig::FUNC_GET_ACTIVITY);
+    ASSERT_NE(host, nullptr);
+    std::vector<engine::HostMessage> taken;
+    for (int play = 0; play < 3; ++play) {
+        ASSERT_TRUE(java.CallVoid(host, "awaitIdle", std::nullopt));
+        answers.TakeAll(taken);  // the announcement, or the last play's answers
+        if (play > 0) ASSERT_TRUE(java.CallVoid(host, "showLuckyRefillHPDialog", std::nullopt));
+        ASSERT_TRUE(java.CallVoid(host, "awaitIdle", std::nullopt));
+        answers.TakeAll(taken);
+        ASSERT_TRUE(java.CallVoid(host, "addGamePlayHP", std::nullopt));
+        ASSERT_TRUE(java.CallVoid(host, "awaitIdle", std::nullopt));
+        answers.TakeAll(taken);
+        ASSERT_EQ(taken.size(), 2u);
+        EXPECT_EQ(taken[0].method + " " + taken[0].arg, "hpNumSync 9");
+        EXPECT_EQ(taken[1].method + " " + taken[1].arg, "hpTimeSync " + expected) << "play " << play;
+    }
+    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ public class MainPageV4Activity {
     }
 
     public synchronized int hp() {
-        catchUpRefill();
+        catchUpRefill(clock.nowSeconds());
         return numHp;
     }
 
@@ -216,10 +216,11 @@ public class MainPageV4Activity {
             int hp;
             int gems;
             synchronized (this) {
-                catchUpRefill();
+                double now = clock.nowSeconds();
+                catchUpRefill(now);
                 hp = numHp;
                 gems = numGem;
-                timeToRefill = hp >= MAX_HP ? "-1" : Integer.toString(secondsToRefill());
+                timeToRefill = hp >= MAX_HP ? "-1" : Integer.toString(secondsToRefill(now));
             }
             send("setMaxHp", Integer.toString(MAX_HP));
             send("setRefillPeriod", Integer.toString(HP_RECOVER_TIME));
@@ -236,12 +237,15 @@ public class MainPageV4Activity {
         int hp;
         int seconds;
         synchronized (this) {
-            catchUpRefill();
+            // One reading of the clock for the whole answer, as the emulator has one frame's
+            // time: a second reading a moment later would answer 179 for a fresh 180 s refill.
+            double now = clock.nowSeconds();
+            catchUpRefill(now);
             // The refill clock starts when the count leaves the maximum, not on every play.
-            if (numHp == MAX_HP) refillAt = clock.nowSeconds() + HP_RECOVER_TIME;
+            if (numHp == MAX_HP) refillAt = now + HP_RECOVER_TIME;
             numHp -= 1;
             hp = numHp;
-            seconds = secondsToRefill();
+            seconds = secondsToRefill(now);
         }
         now(() -> {
             send("hpNumSync", Integer.toString(hp));
@@ -260,16 +264,15 @@ public class MainPageV4Activity {
     }
 
     // Adds the refills that have fallen due; no message, as the game counts down on its own.
-    private void catchUpRefill() {
-        double now = clock.nowSeconds();
+    private void catchUpRefill(double now) {
         while (numHp < MAX_HP && refillAt <= now) {
             numHp += 1;
             refillAt += HP_RECOVER_TIME;
         }
     }
 
-    private int secondsToRefill() {
-        return (int) Math.floor(Math.max(0, refillAt - clock.nowSeconds()));
+    private int secondsToRefill(double now) {
+        return (int) Math.floor(Math.max(0, refillAt - now));
     }
 
     private synchronized void record(String method, String arg) {
