@@ -3,6 +3,7 @@
 #include "app/JavaHost.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "scenes/GameStatics.h"
 #include "scenes/SceneCatalog.h"
 
 #include <filesystem>
@@ -64,6 +65,8 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     if (options.game.host == scenes::HostMode::Jvm && !JavaHost::Install(engine, options.game, error))
         return nullptr;
 
+    // A session starts as the first one in a fresh process would.
+    scenes::GameStatics::Reset();
     (*build)(engine, options.game);
     return session;
 }

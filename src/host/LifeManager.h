@@ -32,6 +32,10 @@ public:
     // Adds one HP locally and moves the refill time on by one period.
     void RefillOneHp() { RefillOne(); }
 
+    // The refill period shared by every LifeManager back to "none reported"
+    // (a new game session; see scenes::GameStatics).
+    static void ResetSharedState() { refillPeriod = 0.0; }
+
 protected:
     void Awake() override;
     void SpendOneHpOnHost() override;

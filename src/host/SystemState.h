@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide flags that host messages set and game code reads. All start
-// false and live for the whole process; each is written only through its
+// false and live for the whole game session (a new session in the same
+// process starts them false again); each is written only through its
 // setter, which assigns the flag and does nothing else. Main thread only.
 //   IsPause             — gamePause, every ShowAdIfNecessary; cleared by gameResume
 //   HasRewardedVideo    — setRewardedVideo / clearRewardedVideo
@@ -24,8 +25,9 @@ public:
     static void SetDoubleReward(bool on) { isDoubleRewardPeroid_ = on; }
     static void SetAutoRefill(bool on) { shouldAutoRefill_ = on; }
 
-    // Back to the state of a fresh process (all false). The game never calls
-    // it; tests use it so that each starts as a new process would.
+    // Back to the state of a fresh process (all false). Called when a new
+    // game session starts (scenes::GameStatics), never within one, and by
+    // tests so that each starts as a new process would.
     static void Reset();
 
 private:

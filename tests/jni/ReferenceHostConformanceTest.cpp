@@ -126,7 +126,9 @@ TEST(ReferenceHostRealClockTest, AnswersAPlayFromAFullCountAsTheEmulatorDoes) {
     for (int play = 0; play < 3; ++play) {
         ASSERT_TRUE(java.CallVoid(host, "awaitIdle", std::nullopt));
         answers.TakeAll(taken);  // the announcement, or the last play's answers
-        if (play > 0) ASSERT_TRUE(java.CallVoid(host, "showLuckyRefillHPDialog", std::nullopt));
+        if (play > 0) {
+            ASSERT_TRUE(java.CallVoid(host, "showLuckyRefillHPDialog", std::nullopt));
+        }
         ASSERT_TRUE(java.CallVoid(host, "awaitIdle", std::nullopt));
         answers.TakeAll(taken);
         ASSERT_TRUE(java.CallVoid(host, "addGamePlayHP", std::nullopt));

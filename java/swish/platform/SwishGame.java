@@ -14,7 +14,11 @@ public final class SwishGame {
     /**
      * Builds a game from the options of the swish command line (for example {@code --scene},
      * {@code --seed}, {@code --trace}, {@code --prefs}, {@code --device-time}); the host app is
-     * always the Java side, so {@code --host} and {@code --classpath} are not needed.
+     * always the Java side, so {@code --host} and {@code --classpath} are not needed. The device
+     * clock is the real local clock unless {@code --device-time} gives a fixed start (then it
+     * moves with the frames' time). Every game starts from the same state, however many were
+     * created and finished before it in this process; host messages sent before it is created
+     * reach its first frame.
      *
      * @throws IllegalArgumentException with the reason when the options are not accepted
      */
@@ -34,6 +38,22 @@ public final class SwishGame {
      *     exception is printed and the script goes on without it
      */
     public static native boolean runScript(long game, String path, Runnable afterFrame);
+
+    /**
+     * The host app goes to the background (Android's {@code onPause}): the game saves its
+     * preferences at once, as the app may be killed without another word, and runs no frame
+     * until {@link #resume}; a {@link #frame} call meanwhile does nothing. A second pause is
+     * ignored.
+     */
+    public static native void pause(long game);
+
+    /**
+     * The host app is back in the foreground ({@code onResume}). The next {@link #frame} reads
+     * the device clock afresh, so HP refills that fell due in the background are added, one per
+     * frame, as the lives display catches up. Game time is not moved on by the time away (one
+     * frame counts at most 0.25 s of game time). Without a pause it does nothing.
+     */
+    public static native void resume(long game);
 
     /** Saves the game's preferences and frees it. */
     public static native void finish(long game);

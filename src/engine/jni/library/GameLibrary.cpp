@@ -3,7 +3,11 @@
 // swish.platform.HostMessages and swish.platform.SwishGame.
 //
 // A game handle is a pointer to a LibraryGame, owned by the Java side from
-// create() to finish(). Every native runs on the Java thread that calls it,
+// create() to finish(). pause() and resume() bracket the time the host app
+// spends in the background: frames asked for in between do not run, and the
+// first frame after resume() reads the device clock afresh (the real clock,
+// or a --device-time clock moved on by that frame's whole time), so refills
+// that fell due meanwhile are caught up. Every native runs on the Java thread that calls it,
 // which the VM has attached; the game's main thread is whichever thread makes
 // these calls, and it must be the same one for the life of a game. No C++
 // exception crosses back into Java: failures become a Java exception
@@ -14,6 +18,7 @@
 #include "app/ScenarioScript.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/HostText.h"
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
 #include "engine/jni/JavaVirtualMachine.h"
@@ -35,7 +40,13 @@ struct LibraryGame {
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<engine::ScriptedGui> gui;
     std::string hostReceiver;
+    bool paused = false;
 };
+
+// One line on stderr; the text may carry the host's own (paths, options).
+void Say(const std::string& line) {
+    std::cerr << "swish: " << engine::HostText::Printable(line, 400) << '\n';
+}
 
 LibraryGame* FromHandle(jlong handle) { return reinterpret_cast<LibraryGame*>(handle); }
 
@@ -91,12 +102,34 @@ jfloat JNICALL FrameTime(JNIEnv*, jclass, jlong handle) {
 
 void JNICALL Frame(JNIEnv*, jclass, jlong handle, jfloat seconds) {
     LibraryGame* game = FromHandle(handle);
-    if (!game) return;
+    if (!game || game->paused) return;
     try {
         game->session->engine().Frame(seconds);
     } catch (const std::exception& e) {
-        std::cerr << "swish: frame failed: " << e.what() << '\n';
+        Say(std::string("frame failed: ") + e.what());
     }
+}
+
+void JNICALL Pause(JNIEnv*, jclass, jlong handle) {
+    LibraryGame* game = FromHandle(handle);
+    if (!game || game->paused) return;
+    try {
+        engine::Engine& engine = game->session->engine();
+        game->paused = true;
+        if (engine.trace().enabled()) engine.trace().Emit("app_pause");
+        // The app may be killed in the background without another word.
+        engine.prefs().Save();
+    } catch (const std::exception& e) {
+        Say(std::string("pause failed: ") + e.what());
+    }
+}
+
+void JNICALL Resume(JNIEnv*, jclass, jlong handle) {
+    LibraryGame* game = FromHandle(handle);
+    if (!game || !game->paused) return;
+    game->paused = false;
+    engine::Engine& engine = game->session->engine();
+    if (engine.trace().enabled()) engine.trace().Emit("app_resume");
 }
 
 jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobject afterFrame) {
@@ -107,7 +140,7 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
         app::ScenarioScript script;
         app::ScriptError error;
         if (!app::ScenarioScript::Load(file, script, error)) {
-            std::cerr << "swish: " << error.Describe(file) << '\n';
+            Say(error.Describe(file));
             return JNI_FALSE;
         }
         app::ScenarioOptions run;
@@ -135,12 +168,12 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
         };
         app::ScenarioRunner runner(engine, std::move(run));
         if (!runner.Run(script, error)) {
-            std::cerr << "swish: " << error.Describe(file) << '\n';
+            Say(error.Describe(file));
             return JNI_FALSE;
         }
         return JNI_TRUE;
     } catch (const std::exception& e) {
-        std::cerr << "swish: script failed: " << e.what() << '\n';
+        Say(std::string("script failed: ") + e.what());
         return JNI_FALSE;
     }
 }
@@ -154,7 +187,7 @@ void JNICALL Finish(JNIEnv*, jclass, jlong handle) {
         game->gui.reset();
         game->session.reset();
     } catch (const std::exception& e) {
-        std::cerr << "swish: finish failed: " << e.what() << '\n';
+        Say(std::string("finish failed: ") + e.what());
     }
 }
 
@@ -170,6 +203,8 @@ bool RegisterGame(JNIEnv* env) {
         {const_cast<char*>("frameTime"), const_cast<char*>("(J)F"), reinterpret_cast<void*>(&FrameTime)},
         {const_cast<char*>("frame"), const_cast<char*>("(JF)V"), reinterpret_cast<void*>(&Frame)},
         {const_cast<char*>("runScript"), const_cast<char*>("(JLjava/lang/String;Ljava/lang/Runnable;)Z"), reinterpret_cast<void*>(&RunScript)},
+        {const_cast<char*>("pause"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Pause)},
+        {const_cast<char*>("resume"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Resume)},
         {const_cast<char*>("finish"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Finish)},
     };
     const bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;

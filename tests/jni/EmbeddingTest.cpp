@@ -1,0 +1,185 @@
+// The game as a shared library in a host app's life (swish.testhost.Embedder
+// in a java process of its own): messages the host sends before the game
+// exists, a flood of them from its own threads, two games one after the
+// other in one process, and the app going to the background and back.
+#include "JvmTestSupport.h"
+
+#include "app/SwishProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixedTime = "2026-12-23T10:00:00";
+
+// The host that announces nothing: each test sends the host's state itself.
+std::string QuietHostClassPath() {
+    return std::string(SWISH_JAVA_HOSTILE) + "/quiet:" + SWISH_JAVA_CLASSES + ":" + SWISH_JAVA_TESTHOST;
+}
+
+// Runs the Embedder with `steps` after "load LIBRARY"; exit code and stderr.
+SwishResult Embed(const std::vector<std::string>& steps, const fs::path& scratch) {
+    std::string command;
+#ifdef SWISH_ASAN_RUNTIME
+    command += "LD_PRELOAD=" + ShellQuote(SWISH_ASAN_RUNTIME) + " ";
+#endif
+    command += ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(QuietHostClassPath()) +
+               " swish.testhost.Embedder load " + ShellQuote(SWISH_JNI_GAME_LIBRARY);
+    for (const auto& s : steps) command += " " + ShellQuote(s);
+    const auto errFile = scratch / "embedder-stderr.txt";
+    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
+    const int status = std::system(command.c_str());
+    SwishResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFile(errFile);
+    return result;
+}
+
+// "create" with the options that follow, counted as the Embedder wants them.
+std::vector<std::string> Create(const std::vector<std::string>& options) {
+    std::vector<std::string> out{"create", std::to_string(options.size())};
+    out.insert(out.end(), options.begin(), options.end());
+    return out;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// What a host app sends at launch, as "send" steps.
+std::vector<std::string> StartUp(int hp, int refillSeconds, const std::string& timeToRefill) {
+    return {"send", "setMaxHp", "10",      "send", "setRefillPeriod", std::to_string(refillSeconds),
+            "send", "hpNumSync", std::to_string(hp), "send", "hpTimeSync", timeToRefill,
+            "send", "setGems",  "120",     "send", "setCountry", "US"};
+}
+
+TEST(EmbeddingTest, MessagesSentBeforeCreateReachTheFirstFrameInOrder) {
+    const fs::path dir = ScratchFolder();
+    const fs::path trace = dir / "trace.jsonl";
+    const SwishResult run =
+        Embed(Join({StartUp(7, 180, "95"),
+                    Create({"--seed", "7", "--device-time", kFixedTime, "--prefs", (dir / "prefs.json").string(),
+                            "--trace", trace.string()}),
+                    {"frames", "3", "finish"}}),
+              dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto messages = jvmtest::EventsNamed(jvmtest::ReadTrace(trace.string()), "host_msg");
+    std::vector<std::string> got;
+    for (const auto& m : messages) {
+        EXPECT_EQ(m.value("frame", 0L), 1) << m.dump();
+        got.push_back(m.value("method", "") + " " + m.value("arg", ""));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"setMaxHp 10", "setRefillPeriod 180", "hpNumSync 7", "hpTimeSync 95",
+                                             "setGems 120", "setCountry US"}));
+    fs::remove_all(dir);
+}
+
+// Four host threads send 20,000 messages before the game exists: the game
+// keeps the first 10,000 in each thread's order and counts the rest.
+TEST(EmbeddingTest, AFloodBeforeCreateIsBoundedAndCounted) {
+    const fs::path dir = ScratchFolder();
+    const fs::path trace = dir / "trace.jsonl";
+    constexpr int kThreads = 4, kEach = 5000;
+    const SwishResult run = Embed(Join({{"flood", std::to_string(kThreads), std::to_string(kEach)},
+                                        Create({"--seed", "7", "--device-time", kFixedTime, "--prefs",
+                                                (dir / "prefs.json").string(), "--trace", trace.string()}),
+                                        {"frames", "2", "finish"}}),
+                                  dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto events = jvmtest::ReadTrace(trace.string());
+    std::map<int, int> last;
+    long delivered = 0;
+    for (const auto& e : jvmtest::EventsNamed(events, "host_msg")) {
+        if (e.value("method", "") != "updateGemUI") continue;
+        const std::string arg = e.value("arg", "");
+        const int thread = std::stoi(arg.substr(0, arg.find(':')));
+        const int n = std::stoi(arg.substr(arg.find(':') + 1));
+        const auto previous = last.find(thread);
+        if (previous != last.end()) {
+            ASSERT_GT(n, previous->second) << "thread " << thread;
+        }
+        last[thread] = n;
+        ++delivered;
+    }
+    const auto dropped = jvmtest::EventsNamed(events, "host_msg_dropped");
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(delivered, 10000);
+    EXPECT_EQ(delivered + dropped[0].value("total", 0L), kThreads * kEach);
+    fs::remove_all(dir);
+}
+
+// A second game in the same process plays exactly as the first: nothing the
+// first one's host messages set (double reward, auto refill, pause) leaks in.
+TEST(EmbeddingTest, TwoGamesOneAfterTheOtherGiveTheSameTrace) {
+    const fs::path dir = ScratchFolder();
+    const std::string script = std::string(SWISH_SOURCE_DIR) + "/tests/jni/data/flags-then-end.jsonl";
+    std::vector<std::string> steps;
+    for (const char* name : {"first", "second"}) {
+        steps = Join({steps, StartUp(10, 180, "-1"),
+                      Create({"--seed", "7", "--device-time", kFixedTime, "--prefs",
+                              (dir / (std::string(name) + "-prefs.json")).string(), "--trace",
+                              (dir / (std::string(name) + ".jsonl")).string()}),
+                      {"script", script, "finish"}});
+    }
+    const SwishResult run = Embed(steps, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string first = ReadFile(dir / "first.jsonl");
+    const std::string second = ReadFile(dir / "second.jsonl");
+    ASSERT_NE(first.find("\"setDoubleReward\""), std::string::npos);
+    std::istringstream a(first), b(second);
+    std::string lineA, lineB;
+    for (int line = 1; std::getline(a, lineA); ++line) {
+        ASSERT_TRUE(std::getline(b, lineB)) << "the second trace ends at line " << line;
+        ASSERT_EQ(lineA, lineB) << "line " << line;
+    }
+    EXPECT_FALSE(std::getline(b, lineB)) << "the second trace goes on: " << lineB;
+    fs::remove_all(dir);
+}
+
+// On the real clock, with a refill due 2 s after start and one a second after
+// that: 3 s in the background are caught up after resume, one HP per frame
+// from the first frame on (those due at +2 and +3 s, and the one due within
+// the next second, which the countdown counts as due), and no frame runs
+// while the app is away.
+TEST(EmbeddingTest, RefillsThatFellDueInTheBackgroundAreCaughtUpAfterResume) {
+    const fs::path dir = ScratchFolder();
+    const fs::path trace = dir / "trace.jsonl";
+    const SwishResult run =
+        Embed(Join({StartUp(4, 1, "2"),
+                    Create({"--seed", "7", "--prefs", (dir / "prefs.json").string(), "--trace", trace.string()}),
+                    {"frames", "2", "pause", "frames", "5", "sleep", "3000", "resume", "frame", "3.1", "frames", "6",
+                     "finish"}}),
+              dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto events = jvmtest::ReadTrace(trace.string());
+    long pausedAt = -1, resumedAt = -1;
+    std::vector<std::pair<long, int>> counts;  // NUMLIFE writes after resume: frame, value
+    for (const auto& e : events) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "app_pause") pausedAt = e.value("frame", 0L);
+        if (ev == "app_resume") resumedAt = e.value("frame", 0L);
+        if (ev == "pref" && e.value("key", "") == "NUMLIFE" && resumedAt >= 0)
+            counts.emplace_back(e.value("frame", 0L), e.value("value", 0));
+    }
+    ASSERT_EQ(pausedAt, 2);
+    EXPECT_EQ(resumedAt, pausedAt) << "a frame ran in the background";
+    ASSERT_GE(counts.size(), 3u);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_EQ(counts[i].first, resumedAt + 1 + static_cast<long>(i)) << "one refill per frame";
+        EXPECT_EQ(counts[i].second, 5 + static_cast<int>(i));
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
