@@ -108,3 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A host team's own host, without the reference host's test hooks: the
+// driver says in one line what --lockstep needs and plays on.
+TEST(LibraryModeLockstepTest, AHostWithoutTheLockstepHooksPlaysOnAfterOneLine) {
+    const auto scratch = ScratchFolder();
+    const std::string classPath = std::string(SWISH_JAVA_HOSTILE) + "/quiet:" + SWISH_JAVA_CLASSES;
+    const SwishResult run = RunDriver({"--library", SWISH_JNI_GAME_LIBRARY, "--script", kScript, "--lockstep", "--",
+                                       "--seed", "7", "--prefs", (scratch / "prefs.json").string()},
+                                      scratch, classPath);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("swish driver: --lockstep off: the host cannot be kept in step"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Exception in"), std::string::npos) << run.err;
+    std::filesystem::remove_all(scratch);
+}
+
+}  // namespace
