@@ -126,8 +126,20 @@ TEST_F(OrvaneFunctionCallerTest, AnUnparsableArgumentIsLoggedAndCountsAsZero) {
     EXPECT_EQ(gems.Amount(), 0);
     bool found = false;
     for (auto& line : logLines())
-        if (line.find("setGems") != std::string::npos && line.find("lots?of gems") != std::string::npos) found = true;
+        if (line.find("setGems") != std::string::npos && line.find("lots\\x0aof gems") != std::string::npos) found = true;
     EXPECT_TRUE(found) << "one log line naming the method, with the text made printable";
+}
+
+TEST_F(OrvaneFunctionCallerTest, AHugeArgumentWithANulIsLoggedInOneShortLine) {
+    std::string arg = std::string("12\0", 3) + std::string(200000, '9');
+    const std::size_t before = logLines().size();
+    deliver("hpNumSync", arg);
+    ASSERT_EQ(logLines().size(), before + 1);
+    const std::string line = logLines().back();
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_NE(line.find("12\\x00999"), std::string::npos) << line;
+    EXPECT_NE(line.find("(200003 bytes)"), std::string::npos) << line;
+    EXPECT_NE(line.find("using 0"), std::string::npos) << "the line is not cut at the NUL: " << line;
 }
 
 TEST_F(OrvaneFunctionCallerTest, MessagesForMissingManagersAreIgnored) {
