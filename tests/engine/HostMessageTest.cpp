@@ -19,34 +19,39 @@ namespace {
 
 using engine::HostMessage;
 
-TEST(HostMessageQueueTest, ConcurrentPostsAreAllDeliveredInPerThreadOrder) {
+TEST(HostMessageQueueTest, ConcurrentPostsAreDeliveredOrCountedInPerThreadOrder) {
     engine::HostMessageQueue queue;
     constexpr int kThreads = 8;
     constexpr int kPerThread = 5000;
     std::vector<HostMessage> taken, all;
+    std::atomic<int> finished{0};
     {
         std::vector<std::jthread> posters;
         for (int t = 0; t < kThreads; ++t)
-            posters.emplace_back([&queue, t] {
+            posters.emplace_back([&queue, &finished, t] {
                 for (int i = 0; i < kPerThread; ++i)
                     queue.Post({"T" + std::to_string(t), "m", std::to_string(i)});
+                ++finished;
             });
-        // The main thread drains while the posters run.
-        while (all.size() < static_cast<std::size_t>(kThreads * kPerThread)) {
+        // The main thread drains while the posters run; they end on their own.
+        while (finished < kThreads) {
             queue.TakeAll(taken);
             all.insert(all.end(), taken.begin(), taken.end());
         }
     }
     queue.TakeAll(taken);
-    EXPECT_TRUE(taken.empty());
-    ASSERT_EQ(all.size(), static_cast<std::size_t>(kThreads * kPerThread));
-    std::map<std::string, int> next;
+    all.insert(all.end(), taken.begin(), taken.end());
+    const std::uint64_t dropped = queue.TakeDropped();
+    ASSERT_EQ(all.size() + dropped, static_cast<std::size_t>(kThreads * kPerThread));
+    std::map<std::string, int> last;
     for (const auto& m : all) {
-        int& expected = next[m.object];
-        ASSERT_EQ(m.arg, std::to_string(expected)) << m.object;
-        ++expected;
+        const int n = std::stoi(m.arg);
+        auto previous = last.find(m.object);
+        if (previous != last.end()) {
+            ASSERT_GT(n, previous->second) << m.object;
+        }
+        last[m.object] = n;
     }
-    EXPECT_EQ(next.size(), static_cast<std::size_t>(kThreads));
 }
 
 class Recorder : public engine::HostMessageReceiver {
