@@ -27,6 +27,10 @@ public:
     void setMaxHp(int n) { SetMax(n); }
     void setRefillPeriod(int n) { SetPeriod(n); }
 
+    // The refill period shared by every ExceptScript::LifeManager back to
+    // "none reported" (a new game session; see scenes::GameStatics).
+    static void ResetSharedState() { refillPeriod = 0.0; }
+
 protected:
     void Awake() override;
     void SpendOneHpOnHost() override;

@@ -1,7 +1,8 @@
 #pragma once
 // Every value the game code keeps in statics (the host flags of SystemState,
-// the refill period LifeManager shares across scene loads, the court's
-// variant switch), put back as a fresh process has them. Within a session
+// the refill period both LifeManagers share across scene loads, the court's
+// variant switch, the arcade mode's game events), put back as a fresh
+// process has them. Within a session
 // they live on across scene loads as the game expects; a new session in the
 // same process (SwishGame.finish then create, a test running two sessions)
 // starts from the same state as the first. GameSession::Start calls Reset

@@ -22,9 +22,10 @@ public:
         log_->push_back("static " + std::string(method));
         return std::make_shared<Object>();
     }
-    bool CallVoid(const engine::JavaRef&, std::string_view method, std::optional<std::string_view>) override {
+    engine::JavaCallResult CallVoid(const engine::JavaRef&, std::string_view method,
+                                    std::optional<std::string_view>) override {
         log_->push_back("call " + std::string(method));
-        return true;
+        return engine::JavaCallOutcome::Done;
     }
 
 private:
