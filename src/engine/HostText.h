@@ -3,7 +3,7 @@
 // arguments, Java class names and exception texts, paths a host passes) as it
 // may appear inside one log line: every byte outside printable ASCII (NUL,
 // newline, escape, UTF-8) shown as \xHH, so nothing can end the line early or
-// forge another, and at most `max` bytes of the text shown, the rest counted
+// forge another, and at most `max` characters shown (escapes included), the rest counted
 // ("...(200000 bytes)"). Every log line that carries such text passes it
 // through here. Any thread.
 #include <cstddef>

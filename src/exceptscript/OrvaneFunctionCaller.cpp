@@ -2,6 +2,7 @@
 
 #include "court/SpinnerManager.h"
 #include "engine/Engine.h"
+#include "engine/HostText.h"
 #include "engine/HostMessageRouter.h"
 #include "exceptscript/AdManager.h"
 #include "exceptscript/CoinManager.h"
@@ -12,19 +13,6 @@
 #include "host/OrvaneFunctionCaller.h"
 
 namespace ExceptScript {
-
-namespace {
-
-// Host text as it may appear in one log line: printable ASCII, at most 40 characters.
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kMax = 40;
-    std::string out;
-    for (char c : text.substr(0, kMax)) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
-    if (text.size() > kMax) out += "...";
-    return out;
-}
-
-}  // namespace
 
 void OrvaneFunctionCaller::Awake() {
     if (!slot_.RegisterUnique(this)) return;
@@ -39,7 +27,9 @@ void OrvaneFunctionCaller::OnDestroy() {
 
 int OrvaneFunctionCaller::IntArg(std::string_view method, const std::string& arg) {
     if (auto value = quillfern::core::OrvaneFunctionCaller::ParseInt(arg)) return *value;
-    ctx().log().Error("ExceptScript " + std::string(method) + ": not an integer \"" + Printable(arg) + "\", using 0");
+    ctx().log().RepeatedError("ExceptScript " + std::string(method) + " not an integer",
+                              "ExceptScript " + std::string(method) + ": not an integer \"" +
+                                  engine::HostText::Printable(arg) + "\", using 0");
     return 0;
 }
 

@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Backslash", "a\\x0a", 120, "a\\x5cx0a"},
                       TextCase{"Utf8", "\xe6\x97\xa5", 120, "\\xe6\\x97\\xa5"},
                       TextCase{"Long", std::string(200000, 'z'), 4, "zzzz...(200000 bytes)"},
+                      TextCase{"EscapesCountTowardsTheBound", std::string(1000, '\x07'), 10,
+                               "\\x07\\x07...(1000 bytes)"},
                       TextCase{"Empty", "", 120, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
