@@ -11,6 +11,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "presentation/AspectLayout.h"
 #include "scenes/UiElements.h"
 
 #include <algorithm>
@@ -27,20 +28,39 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Layout, in canvas units of the 1080x1920 reference. The middle column
-// of the screen belongs to the hoop and the ball: the scoreboard and the gem
-// text stay above the backboard, the game-information panel in the top-left
-// corner.
+// Layout, in canvas units of the 1080x1920 reference (a landscape screen
+// lays the same units out across 1920x1080). The top band holds the HUD in
+// rows that never share space: the game-information panel in the top-left
+// corner, the counters in the top-right one, the scoreboard and the best
+// score in the middle column, and under all of them the marquee's row
+// (PresentationSetup), which runs the full width. The floating gem text
+// rises from just below that row, above the backboard.
 constexpr Vec2 kTopCentre{0.5f, 1.0f};
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kScoreSize{360, 200};
-constexpr float kScoreY = -190.0f;
-constexpr float kBestScoreY = -330.0f;
-constexpr float kEntryPanelY = -440.0f;
-constexpr Vec2 kInfoPanelSize{320, 380};
+constexpr Vec2 kScoreSize{360, 180};
+constexpr float kScoreY = -170.0f;
+constexpr int kScoreFontSize = 150;
+constexpr Vec2 kBestScoreSize{360, 64};
+constexpr float kBestScoreY = -292.0f;
+constexpr int kBestScoreFontSize = 48;
+constexpr Vec2 kEntryPanelSize{400, 110};
+constexpr float kEntryPanelY = -470.0f;
+// The marquee's row, under the top band (its text comes from PresentationSetup).
+constexpr float kMarqueeRowY = -372.0f;
+// Landscape: the middle column belongs to the hoop, so the scoreboard's
+// column moves under the information panel and the marquee to the bottom.
+constexpr Vec2 kBottomCentre{0.5f, 0.0f};
+constexpr float kSideColumnX = 190.0f;
+constexpr float kSideScoreY = -430.0f;
+constexpr float kSideBestY = -552.0f;
+constexpr Vec2 kSideEntry{230.0f, -660.0f};
+constexpr float kBottomRowY = 50.0f;
+constexpr Vec2 kInfoPanelSize{320, 300};
 constexpr Vec2 kInfoPanelCorner{30, -30};
-constexpr float kBallTypeY = 150.0f;
-constexpr Vec2 kMapBox{280, 270};  // the map graphic fits this box inside the panel
+constexpr Vec2 kBallTypeSize{300, 50};
+constexpr float kBallTypeY = 118.0f;
+constexpr int kBallTypeFontSize = 36;
+constexpr Vec2 kMapBox{280, 220};  // the map graphic fits this box inside the panel
 constexpr float kMapBoxY = -30.0f;
 constexpr float kMapMargin = 30.0f;
 constexpr float kDotSize = 5.0f;
@@ -128,16 +148,17 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     Elements hud;
 
     GameObject& board = AnchoredElement(scene, "txScoreOnBoard", &canvas, kScoreSize, kTopCentre, {0, kScoreY});
-    hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), 150, true);
+    hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), kScoreFontSize, true);
 
-    GameObject& best = AnchoredElement(scene, "txBestScore", &canvas, {800, 80}, kTopCentre, {0, kBestScoreY});
-    hud.txBestScore = &AddText(best, "0", 52);
+    GameObject& best =
+        AnchoredElement(scene, "txBestScore", &canvas, kBestScoreSize, kTopCentre, {0, kBestScoreY});
+    hud.txBestScore = &AddText(best, "0", kBestScoreFontSize);
 
     hud.entryPanelTransform =
-        &AnchoredElement(scene, "EntryPanel", &canvas, {400, 120}, kTopCentre, {0, kEntryPanelY});
+        &AnchoredElement(scene, "EntryPanel", &canvas, kEntryPanelSize, kTopCentre, {0, kEntryPanelY});
 
     GameObject& adder = scene.CreateTemplate("txAdder");
-    adder.AddComponent<engine::RectTransform>(Vec2{400, 120});
+    adder.AddComponent<engine::RectTransform>(kEntryPanelSize);
     AddText(adder, "+0", 84, true).color = {1.0f, 0.85f, 0.2f, 1};
     hud.txAdderPrefab = &adder;
 
@@ -149,7 +170,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     animator.AddState("GameInfoHide", Fade(1, 0));
     hud.gameInfoPanel = &info;
 
-    hud.txBallType = &Label(scene, "txBallType", info, {300, 60}, {0, kBallTypeY}, "2-Point Shot", 44, true);
+    hud.txBallType = &Label(scene, "txBallType", info, kBallTypeSize, {0, kBallTypeY}, "2-Point Shot", kBallTypeFontSize, true);
 
     hud.courtMap = &BuildCourtMap(scene, info, hoopPosition, hud.curPosTransform);
 
@@ -169,6 +190,16 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     hud.fingerPrefab = &finger;
 
     return hud;
+}
+
+void CourtHud::LayOut(AspectLayout& layout, const Elements& hud, engine::RectTransform* marqueeRow) {
+    using P = AspectLayout::Placement;
+    const auto rect = [](engine::Component* c) { return c->GetComponent<engine::RectTransform>(); };
+    layout.Add(*rect(hud.txScoreOnBoard), P{kTopCentre, {0, kScoreY}}, P{kTopLeft, {kSideColumnX, kSideScoreY}});
+    layout.Add(*rect(hud.txBestScore), P{kTopCentre, {0, kBestScoreY}}, P{kTopLeft, {kSideColumnX, kSideBestY}});
+    layout.Add(*hud.entryPanelTransform->GetComponent<engine::RectTransform>(), P{kTopCentre, {0, kEntryPanelY}},
+               P{kTopLeft, kSideEntry});
+    if (marqueeRow) layout.Add(*marqueeRow, P{kTopCentre, {0, kMarqueeRowY}}, P{kBottomCentre, {0, kBottomRowY}});
 }
 
 void CourtHud::Wire(const Elements& hud, GameSystem& game, ScoreManager& score, ShootResultManager& results,

@@ -1,0 +1,9 @@
+#include "presentation/OpenEffect.h"
+
+#include "engine/Animator.h"
+#include "presentation/SoundManager.h"
+
+void OpenEffect::OnEnable() {
+    if (auto* animator = GetComponent<engine::Animator>()) animator->Play(kOpenState);
+    if (auto* sound = SoundManager::Instance()) sound->PopUpsSoundEvent();
+}
