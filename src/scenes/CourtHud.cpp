@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "presentation/AspectLayout.h"
+#include "presentation/LanguageCaption.h"
 #include "scenes/UiElements.h"
 
 #include <algorithm>
@@ -78,7 +79,14 @@ constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 0.75f};
 constexpr Color kLineColour{0.9f, 0.9f, 0.95f, 0.9f};
 constexpr Color kHoopColour{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
-constexpr Color kFingerColour{1, 1, 1, 0.85f};
+constexpr Color kFingerColour{1, 1, 1, 1};
+constexpr Color kFingerShadowColour{0, 0, 0, 0.4f};
+constexpr Vec2 kFingerSize{140, 210};
+constexpr Vec2 kFingerShadowOffset{10, -12};
+// Beside the hand, level with the finger, clear of the ball and of the bottom row.
+constexpr Vec2 kSwipeCaptionSize{340, 70};
+constexpr Vec2 kSwipeCaptionAt{265, 40};
+constexpr int kSwipeCaptionFontSize = 46;
 
 engine::AnimationClip Fade(float from, float to) {
     engine::AnimationClip clip;
@@ -184,9 +192,16 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     hud.gameInfoTransform = &Element(scene, "TutorialLayer", &canvas,
                                      {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight});
     GameObject& finger = scene.CreateTemplate("TutorialFinger");
-    // The pivot is the fingertip, at the top of the icon.
-    finger.AddComponent<engine::RectTransform>(Vec2{70, 110}, kUiMiddle, Vec2{0.5f, 1.0f});
-    Picture(finger, kFingerColour);
+    // The pivot is the fingertip, at the top of the icon. The hand, its
+    // shadow and the caption are children, drawn in that order.
+    finger.AddComponent<engine::RectTransform>(kFingerSize, kUiMiddle, Vec2{0.5f, 1.0f});
+    Picture(Element(scene, "TutorialFingerShadow", &finger, kFingerSize, kFingerShadowOffset), kFingerShadowColour);
+    Picture(Element(scene, "TutorialFingerHand", &finger, kFingerSize), kFingerColour);
+    engine::Text& caption =
+        Label(scene, "txSwipeUp", finger, kSwipeCaptionSize, kSwipeCaptionAt, "", kSwipeCaptionFontSize, true);
+    auto& language = caption.gameObject().AddComponent<LanguageCaption>();
+    language.english = "Swipe up";
+    language.japanese = "上にスワイプ";
     hud.fingerPrefab = &finger;
 
     return hud;

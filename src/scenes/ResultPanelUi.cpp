@@ -86,10 +86,6 @@ std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Spri
     sprite->shape = shape;
     return sprite;
 }
-std::shared_ptr<const engine::Sprite> PanelSprite() {
-    static const auto sprite = ShapeSprite("Card", engine::Sprite::Shape::RoundedPanel);
-    return sprite;
-}
 std::shared_ptr<const engine::Sprite> CircleSprite() {
     static const auto sprite = ShapeSprite("Circle", engine::Sprite::Shape::Circle);
     return sprite;
@@ -193,7 +189,7 @@ ResultPanelUi::Built ResultPanelUi::Build(engine::Scene& scene, GameObject& canv
     auto& panel = panelObject.AddComponent<GameResultPanel>();
 
     GameObject& box = Element(scene, "ResultBox", &panelObject, kBoxSize);
-    Picture(box, kBoxColour).sprite = PanelSprite();
+    Picture(box, kBoxColour);
     if (layout) {
         auto& rect = *box.GetComponent<engine::RectTransform>();
         layout->Add(rect, {kUiMiddle, {0, 0}, 1.0f}, {kUiMiddle, {0, 0}, kLandscapeScale});

@@ -6,6 +6,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
+#include "engine/HostMessageRouter.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 
@@ -150,6 +151,35 @@ TEST_P(HudPicture, MarqueeScrollsOnOneLineInItsOwnRow) {
             EXPECT_LT(overlap.width * overlap.height, 1.0f) << other->gameObject().name() << " is in the marquee's row";
         }
         Run(1.0);
+    }
+}
+
+TEST_P(HudPicture, TutorialFingerStandsOutWithItsCaptionInBothLanguages) {
+    engine::GameObject* finger = engine().scene().Find("TutorialFinger");
+    ASSERT_NE(finger, nullptr) << "a first-time player sees no finger";
+    engine::GameObject* caption = engine().scene().Find("txSwipeUp");
+    ASSERT_NE(caption, nullptr);
+    const Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    for (const char* country : {"US", "JP"}) {
+        SCOPED_TRACE(country);
+        engine().host().queue().Post({"OrvaneFunctionCaller", "setCountry", country});
+        Run(engine().FixedFrameTime());
+        // The finger slides on, so its boxes are read anew.
+        const Rect hand = ScreenRectOf("TutorialFingerHand");
+        const Rect words = ScreenRectOf("txSwipeUp");
+        const Rect seen = Intersection(words, screen);
+        EXPECT_NEAR(seen.width * seen.height, words.width * words.height, 1.0f) << "the caption leaves the screen";
+        const std::string& text = caption->GetComponent<engine::Text>()->text();
+        EXPECT_EQ(text, std::string(country) == "JP" ? "上にスワイプ" : "Swipe up");
+        const Picture with = Redraw(std::string("finger-") + country);
+        finger->SetActive(false);
+        const Picture without = Redraw(std::string("no-finger-") + country);
+        finger->SetActive(true);
+        // The hand covers a good part of its box whatever is behind it, and the caption is drawn.
+        EXPECT_GT(with.CountDifferent(without, hand, 60), static_cast<int>(hand.width * hand.height * 0.3f));
+        EXPECT_GT(with.CountDifferent(without, words, 60), static_cast<int>(words.width * words.height * 0.04f));
+        const InkRows ink = RowsWithInk(with, words, WhiteInk);
+        EXPECT_GE(static_cast<float>(ink.height()), 0.014f * longerSide()) << "the caption is too small";
     }
 }
 
