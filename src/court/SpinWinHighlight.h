@@ -1,11 +1,13 @@
 #pragma once
 // Celebrates the cell a spin stopped on: on the frame the spinner stops
 // spinning (the bonus goes to the result panel then), the highlight block it
-// is placed on plays its animator state "Win" once. Presentation only: it
+// is placed on plays its animator state "Win" once, with the win sound; while
+// it spins, every step onto the next cell ticks. Presentation only: it
 // reads the spinner and touches nothing the spin depends on.
 // Main thread, frame tick.
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 
 class SpinnerManager;
 
@@ -20,4 +22,5 @@ protected:
 
 private:
     bool wasSpinning_ = false;
+    engine::Vec3 lastPosition_{0, 0, 0};
 };

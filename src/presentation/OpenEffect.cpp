@@ -5,5 +5,6 @@
 
 void OpenEffect::OnEnable() {
     if (auto* animator = GetComponent<engine::Animator>()) animator->Play(kOpenState);
+    if (!playSound) return;
     if (auto* sound = SoundManager::Instance()) sound->PopUpsSoundEvent();
 }

@@ -1,23 +1,30 @@
 #include "scenes/CourtHud.h"
 
 #include "court/GameSystem.h"
+#include "court/NewBestBanner.h"
 #include "court/ScoreManager.h"
 #include "court/ShootResultManager.h"
 #include "court/TutorialManager.h"
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
 #include "engine/CanvasGroup.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "presentation/AspectLayout.h"
 #include "presentation/LanguageCaption.h"
+#include "presentation/OpenEffect.h"
+#include "presentation/PopOnChange.h"
+#include "presentation/RiseAndFade.h"
 #include "scenes/UiElements.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace scenes {
@@ -79,13 +86,21 @@ constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 0.75f};
 constexpr Color kLineColour{0.9f, 0.9f, 0.95f, 0.9f};
 constexpr Color kHoopColour{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
+constexpr Color kGemColour{0.3f, 0.85f, 1.0f, 1};
+constexpr Vec2 kAdderGemSize{64, 64};
+constexpr float kAdderGemX = -130.0f;
+constexpr Vec2 kNewBestSize{720, 150};
+constexpr float kNewBestY = 250.0f;
+constexpr Color kNewBestColour{1.0f, 0.78f, 0.15f, 1};
+constexpr Color kNewBestInk{0.25f, 0.12f, 0.02f, 1};
 constexpr Color kFingerColour{1, 1, 1, 1};
 constexpr Color kFingerShadowColour{0, 0, 0, 0.4f};
 constexpr Vec2 kFingerSize{140, 210};
 constexpr Vec2 kFingerShadowOffset{10, -12};
+constexpr Vec2 kHandOffset{15, -75};
 // Beside the hand, level with the finger, clear of the ball and of the bottom row.
 constexpr Vec2 kSwipeCaptionSize{340, 70};
-constexpr Vec2 kSwipeCaptionAt{265, 40};
+constexpr Vec2 kSwipeCaptionAt{280, 60};
 constexpr int kSwipeCaptionFontSize = 46;
 
 engine::AnimationClip Fade(float from, float to) {
@@ -150,6 +165,39 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
     return map;
 }
 
+std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Sprite::Shape shape) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->shape = shape;
+    return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> GemSprite() {
+    static const auto sprite = ShapeSprite("Gem", engine::Sprite::Shape::Gem);
+    return sprite;
+}
+
+// The "New best!" banner over the court, shown by NewBestBanner when a run
+// ends above the best score.
+void BuildNewBest(engine::Scene& scene, GameObject& canvas) {
+    GameObject& layer = Element(scene, "NewBestLayer", &canvas, {0, 0});
+    GameObject& banner = Element(scene, "NewBest", &layer, kNewBestSize, {0, kNewBestY});
+    Picture(banner, kNewBestColour).sprite = ShapeSprite("Banner", engine::Sprite::Shape::RoundedPanel);
+    auto& animator = banner.AddComponent<engine::Animator>();
+    engine::AnimationClip pop;
+    pop.length = 0.3f;
+    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
+        pop.tracks.push_back({axis, "", {{0.0f, 0.6f}, {0.18f, 1.1f}, {0.3f, 1.0f}}});
+    animator.AddState(OpenEffect::kOpenState, pop);
+    banner.AddComponent<OpenEffect>().playSound = false;  // the banner has a sound of its own
+    engine::Text& text = Label(scene, "txNewBest", banner, kNewBestSize, {0, 0}, "", 84, true);
+    text.color = kNewBestInk;
+    auto& language = text.gameObject().AddComponent<LanguageCaption>();
+    language.english = "New best!";
+    language.japanese = "ベスト更新！";
+    layer.AddComponent<NewBestBanner>().banner = &banner;
+}
+
 }  // namespace
 
 CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec3 hoopPosition) {
@@ -157,6 +205,8 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
 
     GameObject& board = AnchoredElement(scene, "txScoreOnBoard", &canvas, kScoreSize, kTopCentre, {0, kScoreY});
     hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), kScoreFontSize, true);
+    hud.txScoreOnBoard->shrinkToFit = true;  // "MISS" stays inside the box
+    board.AddComponent<PopOnChange>();
 
     GameObject& best =
         AnchoredElement(scene, "txBestScore", &canvas, kBestScoreSize, kTopCentre, {0, kBestScoreY});
@@ -168,6 +218,9 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     GameObject& adder = scene.CreateTemplate("txAdder");
     adder.AddComponent<engine::RectTransform>(kEntryPanelSize);
     AddText(adder, "+0", 84, true).color = {1.0f, 0.85f, 0.2f, 1};
+    adder.AddComponent<engine::CanvasGroup>();
+    adder.AddComponent<RiseAndFade>().lifetime = ShootResultManager::kAdderLifetime;
+    Picture(Element(scene, "AdderGem", &adder, kAdderGemSize, {kAdderGemX, 0}), kGemColour).sprite = GemSprite();
     hud.txAdderPrefab = &adder;
 
     GameObject& info =
@@ -192,11 +245,14 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     hud.gameInfoTransform = &Element(scene, "TutorialLayer", &canvas,
                                      {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight});
     GameObject& finger = scene.CreateTemplate("TutorialFinger");
-    // The pivot is the fingertip, at the top of the icon. The hand, its
-    // shadow and the caption are children, drawn in that order.
+    // The pivot is the point the tutorial places, at the top of the icon;
+    // the hand hangs a little below and right of it, so its fingertip
+    // touches the ball's lower edge and the ball stays in sight. The hand,
+    // its shadow and the caption are children, drawn in that order.
     finger.AddComponent<engine::RectTransform>(kFingerSize, kUiMiddle, Vec2{0.5f, 1.0f});
-    Picture(Element(scene, "TutorialFingerShadow", &finger, kFingerSize, kFingerShadowOffset), kFingerShadowColour);
-    Picture(Element(scene, "TutorialFingerHand", &finger, kFingerSize), kFingerColour);
+    Picture(Element(scene, "TutorialFingerShadow", &finger, kFingerSize, kHandOffset + kFingerShadowOffset),
+            kFingerShadowColour);
+    Picture(Element(scene, "TutorialFingerHand", &finger, kFingerSize, kHandOffset), kFingerColour);
     engine::Text& caption =
         Label(scene, "txSwipeUp", finger, kSwipeCaptionSize, kSwipeCaptionAt, "", kSwipeCaptionFontSize, true);
     auto& language = caption.gameObject().AddComponent<LanguageCaption>();
@@ -204,6 +260,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     language.japanese = "上にスワイプ";
     hud.fingerPrefab = &finger;
 
+    BuildNewBest(scene, canvas);
     return hud;
 }
 
