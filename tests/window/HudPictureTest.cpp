@@ -4,6 +4,7 @@
 // row of its own.
 #include "window/CourtWindowFixture.h"
 
+#include "court/ScoreManager.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/HostMessageRouter.h"
@@ -181,6 +182,35 @@ TEST_P(HudPicture, TutorialFingerStandsOutWithItsCaptionInBothLanguages) {
         const InkRows ink = RowsWithInk(with, words, WhiteInk);
         EXPECT_GE(static_cast<float>(ink.height()), 0.014f * longerSide()) << "the caption is too small";
     }
+}
+
+TEST_P(HudPicture, ARunAboveTheBestShowsNewBestAndMissInsideTheScoreBox) {
+    auto* score = ScoreManager::Instance();
+    ASSERT_NE(score, nullptr);
+    score->AddScore(3);
+    Run(0.5);
+    score->ResetScore();  // the run ends above the stored best of 0
+    Run(0.4);             // past the scoreboard's pop and the banner's scale-in
+    auto* board = engine().scene().Find("txScoreOnBoard")->GetComponent<engine::Text>();
+    ASSERT_EQ(board->text(), "MISS");
+    engine::GameObject* banner = engine().scene().Find("NewBest");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->activeInHierarchy()) << "no \"New best!\" banner";
+
+    const Picture with = Redraw("miss");
+    board->SetEnabled(false);
+    const Picture without = Redraw("no-miss");
+    board->SetEnabled(true);
+    const Rect box = ScreenRectOf("txScoreOnBoard");
+    const Rect all{0, 0, static_cast<float>(with.width()), static_cast<float>(with.height())};
+    const int drawn = with.CountDifferent(without, all, 90);
+    const Rect grown{box.x - 2, box.y - 2, box.width + 4, box.height + 4};
+    EXPECT_GT(drawn, 50) << "\"MISS\" is not drawn";
+    EXPECT_EQ(with.CountDifferent(without, grown, 90), drawn) << "\"MISS\" spills out of the score box";
+    EXPECT_EQ(with.CountDifferent(without, ScreenRectOf("HpPanel"), 90), 0) << "\"MISS\" runs into the HP panel";
+    // Still big: "MISS" is shrunk to the box, not to nothing.
+    const InkRows ink = RowsThatDiffer(with, without);
+    EXPECT_GE(static_cast<float>(ink.height()), 0.03f * longerSide());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPicture,
