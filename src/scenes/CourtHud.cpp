@@ -52,7 +52,7 @@ constexpr Vec2 kBestScoreSize{360, 64};
 constexpr float kBestScoreY = -292.0f;
 constexpr int kBestScoreFontSize = 48;
 constexpr Vec2 kEntryPanelSize{400, 110};
-constexpr float kEntryPanelY = -470.0f;
+constexpr float kEntryPanelY = -500.0f;
 // The marquee's row, under the top band (its text comes from PresentationSetup).
 constexpr float kMarqueeRowY = -372.0f;
 // Landscape: the middle column belongs to the hoop, so the scoreboard's
@@ -89,6 +89,7 @@ constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
 constexpr Color kGemColour{0.3f, 0.85f, 1.0f, 1};
 constexpr Vec2 kAdderGemSize{64, 64};
 constexpr float kAdderGemX = -130.0f;
+constexpr float kAdderRiseSpeed = 80.0f;
 constexpr Vec2 kNewBestSize{720, 150};
 constexpr float kNewBestY = 250.0f;
 constexpr Color kNewBestColour{1.0f, 0.78f, 0.15f, 1};
@@ -206,7 +207,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     GameObject& board = AnchoredElement(scene, "txScoreOnBoard", &canvas, kScoreSize, kTopCentre, {0, kScoreY});
     hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), kScoreFontSize, true);
     hud.txScoreOnBoard->shrinkToFit = true;  // "MISS" stays inside the box
-    board.AddComponent<PopOnChange>();
+    board.AddComponent<PopOnChange>().peak = 1.15f;  // popped, "MISS" still clears the HP panel
 
     GameObject& best =
         AnchoredElement(scene, "txBestScore", &canvas, kBestScoreSize, kTopCentre, {0, kBestScoreY});
@@ -219,7 +220,9 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     adder.AddComponent<engine::RectTransform>(kEntryPanelSize);
     AddText(adder, "+0", 84, true).color = {1.0f, 0.85f, 0.2f, 1};
     adder.AddComponent<engine::CanvasGroup>();
-    adder.AddComponent<RiseAndFade>().lifetime = ShootResultManager::kAdderLifetime;
+    auto& rise = adder.AddComponent<RiseAndFade>();
+    rise.lifetime = ShootResultManager::kAdderLifetime;
+    rise.speed = kAdderRiseSpeed;  // ends just under the marquee's row
     Picture(Element(scene, "AdderGem", &adder, kAdderGemSize, {kAdderGemX, 0}), kGemColour).sprite = GemSprite();
     hud.txAdderPrefab = &adder;
 
