@@ -5,6 +5,7 @@
 #include "court/CameraControl.h"
 #include "court/GameResultPanel.h"
 #include "court/GameSystem.h"
+#include "court/NetSwing.h"
 #include "court/ScoreManager.h"
 #include "court/ShootResultManager.h"
 #include "court/TouchManager.h"
@@ -158,6 +159,7 @@ void CourtScene::Build(engine::Engine& engine, const GameSettings& settings) {
     if (settings.variant == Variant::ResultPanel)
         results.gameResultPanel =
             ResultPanelUi::Build(scene, canvasObject, presentation.localization, &layout).panel;
+    if (auto* net = scene.Find("Net")) net->AddComponent<NetSwing>();
     BuildProps(scene);
     BuildCeiling(scene);
     if (settings.framework == Framework::ExceptScript) ExceptScriptSetup::Build(engine, settings, canvasObject);
