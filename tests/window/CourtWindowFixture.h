@@ -1,8 +1,9 @@
 #pragma once
 // The court scene running in-process in a real window with the GL renderer,
 // at the default 540x960 unless a test sets window_config_ first. Needs a
-// display (CI runs under xvfb-run with Mesa's software renderer); without one every test skips. Frames run at the fixed
-// frame time, so what is on screen follows the model exactly.
+// display (CI runs under xvfb-run with Mesa's software renderer); without
+// one every test skips. Frames run at the fixed frame time, so what is on
+// screen follows the model exactly.
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
