@@ -155,9 +155,11 @@ void FlickItemHandler::OnCollisionEnter(const engine::Collision& collision) {
             OnFloor();
             break;
         case ContactKind::Ring:
+            touchedHoop_ = true;
             if (auto* sound = SoundManager::Instance()) sound->RingHittingSoundEvent();
             break;
         case ContactKind::Board:
+            touchedHoop_ = true;
             if (auto* sound = SoundManager::Instance()) sound->BoardHittingSoundEvent();
             mbbackboard = false;
             ctx().log().Write("Board");
@@ -184,6 +186,9 @@ void FlickItemHandler::OnTriggerEnter(engine::Collider& other) {
         scene().Instantiate(*particleGoal, at, engine::Quat{1, 0, 0, 0});
     }
     if (isBonusBall) point = 5;
+    if (!touchedHoop_) {
+        if (auto* sound = SoundManager::Instance()) sound->DirectScoreSoundEvent();
+    }
     Judge(true);
 }
 

@@ -63,6 +63,9 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    // Whether the ball met the ring or the board before the net: a goal
+    // without (a swish) gets the net's own sound.
+    bool touchedHoop_ = false;
     // Result-panel variant, first ball: false when the throw is refused for
     // want of HP (a dialog has been asked for instead).
     bool SpendLifeForFirstBall();

@@ -68,6 +68,7 @@ void ShootResultManager::Goal(int point) {
 
 void ShootResultManager::Miss() {
     ctx().log().Write("Miss");
+    if (auto* sound = SoundManager::Instance()) sound->SessionOverSoundEvent();
     auto* score = ScoreManager::Instance();
     if (GameSystem::IsClassicVersion()) {
         // Bound to the controller of this moment, as the resume will find it.

@@ -76,6 +76,8 @@ public:
     void resetUI();
     // Captions from the active language.
     void localizedSetup();
+    // From the video's completion until the bonus is handed to the panel.
+    bool isSpinning() const { return spinning_; }
 
 protected:
     void Awake() override;

@@ -8,8 +8,10 @@ namespace engine {
 
 float Canvas::scaleFactor() const {
     const Engine& e = ctx();
-    const float s = std::min(static_cast<float>(e.screenWidth()) / kReferenceWidth,
-                             static_cast<float>(e.screenHeight()) / kReferenceHeight);
+    const float w = static_cast<float>(e.screenWidth());
+    const float h = static_cast<float>(e.screenHeight());
+    const float s = w > h ? std::min(w / kReferenceHeight, h / kReferenceWidth)
+                          : std::min(w / kReferenceWidth, h / kReferenceHeight);
     // A zero or negative screen would turn every rectangle into infinities.
     return s > 0.0f ? s : 1.0f;
 }

@@ -2,6 +2,9 @@
 // The root of a user-interface tree. Its rectangle covers the screen: canvas
 // units are screen pixels divided by scaleFactor() = min(W / 1080, H / 1920),
 // so the 1080x1920 reference always fits and anchors reach the screen edges.
+// A landscape screen (wider than tall) fits the reference turned on its side,
+// min(W / 1920, H / 1080), so the interface keeps the size it has on a
+// portrait screen of the same width instead of shrinking to the height.
 // Canvases draw in sortingOrder (then creation order), their elements
 // depth-first, later siblings on top.
 #include "engine/Component.h"

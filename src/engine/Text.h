@@ -17,6 +17,9 @@ public:
     int fontSize = 48;  // canvas units
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // Drawn smaller when a line would be wider than the rectangle, instead of
+    // wrapping or spilling over (a scoreboard's "MISS").
+    bool shrinkToFit = false;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

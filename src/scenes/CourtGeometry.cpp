@@ -88,7 +88,7 @@ void BuildFloor(engine::Scene& scene, GameObject& root) {
 }
 
 // Walls on every side, the stands behind the throwers and the speaker high
-// above the hoop: a ball that leaves the floor still ends on a floor-kind
+// on the wall behind the hoop: a ball that leaves the floor still ends on a floor-kind
 // collider. One compound collider holds them all, since every static
 // collider costs a pose and bounds update each physics step.
 void BuildEnclosure(engine::Scene& scene, GameObject& root) {
@@ -108,8 +108,9 @@ void BuildEnclosure(engine::Scene& scene, GameObject& root) {
         {"WallFront", {0, wallY, C::kCourtFront + t + gap}, endHalf, wall},
         {"WallLeft", {-C::kCourtHalfWidth - t, wallY, midZ}, sideHalf, wall},
         {"WallRight", {C::kCourtHalfWidth + t, wallY, midZ}, sideHalf, wall},
-        // Out of any throw's reach; floor-kind all the same.
-        {"MainSpeaker", {0, 9.5f, 1.5f}, {0.6f, 0.5f, 0.4f}, {0.1f, 0.1f, 0.1f, 1}},
+        // On the wall behind the hoop, high and to the side: out of any
+        // throw's reach and of the view over the scoreboard; floor-kind all the same.
+        {"MainSpeaker", {-8.5f, 8.3f, C::kCourtFront + gap - 0.4f}, {0.5f, 0.7f, 0.4f}, {0.1f, 0.1f, 0.1f, 1}},
     }};
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Compound;
@@ -121,6 +122,11 @@ void BuildEnclosure(engine::Scene& scene, GameObject& root) {
         o.transform().SetPosition(C::kHoopPosition + p.centre);
         Draw(o, engine::meshes::Box(p.half), C::Paint(p.colour.r, p.colour.g, p.colour.b));
     }
+    // The speaker's cone, facing the court.
+    auto& cone = scene.CreateObject("SpeakerCone", scene.Find("MainSpeaker"));
+    cone.transform().SetPosition(C::kHoopPosition + parts[4].centre + Vec3{0, -0.15f, -parts[4].half.z - 0.01f});
+    cone.transform().SetLocalEulerAngles({90, 0, 0});
+    Draw(cone, engine::meshes::Cylinder(0.35f, 0.02f, 24), C::Paint(0.35f, 0.35f, 0.38f));
 }
 
 // The ring's collider: short capsules around the circle, overlapping at

@@ -1,21 +1,30 @@
 #include "scenes/CourtHud.h"
 
 #include "court/GameSystem.h"
+#include "court/NewBestBanner.h"
 #include "court/ScoreManager.h"
 #include "court/ShootResultManager.h"
 #include "court/TutorialManager.h"
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
 #include "engine/CanvasGroup.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "presentation/AspectLayout.h"
+#include "presentation/LanguageCaption.h"
+#include "presentation/OpenEffect.h"
+#include "presentation/PopOnChange.h"
+#include "presentation/RiseAndFade.h"
 #include "scenes/UiElements.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace scenes {
@@ -27,20 +36,39 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Layout, in canvas units of the 1080x1920 reference. The middle column
-// of the screen belongs to the hoop and the ball: the scoreboard and the gem
-// text stay above the backboard, the game-information panel in the top-left
-// corner.
+// Layout, in canvas units of the 1080x1920 reference (a landscape screen
+// lays the same units out across 1920x1080). The top band holds the HUD in
+// rows that never share space: the game-information panel in the top-left
+// corner, the counters in the top-right one, the scoreboard and the best
+// score in the middle column, and under all of them the marquee's row
+// (PresentationSetup), which runs the full width. The floating gem text
+// rises from just below that row, above the backboard.
 constexpr Vec2 kTopCentre{0.5f, 1.0f};
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kScoreSize{360, 200};
-constexpr float kScoreY = -190.0f;
-constexpr float kBestScoreY = -330.0f;
-constexpr float kEntryPanelY = -440.0f;
-constexpr Vec2 kInfoPanelSize{320, 380};
+constexpr Vec2 kScoreSize{360, 180};
+constexpr float kScoreY = -170.0f;
+constexpr int kScoreFontSize = 150;
+constexpr Vec2 kBestScoreSize{360, 64};
+constexpr float kBestScoreY = -292.0f;
+constexpr int kBestScoreFontSize = 48;
+constexpr Vec2 kEntryPanelSize{400, 110};
+constexpr float kEntryPanelY = -500.0f;
+// The marquee's row, under the top band (its text comes from PresentationSetup).
+constexpr float kMarqueeRowY = -372.0f;
+// Landscape: the middle column belongs to the hoop, so the scoreboard's
+// column moves under the information panel and the marquee to the bottom.
+constexpr Vec2 kBottomCentre{0.5f, 0.0f};
+constexpr float kSideColumnX = 190.0f;
+constexpr float kSideScoreY = -430.0f;
+constexpr float kSideBestY = -552.0f;
+constexpr Vec2 kSideEntry{230.0f, -660.0f};
+constexpr float kBottomRowY = 50.0f;
+constexpr Vec2 kInfoPanelSize{320, 300};
 constexpr Vec2 kInfoPanelCorner{30, -30};
-constexpr float kBallTypeY = 150.0f;
-constexpr Vec2 kMapBox{280, 270};  // the map graphic fits this box inside the panel
+constexpr Vec2 kBallTypeSize{300, 50};
+constexpr float kBallTypeY = 118.0f;
+constexpr int kBallTypeFontSize = 36;
+constexpr Vec2 kMapBox{280, 220};  // the map graphic fits this box inside the panel
 constexpr float kMapBoxY = -30.0f;
 constexpr float kMapMargin = 30.0f;
 constexpr float kDotSize = 5.0f;
@@ -58,7 +86,23 @@ constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 0.75f};
 constexpr Color kLineColour{0.9f, 0.9f, 0.95f, 0.9f};
 constexpr Color kHoopColour{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
-constexpr Color kFingerColour{1, 1, 1, 0.85f};
+constexpr Color kGemColour{0.3f, 0.85f, 1.0f, 1};
+constexpr Vec2 kAdderGemSize{64, 64};
+constexpr float kAdderGemX = -130.0f;
+constexpr float kAdderRiseSpeed = 80.0f;
+constexpr Vec2 kNewBestSize{720, 150};
+constexpr float kNewBestY = 250.0f;
+constexpr Color kNewBestColour{1.0f, 0.78f, 0.15f, 1};
+constexpr Color kNewBestInk{0.25f, 0.12f, 0.02f, 1};
+constexpr Color kFingerColour{1, 1, 1, 1};
+constexpr Color kFingerShadowColour{0, 0, 0, 0.4f};
+constexpr Vec2 kFingerSize{140, 210};
+constexpr Vec2 kFingerShadowOffset{10, -12};
+constexpr Vec2 kHandOffset{15, -75};
+// Beside the hand, level with the finger, clear of the ball and of the bottom row.
+constexpr Vec2 kSwipeCaptionSize{340, 70};
+constexpr Vec2 kSwipeCaptionAt{280, 60};
+constexpr int kSwipeCaptionFontSize = 46;
 
 engine::AnimationClip Fade(float from, float to) {
     engine::AnimationClip clip;
@@ -122,23 +166,64 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
     return map;
 }
 
+std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Sprite::Shape shape) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->shape = shape;
+    return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> GemSprite() {
+    static const auto sprite = ShapeSprite("Gem", engine::Sprite::Shape::Gem);
+    return sprite;
+}
+
+// The "New best!" banner over the court, shown by NewBestBanner when a run
+// ends above the best score.
+void BuildNewBest(engine::Scene& scene, GameObject& canvas) {
+    GameObject& layer = Element(scene, "NewBestLayer", &canvas, {0, 0});
+    GameObject& banner = Element(scene, "NewBest", &layer, kNewBestSize, {0, kNewBestY});
+    Picture(banner, kNewBestColour).sprite = ShapeSprite("Banner", engine::Sprite::Shape::RoundedPanel);
+    auto& animator = banner.AddComponent<engine::Animator>();
+    engine::AnimationClip pop;
+    pop.length = 0.3f;
+    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
+        pop.tracks.push_back({axis, "", {{0.0f, 0.6f}, {0.18f, 1.1f}, {0.3f, 1.0f}}});
+    animator.AddState(OpenEffect::kOpenState, pop);
+    banner.AddComponent<OpenEffect>().playSound = false;  // the banner has a sound of its own
+    engine::Text& text = Label(scene, "txNewBest", banner, kNewBestSize, {0, 0}, "", 84, true);
+    text.color = kNewBestInk;
+    auto& language = text.gameObject().AddComponent<LanguageCaption>();
+    language.english = "New best!";
+    language.japanese = "ベスト更新！";
+    layer.AddComponent<NewBestBanner>().banner = &banner;
+}
+
 }  // namespace
 
 CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec3 hoopPosition) {
     Elements hud;
 
     GameObject& board = AnchoredElement(scene, "txScoreOnBoard", &canvas, kScoreSize, kTopCentre, {0, kScoreY});
-    hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), 150, true);
+    hud.txScoreOnBoard = &AddText(board, ScoreManager::FormatScore(0), kScoreFontSize, true);
+    hud.txScoreOnBoard->shrinkToFit = true;  // "MISS" stays inside the box
+    board.AddComponent<PopOnChange>().peak = 1.15f;  // popped, "MISS" still clears the HP panel
 
-    GameObject& best = AnchoredElement(scene, "txBestScore", &canvas, {800, 80}, kTopCentre, {0, kBestScoreY});
-    hud.txBestScore = &AddText(best, "0", 52);
+    GameObject& best =
+        AnchoredElement(scene, "txBestScore", &canvas, kBestScoreSize, kTopCentre, {0, kBestScoreY});
+    hud.txBestScore = &AddText(best, "0", kBestScoreFontSize);
 
     hud.entryPanelTransform =
-        &AnchoredElement(scene, "EntryPanel", &canvas, {400, 120}, kTopCentre, {0, kEntryPanelY});
+        &AnchoredElement(scene, "EntryPanel", &canvas, kEntryPanelSize, kTopCentre, {0, kEntryPanelY});
 
     GameObject& adder = scene.CreateTemplate("txAdder");
-    adder.AddComponent<engine::RectTransform>(Vec2{400, 120});
+    adder.AddComponent<engine::RectTransform>(kEntryPanelSize);
     AddText(adder, "+0", 84, true).color = {1.0f, 0.85f, 0.2f, 1};
+    adder.AddComponent<engine::CanvasGroup>();
+    auto& rise = adder.AddComponent<RiseAndFade>();
+    rise.lifetime = ShootResultManager::kAdderLifetime;
+    rise.speed = kAdderRiseSpeed;  // ends just under the marquee's row
+    Picture(Element(scene, "AdderGem", &adder, kAdderGemSize, {kAdderGemX, 0}), kGemColour).sprite = GemSprite();
     hud.txAdderPrefab = &adder;
 
     GameObject& info =
@@ -149,7 +234,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     animator.AddState("GameInfoHide", Fade(1, 0));
     hud.gameInfoPanel = &info;
 
-    hud.txBallType = &Label(scene, "txBallType", info, {300, 60}, {0, kBallTypeY}, "2-Point Shot", 44, true);
+    hud.txBallType = &Label(scene, "txBallType", info, kBallTypeSize, {0, kBallTypeY}, "2-Point Shot", kBallTypeFontSize, true);
 
     hud.courtMap = &BuildCourtMap(scene, info, hoopPosition, hud.curPosTransform);
 
@@ -163,12 +248,33 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     hud.gameInfoTransform = &Element(scene, "TutorialLayer", &canvas,
                                      {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight});
     GameObject& finger = scene.CreateTemplate("TutorialFinger");
-    // The pivot is the fingertip, at the top of the icon.
-    finger.AddComponent<engine::RectTransform>(Vec2{70, 110}, kUiMiddle, Vec2{0.5f, 1.0f});
-    Picture(finger, kFingerColour);
+    // The pivot is the point the tutorial places, at the top of the icon;
+    // the hand hangs a little below and right of it, so its fingertip
+    // touches the ball's lower edge and the ball stays in sight. The hand,
+    // its shadow and the caption are children, drawn in that order.
+    finger.AddComponent<engine::RectTransform>(kFingerSize, kUiMiddle, Vec2{0.5f, 1.0f});
+    Picture(Element(scene, "TutorialFingerShadow", &finger, kFingerSize, kHandOffset + kFingerShadowOffset),
+            kFingerShadowColour);
+    Picture(Element(scene, "TutorialFingerHand", &finger, kFingerSize, kHandOffset), kFingerColour);
+    engine::Text& caption =
+        Label(scene, "txSwipeUp", finger, kSwipeCaptionSize, kSwipeCaptionAt, "", kSwipeCaptionFontSize, true);
+    auto& language = caption.gameObject().AddComponent<LanguageCaption>();
+    language.english = "Swipe up";
+    language.japanese = "上にスワイプ";
     hud.fingerPrefab = &finger;
 
+    BuildNewBest(scene, canvas);
     return hud;
+}
+
+void CourtHud::LayOut(AspectLayout& layout, const Elements& hud, engine::RectTransform* marqueeRow) {
+    using P = AspectLayout::Placement;
+    const auto rect = [](engine::Component* c) { return c->GetComponent<engine::RectTransform>(); };
+    layout.Add(*rect(hud.txScoreOnBoard), P{kTopCentre, {0, kScoreY}}, P{kTopLeft, {kSideColumnX, kSideScoreY}});
+    layout.Add(*rect(hud.txBestScore), P{kTopCentre, {0, kBestScoreY}}, P{kTopLeft, {kSideColumnX, kSideBestY}});
+    layout.Add(*hud.entryPanelTransform->GetComponent<engine::RectTransform>(), P{kTopCentre, {0, kEntryPanelY}},
+               P{kTopLeft, kSideEntry});
+    if (marqueeRow) layout.Add(*marqueeRow, P{kTopCentre, {0, kMarqueeRowY}}, P{kBottomCentre, {0, kBottomRowY}});
 }
 
 void CourtHud::Wire(const Elements& hud, GameSystem& game, ScoreManager& score, ShootResultManager& results,

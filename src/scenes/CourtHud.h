@@ -16,6 +16,7 @@ class Scene;
 class Text;
 }  // namespace engine
 
+class AspectLayout;
 class GameSystem;
 class ScoreManager;
 class ShootResultManager;
@@ -41,6 +42,13 @@ public:
     };
 
     static Elements Build(engine::Scene& scene, engine::GameObject& canvas, engine::Vec3 hoopPosition);
+
+    // Registers the top band's placements for portrait and landscape screens:
+    // a landscape screen keeps the corners, moves the scoreboard, the best
+    // score and the gem text into the left column under the information
+    // panel, and gives the marquee's row (`marqueeRow`, may be null) the
+    // bottom edge, so the hoop stays clear.
+    static void LayOut(AspectLayout& layout, const Elements& hud, engine::RectTransform* marqueeRow);
 
     // Sets the elements into the court components that show them.
     static void Wire(const Elements& hud, GameSystem& game, ScoreManager& score,

@@ -1,5 +1,6 @@
 #include "scenes/HostPanels.h"
 
+#include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -22,6 +23,7 @@
 #include "host/PopupManager.h"
 #include "presentation/CountryIndex.h"
 #include "presentation/FadeInOutEffect.h"
+#include "presentation/OpenEffect.h"
 #include "presentation/SpriteToBeLocalized.h"
 #include "presentation/TextToBeLocalized.h"
 #include "scenes/UiElements.h"
@@ -44,7 +46,6 @@ using quillfern::gamename::PopupManager;
 
 // Canvas units against the 1080x1920 reference.
 constexpr Vec2 kTopRight{1, 1};
-constexpr Vec2 kFullScreen{1080, 1920};
 // Both counters stand in the top-right column; the court's information
 // panel takes the top-left corner.
 constexpr Vec2 kCounterSize{280, 100};
@@ -53,6 +54,7 @@ constexpr float kMargin = 30.0f;
 constexpr int kOverlaySortingOrder = 100;
 constexpr Vec2 kDialogSize{860, 640};
 constexpr ButtonStyle kButtonStyle{{420, 130}, 52};
+constexpr ButtonStyle kWatchButtonStyle{{640, 150}, 52};
 
 const Color kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
 const Color kDimColour{0, 0, 0, 0.6f};
@@ -91,7 +93,7 @@ quillfern::core::GemManager& BuildGems(engine::Scene& scene, GameObject& canvas,
     gems.txAmount = &Label(scene, "txAmount", panel, {210, 100}, {25, 0}, "0", 60);
 
     // Blocks the screen while a spending request waits for the host app.
-    GameObject& waiting = Element(scene, "GemWaitingPanel", &overlay, kFullScreen);
+    GameObject& waiting = Element(scene, "GemWaitingPanel", &overlay, kCoverScreen);
     Picture(waiting, kDimColour, true);
     auto& group = waiting.AddComponent<engine::CanvasGroup>();
     group.alpha = 0.0f;
@@ -104,14 +106,28 @@ quillfern::core::GemManager& BuildGems(engine::Scene& scene, GameObject& canvas,
     return gems;
 }
 
+// The dialog's box grows from 80% past full size and settles: 0.25 s.
+engine::AnimationClip ScaleIn() {
+    engine::AnimationClip clip;
+    clip.length = 0.25f;
+    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
+        clip.tracks.push_back({axis, "", {{0.0f, 0.8f}, {0.15f, 1.05f}, {0.25f, 1.0f}}});
+    clip.tracks.push_back({engine::AnimationTrack::Property::Alpha, "", {{0.0f, 0.0f}, {0.1f, 1.0f}}});
+    return clip;
+}
+
 // One no-HP dialog: a dimmed screen, a box with the localized "no HP" text
-// and a close button; `extra` adds what the dialog offers besides.
+// and a close button; `extra` adds what the dialog offers besides. Every
+// action is one labelled button; the box scales in as the dialog opens.
 GameObject& BuildDialog(engine::Scene& scene, GameObject& dialogs, std::string name,
                         const std::function<void(GameObject& box)>& extra) {
-    GameObject& dialog = Element(scene, std::move(name), &dialogs, kFullScreen);
+    GameObject& dialog = Element(scene, std::move(name), &dialogs, kCoverScreen);
     Picture(dialog, kDimColour, true);
     GameObject& box = Element(scene, "Box", &dialog, kDialogSize);
     Picture(box, kPanelColour, true);
+    box.AddComponent<engine::CanvasGroup>();
+    box.AddComponent<engine::Animator>().AddState(OpenEffect::kOpenState, ScaleIn());
+    box.AddComponent<OpenEffect>();
     auto& text = Label(scene, "txNoHp", box, {780, 160}, {0, 200}, "", 56);
     text.gameObject().AddComponent<TextToBeLocalized>().indexMapping = StringMapping::NoHpLeft;
     extra(box);
@@ -121,19 +137,19 @@ GameObject& BuildDialog(engine::Scene& scene, GameObject& dialogs, std::string n
 }
 
 DialogManager& BuildDialogs(engine::Scene& scene, GameObject& canvas) {
-    GameObject& dialogs = Element(scene, "Dialogs", &canvas, kFullScreen);
+    GameObject& dialogs = Element(scene, "Dialogs", &canvas, kCoverScreen);
     auto& manager = dialogs.AddComponent<DialogManager>();
     // Child 0: no rewarded video available.
     BuildDialog(scene, dialogs, "NoHpDialog", [](GameObject&) {});
     // Child 1: a rewarded video can refill the HP.
+    // The localized picture is the watch button's own face, so the button
+    // says what it does in the player's language.
     BuildDialog(scene, dialogs, "NoHpVideoDialog", [&scene](GameObject& box) {
-        GameObject& picture = Element(scene, "AskForRewardedVideo", &box, {360, 140}, {0, 60});
-        picture.AddComponent<engine::Image>();
-        picture.AddComponent<SpriteToBeLocalized>().indexMapping = SpriteMapping::AskForRewardedVideo;
-        PressButton(scene, "btWatchVideo", box, kButtonStyle, {0, -95}, kButtonColour, "\xe2\x96\xb6", [] {
+        auto watch = PressButton(scene, "btWatchVideo", box, kWatchButtonStyle, {0, 10}, {1, 1, 1, 1}, "", [] {
             if (auto* ads = AdManager::Instance()) ads->ShowRefillVideo();
             CloseOpenDialog();
         });
+        watch.button.AddComponent<SpriteToBeLocalized>().indexMapping = SpriteMapping::AskForRewardedVideo;
     });
     return manager;
 }
@@ -174,9 +190,9 @@ GameObject& BuildAlertTemplate(engine::Scene& scene) {
 
 PopupManager& BuildPopups(engine::Scene& scene, GameObject& canvas) {
     // The host stays active; its background is shown and hidden with each popup.
-    GameObject& host = Element(scene, "Popups", &canvas, kFullScreen);
+    GameObject& host = Element(scene, "Popups", &canvas, kCoverScreen);
     auto& manager = host.AddComponent<PopupManager>();
-    GameObject& background = Element(scene, "PopupBackground", &host, kFullScreen);
+    GameObject& background = Element(scene, "PopupBackground", &host, kCoverScreen);
     Picture(background, kDimColour, true);
     Fadeable(background);
     manager.background = &background;

@@ -25,11 +25,13 @@ namespace scenes {
 
 namespace {
 
-// The marquee strip sits near the top of the 1080x1920 reference canvas,
-// below the scoreboard.
-constexpr float kMarqueeHeight = 90.0f;
-constexpr float kMarqueeFromTop = 330.0f;
-constexpr int kMarqueeFontSize = 52;
+// The marquee has a row of its own across the screen, under the HUD's top
+// band and above the backboard (CourtHud places the row for the screen's shape). Its text is laid out wider than
+// any announcement, so it scrolls as one line instead of wrapping.
+constexpr float kMarqueeHeight = 64.0f;
+constexpr float kMarqueeFromTop = 372.0f;
+constexpr float kMarqueeTextWidth = 2600.0f;
+constexpr int kMarqueeFontSize = 46;
 constexpr engine::Color kMarqueeColor{1.0f, 0.86f, 0.25f, 1.0f};
 
 constexpr engine::Color kVideoButtonColor{0.18f, 0.62f, 0.32f, 1.0f};
@@ -56,8 +58,9 @@ Localization& BuildLocalization(engine::Engine& engine, engine::GameObject* root
     strings.EN_STRINGS = StringsFile::Load("en", engine.log());
     strings.JP_STRINGS = StringsFile::Load("ja", engine.log());
     auto& sprites = object.AddComponent<SpriteResource>();
-    sprites.EN_SPRITES = {VideoButtonSprite("AskForRewardedVideo_EN", "Watch a video to refill HP")};
-    sprites.JP_SPRITES = {VideoButtonSprite("AskForRewardedVideo_JP", "動画を見てHPを回復")};
+    // The play sign marks the button that plays a video.
+    sprites.EN_SPRITES = {VideoButtonSprite("AskForRewardedVideo_EN", "\xe2\x96\xb6  Watch a video to refill HP")};
+    sprites.JP_SPRITES = {VideoButtonSprite("AskForRewardedVideo_JP", "\xe2\x96\xb6  動画を見てHPを回復")};
     auto& localization = object.AddComponent<Localization>();
     localization.stringResource = &strings;
     localization.spriteResource = &sprites;
@@ -107,7 +110,7 @@ GameSaveManager& BuildSaves(engine::Engine& engine, engine::GameObject* root) {
 MarqueeManager& BuildMarquee(engine::Engine& engine, engine::GameObject& canvas, PresentationObjects& out) {
     engine::Scene& scene = engine.scene();
     engine::GameObject& prefab = scene.CreateTemplate("DoubleRewardMarquee");
-    prefab.AddComponent<engine::RectTransform>(engine::Vec2{engine::Canvas::kReferenceWidth, kMarqueeHeight});
+    prefab.AddComponent<engine::RectTransform>(engine::Vec2{kMarqueeTextWidth, kMarqueeHeight});
     AddText(prefab, "", kMarqueeFontSize, true).color = kMarqueeColor;
     prefab.AddComponent<Marquee>();
 

@@ -2,11 +2,19 @@
 
 #include "court/GameResultPanel.h"
 #include "court/SpinDigitBehavior.h"
+#include "court/SpinWinHighlight.h"
 #include "court/SpinnerManager.h"
+#include "engine/AnimationClip.h"
+#include "engine/Animator.h"
 #include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Sprite.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "presentation/AspectLayout.h"
 #include "presentation/Localization.h"
+#include "presentation/ReelWindow.h"
 #include "scenes/UiElements.h"
 
 #include <string>
@@ -20,41 +28,77 @@ using engine::GameObject;
 using engine::Vec2;
 
 // Canvas units against the 1080x1920 reference, measured from the middle of
-// each parent.
-constexpr Vec2 kFullScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+// each parent. The box is an opaque card: nothing of the court or the HUD
+// shows through it. Its rows never share space: title, score caption,
+// score, the gem reward, the spinner (description, cells, reel, buttons),
+// and the claim button in the spinner's place once the spinner has gone.
 constexpr Vec2 kBoxSize{920, 1400};
 constexpr float kTitleY = 590.0f;
 constexpr float kScoreCaptionY = 470.0f;
 constexpr float kScoreY = 340.0f;
 constexpr float kGemY = 190.0f;
 constexpr Vec2 kSpinnerSize{880, 700};
-constexpr float kSpinnerY = -150.0f;
-constexpr float kClaimY = -580.0f;
+constexpr float kSpinnerY = -200.0f;
+constexpr float kClaimY = -600.0f;
 constexpr ButtonStyle kButtonStyle{{380, 130}, 56, true};
+// A landscape screen is 1080 units tall: the card shrinks to fit it.
+constexpr float kLandscapeScale = 0.74f;
 
 // Inside the spinner.
-constexpr float kDscpY = 255.0f;
-constexpr float kCellsY = 150.0f;
+constexpr float kDscpY = 290.0f;
+constexpr Vec2 kDscpSize{840, 70};
+constexpr int kDscpFontSize = 38;
+constexpr float kCellsY = 165.0f;
 constexpr float kCellStep = 170.0f;
 constexpr Vec2 kCellSize{150, 150};
 constexpr Vec2 kBlockSize{172, 172};
-constexpr float kReelY = -65.0f;
-constexpr float kReelScale = 0.3f;  // the reel's 900-unit span shows 270 units tall
+constexpr float kReelY = -45.0f;
+constexpr Vec2 kReelWindow{170, 220};
+constexpr float kReelFrame = 10.0f;
+constexpr float kReelScale = 0.7f;  // digits 63 units apart, about three in the window
 constexpr int kReelDigits = 10;
 constexpr int kReelFontSize = 80;  // in the reel's own units, just under the digits' spacing
-constexpr float kButtonsY = -275.0f;
+constexpr float kButtonsY = -260.0f;
 constexpr float kButtonsX = 210.0f;
+// The spin button's video icon, left of its caption.
+constexpr float kIconX = -130.0f;
+constexpr Vec2 kIconSize{76, 76};
+constexpr float kIconCaptionX = 45.0f;
+constexpr float kIconCaptionWidth = 250.0f;
 
-const Color kDimColour{0, 0, 0, 0.6f};
-const Color kBoxColour{0.08f, 0.1f, 0.16f, 0.92f};
+const Color kDimColour{0, 0, 0, 0.75f};
+const Color kBoxColour{0.09f, 0.12f, 0.2f, 1};
 const Color kGemColour{0.3f, 0.85f, 1.0f, 1};
 const Color kCellColour{0.2f, 0.28f, 0.45f, 1};
 const Color kRestingCellColour{0.32f, 0.32f, 0.36f, 1};
 const Color kBlockColour{1.0f, 0.85f, 0.2f, 0.45f};
-const Color kReelColour{1, 1, 1, 0.35f};
+const Color kReelFrameColour{1.0f, 0.8f, 0.25f, 1};
+const Color kReelBackColour{0.03f, 0.04f, 0.08f, 1};
+const Color kReelColour{1, 1, 1, 1};
 const Color kSpinColour{0.95f, 0.55f, 0.1f, 1};
+const Color kIconColour{1, 1, 1, 1};
 const Color kSkipColour{0.55f, 0.55f, 0.6f, 1};
 const Color kClaimColour{0.2f, 0.7f, 0.3f, 1};
+
+std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Sprite::Shape shape) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->shape = shape;
+    return sprite;
+}
+std::shared_ptr<const engine::Sprite> CircleSprite() {
+    static const auto sprite = ShapeSprite("Circle", engine::Sprite::Shape::Circle);
+    return sprite;
+}
+
+// The block swells and settles twice when the spin stops on its cell.
+engine::AnimationClip WinPulse() {
+    engine::AnimationClip clip;
+    clip.length = 0.8f;
+    for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
+        clip.tracks.push_back({axis, "", {{0.0f, 1.0f}, {0.15f, 1.25f}, {0.3f, 1.0f}, {0.45f, 1.2f}, {0.8f, 1.0f}}});
+    return clip;
+}
 
 void BuildCells(engine::Scene& scene, GameObject& spinnerObject, SpinnerManager& spinner) {
     GameObject& cells = Element(scene, "Cells", &spinnerObject, {kCellStep * SpinnerManager::kCellCount, kBlockSize.y},
@@ -70,14 +114,23 @@ void BuildCells(engine::Scene& scene, GameObject& spinnerObject, SpinnerManager&
     // Created after the cells, so it draws over the one it stands on.
     GameObject& block = Element(scene, "ChooseBlock", &cells, kBlockSize);
     Picture(block, kBlockColour);
+    block.AddComponent<engine::Animator>().AddState(SpinWinHighlight::kWinState, WinPulse());
+    block.AddComponent<SpinWinHighlight>().spinner = engine::Handle<SpinnerManager>(&spinner);
     spinner.chooseBlock = &block;
 }
 
 // Ten digits spaced evenly over the reel's span, scrolling for as long as the
-// spinner is on screen: a slot-machine strip behind the spin.
+// spinner is on screen, seen through a framed window: a slot-machine reel.
 void BuildReel(engine::Scene& scene, GameObject& spinnerObject) {
+    GameObject& frame = Element(scene, "ReelFrame", &spinnerObject, kReelWindow + Vec2{2 * kReelFrame, 2 * kReelFrame},
+                                {0, kReelY});
+    Picture(frame, kReelFrameColour);
+    Picture(Element(scene, "ReelBack", &frame, kReelWindow), kReelBackColour);
     GameObject& reel = Element(scene, "Reel", &spinnerObject, {200, 2 * SpinDigitBehavior::kWrapY}, {0, kReelY});
     reel.transform().SetLocalScale({kReelScale, kReelScale, 1});
+    auto& window = reel.AddComponent<ReelWindow>();
+    window.clearHalfHeight = kReelWindow.y * 0.5f / kReelScale - 70.0f;
+    window.fadeLength = 60.0f;
     const float spacing = 2 * SpinDigitBehavior::kWrapY / kReelDigits;
     for (int d = 0; d < kReelDigits; ++d) {
         const float y = -SpinDigitBehavior::kWrapY + spacing * static_cast<float>(d);
@@ -100,7 +153,7 @@ SpinnerManager& BuildSpinner(engine::Scene& scene, GameObject& box, GameResultPa
     spinner.gameResultPanel = &panel;
     panel.spinner = &spinnerObject;
 
-    spinner.txDscp = &Label(scene, "txDscp", spinnerObject, {840, 80}, {0, kDscpY}, "", 44);
+    spinner.txDscp = &Label(scene, "txDscp", spinnerObject, kDscpSize, {0, kDscpY}, "", kDscpFontSize);
     BuildCells(scene, spinnerObject, spinner);
     BuildReel(scene, spinnerObject);
     engine::Handle<SpinnerManager> self(&spinner);
@@ -110,6 +163,13 @@ SpinnerManager& BuildSpinner(engine::Scene& scene, GameObject& box, GameResultPa
                             });
     spinner.btSpin = &spin.button;
     spinner.txSpin = &spin.caption;
+    // The spin plays a rewarded video: the button says so with a play icon.
+    GameObject& icon = Element(scene, "VideoIcon", &spin.button, kIconSize, {kIconX, 0});
+    Picture(icon, kIconColour).sprite = CircleSprite();
+    Label(scene, "txVideoIcon", icon, kIconSize, {4, 0}, "\xe2\x96\xb6", 40).color = kSpinColour;  // a play sign
+    auto* captionRect = spin.caption.GetComponent<engine::RectTransform>();
+    captionRect->size.x = kIconCaptionWidth;
+    captionRect->SetAnchoredPosition({kIconCaptionX, 0});
     auto skip = PressButton(scene, "btSkip", spinnerObject, kButtonStyle, {kButtonsX, kButtonsY}, kSkipColour,
                             "Skip", [self] {
                                 if (auto* s = self.get()) s->skipSpinner();
@@ -121,14 +181,19 @@ SpinnerManager& BuildSpinner(engine::Scene& scene, GameObject& box, GameResultPa
 
 }  // namespace
 
-ResultPanelUi::Built ResultPanelUi::Build(engine::Scene& scene, GameObject& canvas, Localization* localization) {
-    GameObject& panelObject = Element(scene, "GameResultPanel", &canvas, kFullScreen);
+ResultPanelUi::Built ResultPanelUi::Build(engine::Scene& scene, GameObject& canvas, Localization* localization,
+                                          AspectLayout* layout) {
+    GameObject& panelObject = Element(scene, "GameResultPanel", &canvas, kCoverScreen);
     Picture(panelObject, kDimColour, true);  // the court behind takes no input while the panel is up
     Fadeable(panelObject);
     auto& panel = panelObject.AddComponent<GameResultPanel>();
 
     GameObject& box = Element(scene, "ResultBox", &panelObject, kBoxSize);
     Picture(box, kBoxColour);
+    if (layout) {
+        auto& rect = *box.GetComponent<engine::RectTransform>();
+        layout->Add(rect, {kUiMiddle, {0, 0}, 1.0f}, {kUiMiddle, {0, 0}, kLandscapeScale});
+    }
     panel.txTitle = &Label(scene, "txTitle", box, {880, 120}, {0, kTitleY}, "", 96, true);
     engine::Text& scoreCaption = Label(scene, "txScoreCaption", box, {600, 80}, {0, kScoreCaptionY}, "Score", 52);
     panel.txScore = &Label(scene, "txScore", box, {600, 200}, {0, kScoreY}, "00", 180, true);

@@ -3,7 +3,8 @@
 // dimmed screen with a box holding the title, the score, the gem reward and
 // the claim button, and the bonus spinner (the score caption and
 // description, five multiplier cells with their factors, the highlight
-// block, a decorative reel of scrolling digits, the spin and skip buttons).
+// block that pulses on the winning cell, a decorative reel of scrolling
+// digits behind a window, the spin button with its video icon, the skip button).
 // The buttons call GameResultPanel::Hide, SpinnerManager's
 // showSpinnerRewardedVideo and skipSpinner; the spinner's captions follow
 // every language change through SpinnerManager::localizedSetup.
@@ -17,6 +18,7 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+class AspectLayout;
 class GameResultPanel;
 class Localization;
 class SpinnerManager;
@@ -31,7 +33,9 @@ public:
     };
 
     // `localization` may be null: the captions then keep their built texts.
-    static Built Build(engine::Scene& scene, engine::GameObject& canvas, Localization* localization);
+    // `layout` (may be null) shrinks the card to fit a landscape screen.
+    static Built Build(engine::Scene& scene, engine::GameObject& canvas, Localization* localization,
+                       AspectLayout* layout = nullptr);
 };
 
 }  // namespace scenes

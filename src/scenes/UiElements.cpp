@@ -10,6 +10,7 @@
 #include "engine/Text.h"
 #include "host/AnimatedButton.h"
 #include "presentation/FadeInOutEffect.h"
+#include "presentation/SoundManager.h"
 
 namespace scenes {
 
@@ -60,7 +61,11 @@ PressButtonParts PressButton(engine::Scene& scene, std::string name, GameObject&
     for (auto axis : {engine::AnimationTrack::Property::ScaleX, engine::AnimationTrack::Property::ScaleY})
         pressed.tracks.push_back({axis, "", {{0.0f, 1.0f}, {0.1f, 0.9f}, {0.2f, 1.0f}}});
     press.AddState("Pressed", pressed);
-    o.AddComponent<quillfern::core::AnimatedButton>().onClick().Add(std::move(action));
+    // Every press clicks, then does what the button is for.
+    o.AddComponent<quillfern::core::AnimatedButton>().onClick().Add([action = std::move(action)] {
+        if (auto* sound = SoundManager::Instance()) sound->ButtonClickSoundEvent();
+        action();
+    });
     engine::Text& text =
         Label(scene, std::move(captionName), o, style.size, {0, 0}, std::move(caption), style.fontSize, style.bold);
     return {o, text};

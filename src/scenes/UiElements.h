@@ -18,6 +18,10 @@ class Text;
 namespace scenes {
 
 inline constexpr engine::Vec2 kUiMiddle{0.5f, 0.5f};
+// A rectangle, centred on the canvas, that covers the whole screen in either
+// orientation and at any phone's aspect: backgrounds that dim the screen and
+// take its input.
+inline constexpr engine::Vec2 kCoverScreen{4000.0f, 4000.0f};
 
 // An object with a RectTransform of `size`, its point at `position` from the
 // parent's `anchor`.

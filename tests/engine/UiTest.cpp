@@ -58,7 +58,9 @@ TEST_F(UiTest, CanvasScalesTheReferenceToFitTheScreen) {
         {1080, 1920, 1.0f, {1080, 1920}},
         {540, 960, 0.5f, {1080, 1920}},
         {1080, 2400, 1.0f, {1080, 2400}},   // taller phone: more canvas height
-        {1920, 1080, 0.5625f, {3413.333f, 1920}},
+        {1920, 1080, 1.0f, {1920, 1080}},   // landscape: the reference turned on its side
+        {960, 540, 0.5f, {1920, 1080}},
+        {2400, 1080, 1.0f, {2400, 1080}},
         {0, 0, 1.0f, {0, 0}},               // a degenerate screen does not divide by zero
     };
     auto& c = canvas();

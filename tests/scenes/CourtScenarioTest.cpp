@@ -116,6 +116,45 @@ TEST_F(CourtScenarioTest, AMissShowsMissForASecondAndKeepsTheBestScore) {
     EXPECT_FALSE(saves.empty());
 }
 
+// Each throw's outcome is heard: a goal that touched only the net (a swish)
+// rustles the net as it drops in, a goal off the ring or the board does not,
+// and every miss plays the miss sound; a run that ends above the best score
+// shows the "New best!" banner.
+TEST_F(CourtScenarioTest, EveryOutcomeHasItsSoundAndANewBestItsBanner) {
+    int swishes = 0, offTheHoop = 0, misses = 0;
+    const auto& all = events();
+    const auto soundIn = [&](long frame, const char* clip) {
+        return std::any_of(all.begin(), all.end(), [&](const Json& e) {
+            return e.value("ev", "") == "sound" && frameOf(e) == frame && e.value("clip", "") == clip;
+        });
+    };
+    bool touched = false;
+    for (const Json& e : all) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "shot") touched = false;
+        if (ev == "contact") {
+            const std::string tag = e.value("tag", "");
+            if (tag == "BasketRing" || tag == "BackBoard" || e.value("other", "") == "BasketHook") touched = true;
+        }
+        if (ev != "judged") continue;
+        const long frame = frameOf(e);
+        if (!e.value("goal", false)) {
+            ++misses;
+            EXPECT_TRUE(soundIn(frame, "session_over")) << "a miss without its sound, frame " << frame;
+        } else if (touched) {
+            ++offTheHoop;
+            EXPECT_FALSE(soundIn(frame, "direct_score")) << "a goal off the hoop rustled like a swish, frame " << frame;
+        } else {
+            ++swishes;
+            EXPECT_TRUE(soundIn(frame, "direct_score")) << "a swish without the net's sound, frame " << frame;
+        }
+    }
+    EXPECT_GT(swishes, 0);
+    EXPECT_GT(offTheHoop, 0);
+    EXPECT_GT(misses, 0);
+    EXPECT_FALSE(activations("NewBest", true).empty()) << "the first run beat a best of 0 without the banner";
+}
+
 TEST_F(CourtScenarioTest, TheNextBallComesASecondAfterAGoalsResumeAndAtOnceAfterAMiss) {
     const auto resumes = find("host_msg", [](const Json& e) { return e.value("method", "") == "gameResume"; });
     const auto goals = logs("Goal");

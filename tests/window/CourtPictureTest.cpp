@@ -34,12 +34,14 @@ class CourtPicture : public CourtWindowFixture {};
 
 TEST_F(CourtPicture, BallPixelsSitAtTheBallsProjectedPosition) {
     Run(1.5);
+    // A first-time player's tutorial hand slides over the ball; it is not what this looks at.
+    engine().scene().Find("TutorialLayer")->SetActive(false);
     engine::GameObject* ball = engine().scene().FindWithTag("Ball");
     ASSERT_NE(ball, nullptr);
     const engine::Camera* camera = engine::Camera::main(engine().scene());
     ASSERT_NE(camera, nullptr);
     const Vec3 centre = camera->WorldToScreenPoint(ball->transform().position());
-    const Picture with = Shot("ball");
+    const Picture with = Redraw("ball");
     ASSERT_TRUE(with.Contains(Vec2(centre)));
 
     const Rgb at = with.At(Vec2(centre));

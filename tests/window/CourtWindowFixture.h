@@ -1,8 +1,9 @@
 #pragma once
 // The court scene running in-process in a real window with the GL renderer,
-// at the default 540x960. Needs a display (CI runs under xvfb-run with Mesa's
-// software renderer); without one every test skips. Frames run at the fixed
-// frame time, so what is on screen follows the model exactly.
+// at the default 540x960 unless a test sets window_config_ first. Needs a
+// display (CI runs under xvfb-run with Mesa's software renderer); without
+// one every test skips. Frames run at the fixed frame time, so what is on
+// screen follows the model exactly.
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
         scratch_ = ScratchFolder();
-        engine::sdl::WindowConfig config;
+        engine::sdl::WindowConfig config = window_config_;
         config.vsync = false;
         std::string why;
         window_ = engine::sdl::SdlWindow::Open(config, why);
@@ -52,6 +53,10 @@ protected:
 
     // A fixture that needs other settings (variant, framework) changes them here.
     virtual void Configure(app::AppOptions&) {}
+
+    void TearDown() override {
+        if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
+    }
 
     engine::Engine& engine() { return session_->engine(); }
 
@@ -96,6 +101,7 @@ protected:
         return rt ? rt->ScreenRect() : engine::Rect{};
     }
 
+    engine::sdl::WindowConfig window_config_;
     std::filesystem::path scratch_;
     // Declared in this order so the session (and the renderer in it) goes
     // first, while the window's GL context still exists.

@@ -28,6 +28,8 @@ namespace {
 
 // How much of the mirrored scene shows through a reflecting floor.
 constexpr float kReflectivity = 0.28f;
+// Smooths the edges of the ring, the pole and the court lines.
+constexpr int kWantedSamples = 4;
 // Mesh copies no object holds any more are freed this often.
 constexpr long kCollectEvery = 300;
 
@@ -58,6 +60,8 @@ GlRenderer::~GlRenderer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveBuffer_) glDeleteRenderbuffers(1, &resolveBuffer_);
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -81,6 +85,9 @@ bool GlRenderer::Init(std::string& error) {
         error = "quad shader: " + error;
         return false;
     }
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(static_cast<int>(maxSamples), 1, kWantedSamples);
     opaque_.reserve(256);
     transparent_.reserve(64);
     mirrors_.reserve(4);
@@ -93,16 +100,22 @@ void GlRenderer::EnsureTarget(int width, int height) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorBuffer_);
         glGenRenderbuffers(1, &depthBuffer_);
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &resolveBuffer_);
     }
     width_ = width;
     height_ = height;
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer_);
 }
 
 void GlRenderer::CollectMeshes(Engine& engine) {
@@ -216,7 +229,11 @@ void GlRenderer::Render(Engine& engine) {
 
     const int ww = windowWidth_ > 0 ? windowWidth_ : w;
     const int wh = windowHeight_ > 0 ? windowHeight_ : h;
+    // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -230,7 +247,7 @@ bool GlRenderer::Screenshot(const std::string& path) {
         return false;
     }
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width_) * height_ * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -53,6 +53,8 @@ public:
     void SetOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
     // The window's drawable size in pixels, when it differs from the screen.
     void SetWindowSize(int width, int height) { windowWidth_ = width; windowHeight_ = height; }
+    // Samples per pixel of the drawing framebuffer (1: none); known after Init.
+    int samples() const { return samples_; }
 
 private:
     struct DrawItem {
@@ -74,7 +76,10 @@ private:
     std::function<bool(const GameObject&)> reflects_;
     std::function<void()> overlay_;
     std::vector<DrawItem> opaque_, transparent_, mirrors_;
+    // Drawn into (multisampled), and resolved into (one sample; what is shown and read back).
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    unsigned resolveFbo_ = 0, resolveBuffer_ = 0;
+    int samples_ = 1;
     int width_ = 0, height_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     long framesDrawn_ = 0;

@@ -74,11 +74,15 @@ void main() {
     } else if (shape == 4) {
         d = sdHeart(p / (m * 0.85) + vec2(0.0, 0.5)) * m * 0.85;
     } else if (shape == 5) {
-        vec2 q = p / m;
-        float tip = length(q - vec2(0.0, 0.28)) - 0.14;
-        float body = sdRoundBox(q - vec2(0.04, -0.1), vec2(0.2, 0.3), 0.12);
-        d = min(tip, body) * m;
+        // A pointing hand filling its rectangle: the index finger's tip at
+        // the top edge, the fist below it; a darker rim outlines it on
+        // light and dark ground alike.
+        vec2 h = size * 0.5;
+        float finger = sdRoundBox(p - vec2(-0.05, 0.38) * h, vec2(0.22, 0.6) * h, 0.22 * h.x);
+        float fist = sdRoundBox(p - vec2(0.08, -0.48) * h, vec2(0.6, 0.48) * h, 0.32 * h.x);
+        d = min(finger, fist);
         c.rgb *= mix(0.85, 1.0, vUv.y);
+        c.rgb *= mix(1.0, 0.55, smoothstep(-0.06 * m, -0.02 * m, d));
     } else if (shape == 6) {
         d = sdRoundBox(p, size * 0.5, m * 0.08);
         vec2 q = abs(p) / (size * 0.5);

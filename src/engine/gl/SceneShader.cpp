@@ -63,7 +63,20 @@ float hash(vec2 p) {
     p3 += dot(p3, p3.yzx + 33.33);
     return fract((p3.x + p3.y) * p3.z);
 }
-float lineMask(float d, float halfWidth) { return 1.0 - smoothstep(halfWidth * 0.6, halfWidth, abs(d)); }
+// How much of this pixel a line |d| < halfWidth covers, d changing by w
+// across the pixel. A line thinner than a pixel is drawn a pixel wide at the
+// share it covers, so far seams stay steady instead of flickering.
+float coverage(float d, float w, float halfWidth) {
+    w = max(w, 1e-5);
+    float hw = max(halfWidth, 0.5 * w);
+    return clamp((hw - abs(d)) / w + 0.5, 0.0, 1.0) * (halfWidth / hw);
+}
+float lineMask(float d, float halfWidth) { return coverage(d, fwidth(d), halfWidth); }
+// Seams every `period` along x, measured to the nearest one; filtered by the
+// unwrapped coordinate, which has no jump at the seam.
+float seamMask(float x, float period, float halfWidth) {
+    return coverage((fract(x / period + 0.5) - 0.5) * period, fwidth(x), halfWidth);
+}
 
 void main() {
 #if CLIP
@@ -93,8 +106,7 @@ void main() {
         float tone = hash(vec2(id, seg));
         base.rgb *= 0.86 + 0.22 * tone;
         base.rgb *= 0.96 + 0.04 * sin(f.x * 90.0 + sin(f.y * 2.7 + tone * 6.0) * 3.0);
-        float gap = max(lineMask(fract(f.x / plankWidth) * plankWidth, 0.008),
-                        lineMask(fract((f.y + shift) / 2.4) * 2.4, 0.01));
+        float gap = max(seamMask(f.x, plankWidth, 0.008), seamMask(f.y + shift, 2.4, 0.01));
         base.rgb *= 1.0 - 0.35 * gap;
         // The painted key under the hoop, the court's edges and the outside.
         float keyIn = step(abs(f.x), 1.8) * step(-5.8, f.y) * step(f.y, 1.2);
@@ -128,15 +140,16 @@ void main() {
         float h = vWorld.y + 1.4;
         float along = vWorld.x + vWorld.z;
         vec3 wall = base.rgb * 1.6 + vec3(0.15);
-        float block = max(lineMask(fract(h / 0.4) * 0.4, 0.012),
-                          lineMask(fract((along + step(0.5, fract(h / 0.8)) * 0.4) / 0.8) * 0.8, 0.012));
+        float block = max(seamMask(h, 0.4, 0.012), seamMask(along + step(0.5, fract(h / 0.8)) * 0.4, 0.8, 0.012));
         wall *= 1.0 - 0.18 * block;
         vec3 c = wall;
-        if (h < 2.0) c = mix(vec3(0.12, 0.25, 0.55), vec3(0.08, 0.16, 0.4), lineMask(fract(along / 2.0) * 2.0, 0.02));
+        // Outside the branch: derivatives need every pixel of the quad.
+        float pad = seamMask(along, 2.0, 0.02);
+        if (h < 2.0) c = mix(vec3(0.12, 0.25, 0.55), vec3(0.08, 0.16, 0.4), pad);
         else if (h < 2.3) c = vec3(0.8, 0.16, 0.12);
         else if (h > 9.5) c = base.rgb * 0.6;
         float win = step(6.5, h) * step(h, 8.6) * step(0.25, fract(along / 3.0)) * step(fract(along / 3.0), 0.75);
-        float mull = max(lineMask(fract(along / 0.5) * 0.5, 0.02), lineMask(h - 7.55, 0.03));
+        float mull = max(seamMask(along, 0.5, 0.02), lineMask(h - 7.55, 0.03));
         c = mix(c, vec3(0.45, 0.55, 0.7), win * (1.0 - mull));
         emission += vec3(0.12, 0.15, 0.2) * win * (1.0 - mull);
         base.rgb = c;

@@ -97,7 +97,11 @@ void UiPainter::PaintText(const Text& text, QuadBatch& batch) {
     Color c = text.color;
     c.a *= text.EffectiveAlpha();
     if (c.a <= 0.0f) return;
-    const int px = std::max(1, static_cast<int>(std::round(static_cast<float>(text.fontSize) * PixelScale(*rt, r))));
+    int px = std::max(1, static_cast<int>(std::round(static_cast<float>(text.fontSize) * PixelScale(*rt, r))));
+    if (text.shrinkToFit) {
+        const float width = text_->MeasureWidth(text.text(), px, text.bold);
+        if (width > r.width && width > 0.0f) px = std::max(1, static_cast<int>(px * r.width / width));
+    }
     // A soft drop shadow keeps light text readable over the bright court.
     const float drop = std::max(1.0f, static_cast<float>(px) / 22.0f);
     if (c.r * 0.3f + c.g * 0.59f + c.b * 0.11f > 0.5f) {
