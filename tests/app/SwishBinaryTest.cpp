@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                "script.jsonl:2: not valid JSON"},
         BadRun{"UnwritableTrace", {"--headless", "--frames", "1", "--trace", "@/no/such/folder/t.jsonl"}, "", 2,
                "cannot write the trace"},
+        // A full disk: every write of the trace fails.
+        BadRun{"TraceOnFullDisk", {"--headless", "--frames", "30", "--trace", "/dev/full"}, "", 2,
+               "writing the trace /dev/full failed"},
         BadRun{"JvmHostWithoutJni", {"--headless", "--frames", "1", "--host", "jvm"}, "", 2, "JNI"},
         BadRun{"ClickOnNothing", {"--headless", "--scene", "drop-test", "--script", "@/script.jsonl"},
                "{\"frames\": 2}\n{\"click\": \"btNowhere\"}\n", 1, "script.jsonl:2: click"},
