@@ -177,7 +177,14 @@ std::string PreferenceWriter::Shared::Write(const std::string& text) {
         ::unlink(temp.c_str());
         return fmt::format("{} ({})", step, std::strerror(err));
     }
-    // The file is in place; a folder that cannot be synced only weakens durability.
+    // The file is in place. When a newer snapshot already waits, its own
+    // folder sync makes this rename durable too (a power cut before it leaves
+    // the previous complete file), so the newer one starts a sync earlier.
+    {
+        std::lock_guard lock(mutex);
+        if (pending) return {};
+    }
+    // A folder that cannot be synced only weakens durability.
     if (!SyncFolder(fs::path(file).parent_path())) {
         const int err = errno;
         std::lock_guard lock(mutex);

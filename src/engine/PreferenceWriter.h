@@ -3,8 +3,9 @@
 // the main thread and writes each durably to the file, off the frame.
 //
 // A write goes to "<file>.tmp-<pid>" in the file's folder, is fsynced,
-// renamed over the file, and the folder is fsynced; so at every moment the
-// file is a complete snapshot, the old or the new. A snapshot that arrives
+// renamed over the file, and the folder is fsynced (left to the next write
+// when a newer snapshot already waits); so at every moment, and after a power
+// cut, the file is a complete snapshot, the old or the new. A snapshot that arrives
 // while another still waits replaces it (latest wins); the writer starts on
 // the newest one as soon as the write in progress ends. A failed write keeps
 // the last good file; the writer tries again a second later unless a newer

@@ -167,7 +167,12 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
             }
         };
         app::ScenarioRunner runner(engine, std::move(run));
-        if (!runner.Run(script, error)) {
+        const bool finished = runner.Run(script, error);
+        if (engine.trace().failed()) {  // the runner stopped on it
+            Say(engine.trace().error());
+            return JNI_FALSE;
+        }
+        if (!finished) {
             Say(error.Describe(file));
             return JNI_FALSE;
         }
