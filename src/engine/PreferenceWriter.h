@@ -13,6 +13,9 @@
 // main thread to log (one line, then at most one per ten seconds while it
 // keeps failing, and one when writing works again).
 //
+// Should no thread be had (a tight memory limit), Submit writes at once, in
+// the caller's frame, and says so in one line.
+//
 // Submit, Flush and FailureLines may be called from any one thread (the
 // store calls them from the main thread). The writer thread touches nothing
 // but this object's shared state, which it keeps alive by itself: a writer

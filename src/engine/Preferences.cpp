@@ -154,7 +154,15 @@ Preferences::LockFile::~LockFile() {
 
 Preferences::Preferences(Log& log, Trace& trace) : log_(&log), trace_(&trace) {}
 
-Preferences::~Preferences() { Close(); }
+Preferences::~Preferences() {
+    // Logging the writer's last lines allocates; a destructor must not throw
+    // (it may run while a bad_alloc unwinds the run).
+    try {
+        Close();
+    } catch (const std::exception&) {
+        writer_.reset();
+    }
+}
 
 Preferences::Preferences(Preferences&&) noexcept = default;
 
@@ -266,6 +274,7 @@ void Preferences::Load() {
 
     if (mode_ == Mode::Saving) {
         writer_ = std::make_unique<PreferenceWriter>(file_);
+        LogWriterLines();
         // The good entries replace the damaged file now, so that the next start
         // finds nothing to drop.
         if (rewrite) writer_->Submit(values_);

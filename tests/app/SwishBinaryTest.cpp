@@ -232,7 +232,7 @@ TEST(SwishBinaryTest, TheSameSessionGivesTheSameTraceByteForByte) {
 // drop-test scene does in it shows up here: when the change is intended,
 // replace the constant with the hash this test prints.
 TEST(SwishBinaryTest, TheScriptedSessionTraceHasItsRecordedHash) {
-    constexpr std::uint64_t kExpected = 0x5817ecefbfdc056dull;
+    constexpr std::uint64_t kExpected = 0xf485aeeb8d8539dfull;
     const fs::path dir = ScratchFolder();
     SwishResult r = RunSession(dir, "trace.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.err;

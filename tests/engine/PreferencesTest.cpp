@@ -88,6 +88,7 @@ TEST_F(PreferencesTest, ValuesSurviveSaveAndReopen) {
         p.SetFloat("MusicValue", 0.1f);
         p.SetString("Name", "Zoë \"quoted\"\n");
         p.SetString("Empty", "");
+        p.SetString("NotUtf8", "a\xff\xc3" "b\x01");  // stored with its bad bytes replaced
         ASSERT_TRUE(p.Save());
     }
     Preferences p = open();
@@ -96,6 +97,7 @@ TEST_F(PreferencesTest, ValuesSurviveSaveAndReopen) {
     EXPECT_EQ(p.GetFloat("MusicValue"), 0.1f);  // bit-exact, not just close
     EXPECT_EQ(p.GetString("Name"), "Zoë \"quoted\"\n");
     EXPECT_TRUE(p.HasKey("Empty"));
+    EXPECT_EQ(p.GetString("NotUtf8"), "a\xef\xbf\xbd\xef\xbf\xbd" "b\x01");
     EXPECT_TRUE(logLines_.empty()) << logLines_[0];
 }
 
@@ -213,7 +215,9 @@ TEST_P(PreferencesHostileFileTest, KeepsEveryGoodEntryAndSaysWhatItDidInOneLine)
         Preferences p = open();
         ASSERT_EQ(logLines_.size(), 1u);
         EXPECT_EQ(p.HasKey("BESTSCORE"), c.bestScoreSurvives);
-        if (c.bestScoreSurvives) EXPECT_EQ(p.GetInt("BESTSCORE"), 57);
+        if (c.bestScoreSurvives) {
+            EXPECT_EQ(p.GetInt("BESTSCORE"), 57);
+        }
         EXPECT_FALSE(p.HasKey("A"));
         EXPECT_TRUE(p.writable());
 
@@ -228,14 +232,18 @@ TEST_P(PreferencesHostileFileTest, KeepsEveryGoodEntryAndSaysWhatItDidInOneLine)
             EXPECT_NE(logLines_[0].find(aside), std::string::npos) << logLines_[0];
             EXPECT_EQ(readFile(aside), c.text) << "the original is kept byte for byte";
         }
-        if (c.dropped > 0) EXPECT_NE(logLines_[0].find("\"A\""), std::string::npos) << logLines_[0];
+        if (c.dropped > 0) {
+            EXPECT_NE(logLines_[0].find("\"A\""), std::string::npos) << logLines_[0];
+        }
         EXPECT_TRUE(p.Flush());
     }
     // The good entries are written back at once: the next start finds nothing to drop.
     logLines_.clear();
     Preferences again = open();
     EXPECT_TRUE(logLines_.empty()) << logLines_[0];
-    if (c.bestScoreSurvives) EXPECT_EQ(again.GetInt("BESTSCORE"), 57);
+    if (c.bestScoreSurvives) {
+        EXPECT_EQ(again.GetInt("BESTSCORE"), 57);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreferencesHostileFileTest, ::testing::ValuesIn(HostileFiles()),
