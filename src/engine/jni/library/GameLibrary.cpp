@@ -117,8 +117,10 @@ void JNICALL Pause(JNIEnv*, jclass, jlong handle) {
         engine::Engine& engine = game->session->engine();
         game->paused = true;
         if (engine.trace().enabled()) engine.trace().Emit("app_pause");
-        // The app may be killed in the background without another word.
+        // The app may be killed in the background without another word: the
+        // saves are on disk before the host app goes on.
         engine.prefs().Save();
+        engine.prefs().Flush();
     } catch (const std::exception& e) {
         Say(std::string("pause failed: ") + e.what());
     }
