@@ -8,7 +8,8 @@ enum ExitCode : int {
     // found nothing to act on (no ball to swipe, no such button).
     kExitRunFailed = 1,
     // Bad input: a command-line argument, a script that cannot be read or
-    // parsed, a trace file that cannot be written, a host that cannot be had.
+    // parsed, a trace file that cannot be written (at the start or later, on a
+    // full disk: the run then ends at once), a host that cannot be had.
     kExitUsage = 2,
 };
 

@@ -35,7 +35,7 @@ public:
     static std::unique_ptr<engine::DeviceClock> DeviceClockFor(const AppOptions& options, bool realByDefault);
 
     engine::Engine& engine() { return *engine_; }
-    // Saves the preferences; call once, on a clean exit only.
+    // Saves the preferences and waits until they are on disk; call once, on a clean exit only.
     void Finish();
 
 private:

@@ -158,6 +158,7 @@ long ScenarioRunner::FramesFor(double seconds) const {
 }
 
 bool ScenarioRunner::LimitReached() const {
+    if (engine_->trace().failed()) return true;  // the runner reports it and ends the run
     if (options_.frameLimit && frames_ >= *options_.frameLimit) return true;
     return options_.secondsLimit && elapsed_ + kTimeSlack >= *options_.secondsLimit;
 }

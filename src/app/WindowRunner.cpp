@@ -119,7 +119,7 @@ void RunRealTime(engine::Engine& engine, WindowedGame& game, const AppOptions& o
     auto last = Clock::now();
     long frames = 0;
     double elapsed = 0;
-    while (!game.quit()) {
+    while (!game.quit() && !engine.trace().failed()) {
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && elapsed >= *options.seconds) break;
         const auto now = Clock::now();
@@ -216,11 +216,20 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     }
     engine.SetGui(nullptr);
     engine.SetRenderer(nullptr);  // GL objects go while the context is current
+    if (engine.trace().failed()) {
+        session->Finish();
+        err << "swish: " << engine.trace().error() << '\n';
+        return kExitUsage;
+    }
     if (!finished) {
         err << "swish: " << error.Describe(options.scriptPath.value_or("script")) << '\n';
         return kExitRunFailed;
     }
     session->Finish();
+    if (engine.trace().failed()) {
+        err << "swish: " << engine.trace().error() << '\n';
+        return kExitUsage;
+    }
     return kExitOk;
 }
 

@@ -132,6 +132,9 @@ void Engine::Frame(float dt) {
     clock_->Advance(wallSeconds);
 }
 
-void Engine::Shutdown() { prefs_.Save(); }
+void Engine::Shutdown() {
+    prefs_.Save();
+    prefs_.Flush();
+}
 
 }  // namespace engine

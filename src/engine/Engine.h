@@ -91,7 +91,7 @@ public:
     // The frame time a headless run uses: 1 / targetFrameRate.
     float FixedFrameTime() const;
 
-    // Saves preferences; called on clean exit.
+    // Saves the preferences and waits until they are on disk; called on a clean exit.
     void Shutdown();
 
 private:

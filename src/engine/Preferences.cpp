@@ -1,20 +1,19 @@
 #include "engine/Preferences.h"
 
 #include "engine/Log.h"
+#include "engine/PreferenceDecoder.h"
+#include "engine/PreferenceWriter.h"
 #include "engine/Trace.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,37 +21,24 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-const char* TypeName(int index) {
-    static constexpr const char* kNames[] = {"int", "float", "string"};
-    return kNames[index];
-}
+// The store of this game is a few hundred bytes; a file far larger was not
+// written by it and is not read into memory.
+constexpr off_t kMaxFileBytes = 16 << 20;
+// At most this many dropped entries are named in the log line.
+constexpr std::size_t kNamedDrops = 5;
 
-// Writes all of `data` to `fd`, retrying short writes and interrupted calls.
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+// The file a chain of symbolic links ends at (the path itself if none).
+std::string ResolveLinks(const std::string& path) {
+    fs::path p(path);
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
     }
-    return true;
-}
-
-// Makes the rename durable: the directory entry must reach the disk too.
-bool SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return p.lexically_normal().string();
 }
 
 // A name next to `path` that no file has yet: "<path>.corrupt-<n>".
@@ -60,7 +46,7 @@ std::string FreeAsideName(const std::string& path) {
     std::error_code ec;
     for (int n = 1;; ++n) {
         std::string candidate = fmt::format("{}.corrupt-{}", path, n);
-        if (!fs::exists(candidate, ec)) return candidate;
+        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
     }
 }
 
@@ -77,77 +63,227 @@ void RemoveLeftoverTemps(const fs::path& target) {
     }
 }
 
-}  // namespace
-
-void Preferences::Open(const std::string& path) {
-    values_.clear();
-    path_ = path;
-    dirty_ = false;
-    if (path_.empty()) return;
-    RemoveLeftoverTemps(path_);
-
-    std::error_code ec;
-    if (!fs::exists(path_, ec) && !ec) return;  // first run: an empty store
-
-    std::string why;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    if (!in) {
-        why = "cannot be read";
-    } else {
-        text << in.rdbuf();
-        if (in.bad()) why = "cannot be read";
+// Writes `text` durably to a new file `path`; "" on success, else why not.
+std::string WriteNewFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        done += static_cast<std::size_t>(n);
     }
-    if (why.empty()) {
-        const Json doc = Json::parse(text.str(), nullptr, false);
-        if (doc.is_discarded()) {
-            why = "is not valid JSON";
-        } else if (!doc.is_object()) {
-            why = "is not a JSON object";
-        } else {
-            for (const auto& [key, entry] : doc.items()) {
-                if (!Decode(key, entry)) {
-                    why = fmt::format("has a bad entry \"{}\"", key);
-                    break;
-                }
-            }
-        }
-    }
-    if (why.empty()) return;
-
-    values_.clear();
-    const std::string aside = FreeAsideName(path_);
-    fs::rename(path_, aside, ec);
-    if (ec)
-        log_->Error(fmt::format("preferences: {} {}, and moving it aside failed ({}); starting empty", path_,
-                                why, ec.message()));
-    else
-        log_->Error(fmt::format("preferences: {} {}; moved to {}, starting empty", path_, why, aside));
-    // The next save writes a good file in its place.
-    dirty_ = true;
+    const int err = done < text.size() || ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (err == 0) return {};
+    ::unlink(path.c_str());
+    return std::strerror(err);
 }
 
-bool Preferences::Decode(const std::string& key, const nlohmann::json& entry) {
-    if (!entry.is_object()) return false;
-    const auto type = entry.find("type");
-    const auto value = entry.find("value");
-    if (type == entry.end() || value == entry.end() || !type->is_string()) return false;
-    const std::string& t = type->get_ref<const std::string&>();
-    if (t == "int") {
-        if (!value->is_number_integer()) return false;
-        const auto v = value->get<long long>();
-        if (v < INT_MIN || v > INT_MAX) return false;
-        values_[key] = static_cast<int>(v);
-    } else if (t == "float") {
-        if (!value->is_number()) return false;
-        values_[key] = value->get<float>();
-    } else if (t == "string") {
-        if (!value->is_string()) return false;
-        values_[key] = value->get<std::string>();
-    } else {
-        return false;
+// What reading the file gave: its text, or why it could not be read.
+struct FileText {
+    bool missing = false;
+    bool tooLarge = false;
+    std::string unreadable;  // why, when it could not be read
+    std::string text;
+};
+
+FileText ReadFile(const std::string& path) {
+    FileText out;
+    // Non-blocking, so that a FIFO in the file's place cannot hold up the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) out.missing = true;
+        else out.unreadable = fmt::format("cannot be read ({})", std::strerror(errno));
+        return out;
     }
-    return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) out.unreadable = fmt::format("cannot be read ({})", std::strerror(errno));
+    else if (S_ISDIR(st.st_mode)) out.unreadable = "is a directory";
+    else if (!S_ISREG(st.st_mode)) out.unreadable = "is not a regular file";
+    else if (st.st_size > kMaxFileBytes) out.tooLarge = true;
+    if (!out.unreadable.empty() || out.tooLarge) {
+        ::close(fd);
+        return out;
+    }
+    out.text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.unreadable = fmt::format("cannot be read ({})", std::strerror(errno));
+            out.text.clear();
+            break;
+        }
+        if (n == 0) break;
+        out.text.append(buf, static_cast<std::size_t>(n));
+        if (out.text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
+            out.tooLarge = true;
+            out.text.clear();
+            break;
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string DescribeDrops(const std::vector<std::string>& dropped) {
+    std::string out = fmt::format("dropped {} bad {}: ", dropped.size(), dropped.size() == 1 ? "entry" : "entries");
+    for (std::size_t i = 0; i < dropped.size() && i < kNamedDrops; ++i) out += (i ? ", " : "") + dropped[i];
+    if (dropped.size() > kNamedDrops) out += fmt::format(" and {} more", dropped.size() - kNamedDrops);
+    return out;
+}
+
+}  // namespace
+
+Preferences::LockFile::LockFile(LockFile&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+Preferences::LockFile& Preferences::LockFile::operator=(LockFile&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0) ::close(fd);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+Preferences::LockFile::~LockFile() {
+    if (fd >= 0) ::close(fd);  // closing releases the flock
+}
+
+Preferences::Preferences(Log& log, Trace& trace) : log_(&log), trace_(&trace) {}
+
+Preferences::~Preferences() {
+    // Logging the writer's last lines allocates; a destructor must not throw
+    // (it may run while a bad_alloc unwinds the run).
+    try {
+        Close();
+    } catch (const std::exception&) {
+        writer_.reset();
+    }
+}
+
+Preferences::Preferences(Preferences&&) noexcept = default;
+
+Preferences& Preferences::operator=(Preferences&& other) noexcept {
+    if (this != &other) {
+        Close();
+        values_ = std::move(other.values_);
+        path_ = std::move(other.path_);
+        file_ = std::move(other.file_);
+        mode_ = other.mode_;
+        dirty_ = other.dirty_;
+        lock_ = std::move(other.lock_);
+        writer_ = std::move(other.writer_);
+        log_ = other.log_;
+        trace_ = other.trace_;
+    }
+    return *this;
+}
+
+void Preferences::Close() {
+    if (writer_) {
+        Flush(PreferenceWriter::kExitWait);
+        writer_.reset();
+    }
+    lock_ = LockFile{};
+}
+
+void Preferences::Open(const std::string& path) {
+    Close();
+    values_.clear();
+    dirty_ = false;
+    path_ = path;
+    file_.clear();
+    mode_ = Mode::Memory;
+    if (path_.empty()) return;
+
+    file_ = ResolveLinks(path_);
+    mode_ = Mode::Saving;
+    lock_.fd = ::open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Without a lock file (a read-only folder) there is nothing to share:
+    // saves there fail and say so.
+    if (lock_.fd >= 0 && ::flock(lock_.fd, LOCK_EX | LOCK_NB) != 0) {
+        lock_ = LockFile{};
+        mode_ = Mode::NoSaving;
+        log_->Error(fmt::format("preferences: {} is in use by another instance; this one runs read-only "
+                                "(its changes are not saved)", file_));
+    }
+    if (mode_ == Mode::Saving) RemoveLeftoverTemps(file_);
+    Load();
+}
+
+void Preferences::Load() {
+    const bool owner = mode_ == Mode::Saving;
+    FileText file = ReadFile(file_);
+    PreferenceDecoder::Result decoded;
+    std::string aside;
+    bool rewrite = false;
+
+    if (!file.unreadable.empty()) {
+        // What could not be read may still be good: leave it exactly as it is.
+        mode_ = Mode::NoSaving;
+        log_->Error(fmt::format("preferences: {} {}; running on defaults, nothing is saved this run", file_,
+                                file.unreadable));
+    } else if (file.tooLarge || (!file.missing && !file.text.empty())) {
+        if (!file.tooLarge) decoded = PreferenceDecoder::Decode(file.text);
+        const bool whole = file.tooLarge || decoded.notAStore;
+        const std::string why = file.tooLarge ? std::string("is larger than 16 MiB") : decoded.damage;
+        if (whole) decoded.values.clear();
+        if (whole || !decoded.dropped.empty() || !decoded.damage.empty()) {
+            std::string line = fmt::format("preferences: {} ", file_);
+            if (whole) {
+                line += why;
+            } else {
+                if (!decoded.dropped.empty()) line += DescribeDrops(decoded.dropped);
+                if (!decoded.damage.empty()) line += (decoded.dropped.empty() ? "" : "; ") + decoded.damage;
+                line += fmt::format("; kept {} {}", decoded.values.size(),
+                                    decoded.values.size() == 1 ? "entry" : "entries");
+            }
+            if (!owner) {
+                line += "; left as it is (read-only)";
+            } else if (whole) {
+                aside = FreeAsideName(file_);
+                std::error_code ec;
+                fs::rename(file_, aside, ec);
+                if (ec) {
+                    line += fmt::format("; moving it aside failed ({})", ec.message());
+                    aside.clear();
+                } else {
+                    line += fmt::format("; moved to {}, starting empty", aside);
+                }
+                dirty_ = true;  // the next save writes a good file in its place
+            } else {
+                aside = FreeAsideName(file_);
+                if (std::string err = WriteNewFile(aside, file.text); err.empty()) {
+                    line += fmt::format("; the original is kept as {}", aside);
+                    rewrite = true;
+                } else {
+                    line += fmt::format("; keeping a copy of the original failed ({})", err);
+                    aside.clear();
+                }
+            }
+            log_->Error(line);
+        }
+        values_ = std::move(decoded.values);
+    } else if (!file.missing) {
+        log_->Error(fmt::format("preferences: {} is empty; starting empty", file_));
+        rewrite = true;  // an empty store in its place, so that the next start finds it well-formed
+    }
+
+    if (mode_ == Mode::Saving) {
+        writer_ = std::make_unique<PreferenceWriter>(file_);
+        LogWriterLines();
+        // The good entries replace the damaged file now, so that the next start
+        // finds nothing to drop.
+        if (rewrite) writer_->Submit(values_);
+    }
+    if (trace_->enabled())
+        trace_->Emit("pref_load", {{"entries", values_.size()},
+                                   {"dropped", decoded.dropped.size()},
+                                   {"aside", aside},
+                                   {"saving", mode_ == Mode::Saving}});
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
@@ -171,9 +307,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return std::string(defaultValue);
 }
 
-void Preferences::Store(std::string_view key, Value value) {
+void Preferences::Store(std::string_view key, PreferenceValue value) {
     if (trace_->enabled()) {
-        Trace::Json fields{{"key", std::string(key)}, {"type", TypeName(static_cast<int>(value.index()))}};
+        Trace::Json fields{{"key", std::string(key)}, {"type", PreferenceTypeName(value)}};
         std::visit([&](const auto& v) { fields["value"] = v; }, value);
         trace_->Emit("pref", std::move(fields));
     }
@@ -194,7 +330,14 @@ void Preferences::SetFloat(std::string_view key, float value) {
     Store(key, value);
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    if (value.size() > kMaxPreferenceString) {
+        log_->Error(fmt::format("preferences: {} is {} bytes long, over the {} a string may hold; not stored", key,
+                                value.size(), kMaxPreferenceString));
+        return;
+    }
+    Store(key, std::string(value));
+}
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -211,51 +354,29 @@ void Preferences::DeleteAll() {
     dirty_ = true;
 }
 
-std::string Preferences::Serialize() const {
-    Json doc = Json::object();
-    for (const auto& [key, value] : values_) {
-        Json entry{{"type", TypeName(static_cast<int>(value.index()))}};
-        std::visit([&](const auto& v) { entry["value"] = v; }, value);
-        doc[key] = std::move(entry);
-    }
-    // Invalid UTF-8 in a string is replaced rather than failing the whole save.
-    return doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+void Preferences::LogWriterLines() {
+    if (!writer_) return;
+    for (const auto& line : writer_->FailureLines()) log_->Error(line);
 }
 
 bool Preferences::Save() {
+    LogWriterLines();
+    if (mode_ == Mode::NoSaving) return false;
     if (!dirty_) return true;
-    if (path_.empty()) {
-        dirty_ = false;
-        if (trace_->enabled()) trace_->Emit("pref_save");
-        return true;
-    }
-    const fs::path target(path_);
-    const std::string temp = fmt::format("{}.tmp-{}", path_, ::getpid());
-    const std::string data = Serialize();
-
-    const char* step = nullptr;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        step = "create";
-    } else {
-        if (!WriteAll(fd, data)) step = "write";
-        else if (::fsync(fd) != 0) step = "fsync";
-        if (::close(fd) != 0 && !step) step = "close";
-        if (!step && ::rename(temp.c_str(), path_.c_str()) != 0) step = "rename";
-    }
-    if (step) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        log_->Error(fmt::format("preferences: saving {} failed at {} ({}); the last saved file is kept", path_,
-                                step, std::strerror(err)));
-        return false;
-    }
-    // The file is in place; a folder that cannot be synced only weakens durability.
-    if (!SyncFolder(target.parent_path()))
-        log_->Error(fmt::format("preferences: syncing the folder of {} failed ({})", path_, std::strerror(errno)));
     dirty_ = false;
     if (trace_->enabled()) trace_->Emit("pref_save");
+    if (writer_) writer_->Submit(values_);
     return true;
+}
+
+bool Preferences::Flush(std::chrono::milliseconds limit) {
+    if (!writer_) return mode_ == Mode::Memory;
+    const auto result = writer_->Flush(limit);
+    LogWriterLines();
+    if (result == PreferenceWriter::FlushResult::TimedOut)
+        log_->Error(fmt::format("preferences: writing {} takes over {} ms; not waiting any longer", file_,
+                                limit.count()));
+    return result == PreferenceWriter::FlushResult::Written;
 }
 
 std::string Preferences::DefaultPath() {

@@ -1,64 +1,129 @@
 #pragma once
 // The preference store: integers, floats and strings by key. A key holds one
 // type; reading it as another type, or reading an absent key, gives the
-// default. Writes stay in memory until Save().
+// default. Writes stay in memory until Save(). Every call is for the main
+// thread; the file is written by the store's own writer thread.
 //
-// File-backed as JSON ({"KEY": {"type": "int", "value": 3}, ...}). Save is
-// atomic: a temporary file in the same folder, fsync, rename, fsync of the
-// folder; a failed save is reported and leaves the last good file untouched.
-// A file that cannot be read or parsed is moved aside under a new name
-// ("<file>.corrupt-<n>"), reported in one log line, and the store starts empty.
-// Every write emits "pref", every save that had changes "pref_save".
-// Non-finite floats are refused (JSON cannot hold them). Main thread only.
-#include <nlohmann/json_fwd.hpp>
+// The file is JSON ({"KEY": {"type": "int", "value": 3}, ...}).
+//
+// Saving. Save() copies the values (no JSON is built on the main thread) and
+// hands the copy to the writer thread, which writes it durably: a temporary
+// file in the file's folder, fsync, rename, fsync of the folder. A newer
+// copy replaces one still waiting (latest wins). Guarantees:
+//  - once a save has been written, a kill at any moment never leaves a
+//    missing, empty, partial or corrupt file;
+//  - a kill loses at most the saves of the last 100 ms (the writer starts on
+//    the newest save as soon as the write in progress ends; two writes fit in
+//    100 ms on any disk whose fsync takes under 25 ms);
+//  - a failed write keeps the last good file and logs one line (then at most
+//    one per ten seconds while it keeps failing); the writer tries again a
+//    second later unless a newer save comes first;
+//  - Flush() waits until every save so far is on disk; a clean exit (and the
+//    library mode's pause) calls Save() and then Flush().
+//
+// Reading. Open() decodes the file entry by entry: every good entry is kept;
+// the bad ones (a number out of range or of the wrong kind, a float beyond
+// float range, a string over kMaxPreferenceString, anything nested) are
+// dropped and named in one log line, the original is kept beside the file as
+// "<file>.corrupt-<n>" and the good entries are written back at once. A file
+// that holds nothing usable (not JSON, not a JSON object, cut off before its
+// first entry, over 16 MiB) is moved aside whole under that name and the
+// store starts empty. An empty file is an empty store.
+//
+// A file that cannot be read (no permission, a directory, a FIFO, a device)
+// is never moved or overwritten: one log line, and the run goes on with the
+// defaults in memory and saves nothing. The file is opened without blocking,
+// so a FIFO or a device never holds up the start.
+//
+// One instance writes a file at a time. Open() takes an advisory lock
+// (flock) on "<file>.lock" beside it; a second instance on the same file does
+// not wait: it reads the file, says in one log line that it runs read-only,
+// and keeps its changes in memory only. Only the lock holder removes the
+// temporary files a killed save left behind.
+//
+// A symbolic link is resolved once, at Open(): the store reads, locks and
+// saves its target, in the target's folder; the link stays a link.
+//
+// Trace: "pref" on every write, "pref_save" on every Save() that hands over
+// changes (in the frame of the call, whatever the disk does), "pref_load" on
+// Open() of a file.
+#include "engine/PreferenceValue.h"
 
-#include <map>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace engine {
 
 class Log;
+class PreferenceWriter;
 class Trace;
 
 class Preferences {
 public:
-    Preferences(Log& log, Trace& trace) : log_(&log), trace_(&trace) {}
+    Preferences(Log& log, Trace& trace);
+    // Flushes (bounded, as Flush()) and releases the file.
+    ~Preferences();
+    Preferences(Preferences&&) noexcept;
+    Preferences& operator=(Preferences&&) noexcept;
 
     // Loads from `path` (a missing file is an empty store) and saves there
-    // from now on; removes temporary files a killed save left beside it. An empty path keeps the store in memory only.
+    // from now on. An empty path keeps the store in memory only. Reopening
+    // first flushes what the previous file still had to write.
     void Open(const std::string& path);
+    // The path as given to Open().
     const std::string& path() const { return path_; }
+    // False when this run cannot write its file: another instance holds it,
+    // or it could not be read.
+    bool writable() const { return mode_ != Mode::NoSaving; }
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     void SetInt(std::string_view key, int value);
+    // A non-finite value is refused with a log line (JSON cannot hold it).
     void SetFloat(std::string_view key, float value);
+    // A value over kMaxPreferenceString bytes is refused with a log line.
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the file if anything changed since the last save (or the file
-    // was found corrupt); false, with a log line, on failure. Safe against a
-    // crash at any point: the file holds either the old or the new store.
+    // Hands the changes since the last save to the writer thread and returns
+    // at once; logs the writer's failures since the last call. False when
+    // this run saves nothing (see writable()).
     bool Save();
+    // Waits, at most `limit`, until every save so far is durably written (it
+    // takes no new snapshot: call Save() first), then logs the writer's
+    // failures. True when all of them are on disk (always, in memory only).
+    bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // The XDG default: $XDG_DATA_HOME/swish/prefs.json (~/.local/share/...).
     static std::string DefaultPath();
 
 private:
-    using Value = std::variant<int, float, std::string>;
-    void Store(std::string_view key, Value value);
-    // Adds one file entry; false when its shape or type is wrong.
-    bool Decode(const std::string& key, const nlohmann::json& entry);
-    std::string Serialize() const;
+    enum class Mode { Memory, Saving, NoSaving };
+    struct LockFile {
+        int fd = -1;
+        LockFile() = default;
+        LockFile(LockFile&& other) noexcept;
+        LockFile& operator=(LockFile&& other) noexcept;
+        ~LockFile();
+    };
 
-    std::map<std::string, Value, std::less<>> values_;
+    void Close();
+    void Load();
+    void Store(std::string_view key, PreferenceValue value);
+    void LogWriterLines();
+
+    PreferenceMap values_;
     std::string path_;
+    std::string file_;  // path_ with its symbolic links resolved
+    Mode mode_ = Mode::Memory;
     bool dirty_ = false;
+    LockFile lock_;
+    std::unique_ptr<PreferenceWriter> writer_;
     Log* log_;
     Trace* trace_;
 };

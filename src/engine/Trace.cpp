@@ -2,8 +2,10 @@
 
 #include "engine/Time.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -70,7 +72,13 @@ bool Trace::Open(const std::string& path, std::string& error) {
         error = "cannot open trace file " + path;
         return false;
     }
+    path_ = path;
+    error_.clear();
     return true;
+}
+
+void Trace::Fail(int err) {
+    if (error_.empty()) error_ = "writing the trace " + path_ + " failed: " + std::strerror(err);
 }
 
 void Trace::CaptureToString(std::string* out) {
@@ -79,7 +87,7 @@ void Trace::CaptureToString(std::string* out) {
 }
 
 void Trace::Close() {
-    if (file_) std::fclose(file_);
+    if (file_ && std::fclose(file_) != 0) Fail(errno);
     file_ = nullptr;
     capture_ = nullptr;
 }
@@ -103,8 +111,11 @@ void Trace::Emit(std::string_view ev, Json fields) {
     }
     line_ += "}\n";
     if (file_) {
-        std::fwrite(line_.data(), 1, line_.size(), file_);
-        std::fflush(file_);
+        if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size() || std::fflush(file_) != 0) {
+            Fail(errno);
+            std::fclose(file_);  // what follows would fail too; the runner stops on failed()
+            file_ = nullptr;
+        }
     }
     if (capture_) capture_->append(line_);
 }

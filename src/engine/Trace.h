@@ -5,6 +5,10 @@
 // the shortest form that reads back as that float (0.1f as 0.1); other
 // doubles in the shortest form that reads back as that double.
 // docs/trace-format.md lists every event.
+//
+// A write that fails (a full disk) stops the trace: nothing more is written,
+// failed() turns true and error() says why; the runner ends the run on it.
+// Main thread only.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -26,6 +30,10 @@ public:
     void CaptureToString(std::string* out);
     void Close();
     bool enabled() const { return file_ != nullptr || capture_ != nullptr; }
+    // True once a write or the final close of the file failed.
+    bool failed() const { return !error_.empty(); }
+    // "writing the trace PATH failed: REASON", or empty.
+    const std::string& error() const { return error_; }
     void SetClock(const Time* time) { time_ = time; }
 
     // `fields` is a JSON object whose members follow "frame", "t" and "ev".
@@ -38,6 +46,9 @@ private:
     std::string* capture_ = nullptr;
     const Time* time_ = nullptr;
     std::string line_;  // reused for every event
+    std::string path_;
+    std::string error_;
+    void Fail(int err);
 };
 
 }  // namespace engine

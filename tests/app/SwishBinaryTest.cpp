@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                "script.jsonl:2: not valid JSON"},
         BadRun{"UnwritableTrace", {"--headless", "--frames", "1", "--trace", "@/no/such/folder/t.jsonl"}, "", 2,
                "cannot write the trace"},
+        // A full disk: every write of the trace fails.
+        BadRun{"TraceOnFullDisk", {"--headless", "--frames", "30", "--trace", "/dev/full"}, "", 2,
+               "writing the trace /dev/full failed"},
         BadRun{"JvmHostWithoutJni", {"--headless", "--frames", "1", "--host", "jvm"}, "", 2, "JNI"},
         BadRun{"ClickOnNothing", {"--headless", "--scene", "drop-test", "--script", "@/script.jsonl"},
                "{\"frames\": 2}\n{\"click\": \"btNowhere\"}\n", 1, "script.jsonl:2: click"},
@@ -229,7 +232,7 @@ TEST(SwishBinaryTest, TheSameSessionGivesTheSameTraceByteForByte) {
 // drop-test scene does in it shows up here: when the change is intended,
 // replace the constant with the hash this test prints.
 TEST(SwishBinaryTest, TheScriptedSessionTraceHasItsRecordedHash) {
-    constexpr std::uint64_t kExpected = 0x5817ecefbfdc056dull;
+    constexpr std::uint64_t kExpected = 0xf485aeeb8d8539dfull;
     const fs::path dir = ScratchFolder();
     SwishResult r = RunSession(dir, "trace.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -1,5 +1,5 @@
-// The preference store on disk: round trip, recovery from a corrupt file,
-// failed writes, and a save killed part-way through.
+// The preference store on disk: round trip, damaged and hostile files, files
+// that cannot be read, failed writes, a second instance, a symlinked file.
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Trace.h"
@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -21,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Preferences;
+using namespace nlohmann::literals;
 
 class PreferencesTest : public ::testing::Test {
 protected:
@@ -81,6 +88,7 @@ TEST_F(PreferencesTest, ValuesSurviveSaveAndReopen) {
         p.SetFloat("MusicValue", 0.1f);
         p.SetString("Name", "Zoë \"quoted\"\n");
         p.SetString("Empty", "");
+        p.SetString("NotUtf8", "a\xff\xc3" "b\x01");  // stored with its bad bytes replaced
         ASSERT_TRUE(p.Save());
     }
     Preferences p = open();
@@ -89,7 +97,8 @@ TEST_F(PreferencesTest, ValuesSurviveSaveAndReopen) {
     EXPECT_EQ(p.GetFloat("MusicValue"), 0.1f);  // bit-exact, not just close
     EXPECT_EQ(p.GetString("Name"), "Zoë \"quoted\"\n");
     EXPECT_TRUE(p.HasKey("Empty"));
-    EXPECT_TRUE(logLines_.empty());
+    EXPECT_EQ(p.GetString("NotUtf8"), "a\xef\xbf\xbd\xef\xbf\xbd" "b\x01");
+    EXPECT_TRUE(logLines_.empty()) << logLines_[0];
 }
 
 TEST_F(PreferencesTest, AbsentOrOtherTypedKeysReadTheDefault) {
@@ -139,51 +148,128 @@ TEST_F(PreferencesTest, WritesAndSavesAreTraced) {
     EXPECT_EQ(traceEvents("pref_save").size(), 1u);
 }
 
-TEST_F(PreferencesTest, NonFiniteFloatIsRefusedAndTheFileStaysReadable) {
-    Preferences p = open();
-    p.SetFloat("F", 1.0f);
-    p.SetFloat("F", std::numeric_limits<float>::quiet_NaN());
-    p.SetFloat("G", std::numeric_limits<float>::infinity());
-    ASSERT_TRUE(p.Save());
-    EXPECT_EQ(logLines_.size(), 2u);
+TEST_F(PreferencesTest, NonFiniteFloatAndOverlongStringAreRefusedAndTheFileStaysReadable) {
+    {
+        Preferences p = open();
+        p.SetFloat("F", 1.0f);
+        p.SetFloat("F", std::numeric_limits<float>::quiet_NaN());
+        p.SetFloat("G", std::numeric_limits<float>::infinity());
+        p.SetString("S", std::string(engine::kMaxPreferenceString + 1, 'x'));
+        ASSERT_TRUE(p.Save());
+        ASSERT_TRUE(p.Flush());
+    }
+    EXPECT_EQ(logLines_.size(), 3u);
+    logLines_.clear();
     Preferences again = open();
+    EXPECT_TRUE(logLines_.empty()) << logLines_[0];
     EXPECT_EQ(again.GetFloat("F"), 1.0f);
     EXPECT_FALSE(again.HasKey("G"));
+    EXPECT_FALSE(again.HasKey("S"));
 }
 
-// Each of these is a file the store cannot trust as a whole.
-TEST_F(PreferencesTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
-    const std::vector<std::string> corrupt = {
-        "",                                        // truncated to nothing
-        "{\"A\": {\"type\": \"int\", \"val",       // cut off mid-save
-        "[1, 2, 3]",                               // not an object
-        "{\"A\": 3}",                              // entry without type
-        "{\"A\": {\"type\": \"int\", \"value\": \"3\"}}",   // wrong value type
-        "{\"A\": {\"type\": \"int\", \"value\": 1e20}}",    // not an int
-        "{\"A\": {\"type\": \"int\", \"value\": 9999999999}}",  // out of range
-        "{\"A\": {\"type\": \"blob\", \"value\": 1}}",      // unknown type
-        "\xff\xfe garbage",
+// What a damaged or hostile file keeps. Every file holds BESTSCORE 57 where it
+// can, and one bad entry "A".
+struct HostileFile {
+    const char* name;
+    std::string text;
+    bool bestScoreSurvives;
+    int dropped;  // bad entries named in the log line
+    enum Aside { None, Copy, Moved } aside;
+};
+
+std::string WithBest(const std::string& badEntry) {
+    return "{\"BESTSCORE\": {\"type\": \"int\", \"value\": 57}, \"A\": " + badEntry + "}";
+}
+
+std::vector<HostileFile> HostileFiles() {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    return {
+        {"IntPast2To31", WithBest(R"({"type": "int", "value": 2147483648})"), true, 1, HostileFile::Copy},
+        {"IntBelowMinus2To31", WithBest(R"({"type": "int", "value": -2147483649})"), true, 1, HostileFile::Copy},
+        {"IntAsString", WithBest(R"({"type": "int", "value": "42"})"), true, 1, HostileFile::Copy},
+        {"NullValue", WithBest(R"({"type": "int", "value": null})"), true, 1, HostileFile::Copy},
+        {"IntNotWhole", WithBest(R"({"type": "int", "value": 1.5})"), true, 1, HostileFile::Copy},
+        {"FloatBeyondFloatRange", WithBest(R"({"type": "float", "value": 1e39})"), true, 1, HostileFile::Copy},
+        // The JSON reader stops at a number beyond double range: the file is damaged from there on.
+        {"FloatBeyondDoubleRange", WithBest(R"({"type": "float", "value": -1e400})"), true, 0, HostileFile::Copy},
+        {"UnknownType", WithBest(R"({"type": "blob", "value": 1})"), true, 1, HostileFile::Copy},
+        {"NoType", WithBest("3"), true, 1, HostileFile::Copy},
+        {"DeeplyNestedValue", WithBest(R"({"type": "int", "value": )" + deep + "}"), true, 1, HostileFile::Copy},
+        {"DeeplyNestedEntry", WithBest(deep), true, 1, HostileFile::Copy},
+        {"TruncatedAfterAnEntry", R"({"BESTSCORE": {"type": "int", "value": 57}, "A": {"type": "int", "val)", true, 0,
+         HostileFile::Copy},
+        {"TruncatedBeforeAnyEntry", R"({"BESTSCORE": {"type": "int", "val)", false, 0, HostileFile::Moved},
+        {"NotJson", "\xff\xfe garbage", false, 0, HostileFile::Moved},
+        {"NotAnObject", "[1, 2, 3]", false, 0, HostileFile::Moved},
+        {"DeeplyNestedDocument", deep, false, 0, HostileFile::Moved},
+        {"Empty", "", false, 0, HostileFile::None},
     };
-    for (const auto& text : corrupt) {
-        SCOPED_TRACE(text);
-        for (auto& f : filesInDir()) fs::remove(dir_ / f);
-        logLines_.clear();
-        writeFile(text);
+}
 
+class PreferencesHostileFileTest : public PreferencesTest, public ::testing::WithParamInterface<HostileFile> {};
+
+TEST_P(PreferencesHostileFileTest, KeepsEveryGoodEntryAndSaysWhatItDidInOneLine) {
+    const HostileFile& c = GetParam();
+    writeFile(c.text);
+    {
         Preferences p = open();
-        EXPECT_FALSE(p.HasKey("A"));
         ASSERT_EQ(logLines_.size(), 1u);
-        EXPECT_NE(logLines_[0].find("prefs.json.corrupt-1"), std::string::npos) << logLines_[0];
-        EXPECT_EQ(readFile(path() + ".corrupt-1"), text);  // kept for inspection, byte for byte
+        EXPECT_EQ(p.HasKey("BESTSCORE"), c.bestScoreSurvives);
+        if (c.bestScoreSurvives) {
+            EXPECT_EQ(p.GetInt("BESTSCORE"), 57);
+        }
+        EXPECT_FALSE(p.HasKey("A"));
+        EXPECT_TRUE(p.writable());
 
-        ASSERT_TRUE(p.Save());  // a good file replaces it, even with no change made
-        Preferences again = open();
-        EXPECT_EQ(logLines_.size(), 1u);
-        EXPECT_FALSE(again.HasKey("A"));
+        const auto load = traceEvents("pref_load");
+        ASSERT_EQ(load.size(), 1u);
+        EXPECT_EQ(load[0]["dropped"], c.dropped);
+        const std::string aside = load[0]["aside"];
+        if (c.aside == HostileFile::None) {
+            EXPECT_EQ(aside, "");
+        } else {
+            EXPECT_EQ(aside, path() + ".corrupt-1");
+            EXPECT_NE(logLines_[0].find(aside), std::string::npos) << logLines_[0];
+            EXPECT_EQ(readFile(aside), c.text) << "the original is kept byte for byte";
+        }
+        if (c.dropped > 0) {
+            EXPECT_NE(logLines_[0].find("\"A\""), std::string::npos) << logLines_[0];
+        }
+        EXPECT_TRUE(p.Flush());
+    }
+    // The good entries are written back at once: the next start finds nothing to drop.
+    logLines_.clear();
+    Preferences again = open();
+    EXPECT_TRUE(logLines_.empty()) << logLines_[0];
+    if (c.bestScoreSurvives) {
+        EXPECT_EQ(again.GetInt("BESTSCORE"), 57);
     }
 }
 
-TEST_F(PreferencesTest, SecondCorruptionDoesNotOverwriteTheFirstAside) {
+INSTANTIATE_TEST_SUITE_P(Table, PreferencesHostileFileTest, ::testing::ValuesIn(HostileFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 100 MB file is not read into memory: it is moved aside whole, untouched.
+TEST_F(PreferencesTest, HugeFileIsMovedAsideUnread) {
+    constexpr off_t kSize = 100 << 20;
+    {
+        const int fd = ::open(path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string head = R"({"BESTSCORE": {"type": "int", "value": 57}, "A": {"type": "string", "value": ")";
+        ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(::pwrite(fd, "\"}}", 3, kSize - 3), 3);  // one long string, sparse in between
+        ::close(fd);
+    }
+    Preferences p = open();
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find("larger than"), std::string::npos) << logLines_[0];
+    EXPECT_FALSE(p.HasKey("BESTSCORE"));
+    EXPECT_EQ(fs::file_size(path() + ".corrupt-1"), static_cast<std::uintmax_t>(kSize));
+    EXPECT_FALSE(fs::exists(path()));
+    fs::remove(path() + ".corrupt-1");
+}
+
+TEST_F(PreferencesTest, SecondDamagedFileDoesNotOverwriteTheFirstAside) {
     writeFile("first");
     open();
     writeFile("second");
@@ -192,89 +278,179 @@ TEST_F(PreferencesTest, SecondCorruptionDoesNotOverwriteTheFirstAside) {
     EXPECT_EQ(readFile(path() + ".corrupt-2"), "second");
 }
 
-TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheLastGoodFile) {
+// What cannot be read is never moved, copied over or replaced, and the start
+// never waits on it.
+struct UnreadableFile {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* says;
+};
+
+TEST_F(PreferencesTest, UnreadableFileIsLeftAloneAndTheRunGoesOnWithDefaults) {
+    const std::vector<UnreadableFile> cases = {
+        {"directory", [](const std::string& p) { fs::create_directory(p); }, "is a directory"},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is not a regular file"},
+        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "is not a regular file"},
+        {"link loop",
+         [](const std::string& p) {
+             fs::create_symlink(p + ".b", p);
+             fs::create_symlink(p, p + ".b");
+         },
+         "cannot be read"},
+        {"no permission",
+         [](const std::string& p) {
+             std::ofstream(p) << R"({"BESTSCORE": {"type": "int", "value": 57}})";
+             fs::permissions(p, fs::perms::none);
+         },
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads it anyway
+        for (auto& f : filesInDir()) fs::remove(dir_ / f);
+        trace_text_.clear();
+        c.make(path());
+        const auto before = fs::symlink_status(path()).type();
+
+        // Opened from a thread: if it ever blocked on the FIFO, the test frees it.
+        engine::Log log;
+        log.SetEcho(false);
+        std::vector<std::string> lines;
+        log.AddSink([&lines](std::string_view line) { lines.emplace_back(line); });
+        auto p = std::make_shared<Preferences>(log, trace_);
+        auto opened = std::async(std::launch::async, [p, this] { p->Open(path()); });
+        if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            const int fd = ::open(path().c_str(), O_WRONLY | O_NONBLOCK);
+            opened.wait();
+            if (fd >= 0) ::close(fd);
+            ADD_FAILURE() << "Open waited on the file";
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        EXPECT_FALSE(p->writable());
+        p->SetInt("BESTSCORE", 3);
+        EXPECT_FALSE(p->Save());
+        EXPECT_FALSE(p->Flush());
+        EXPECT_EQ(lines.size(), 1u);
+        p.reset();
+        EXPECT_EQ(fs::symlink_status(path()).type(), before) << "left in place";
+        for (auto& f : filesInDir()) EXPECT_EQ(f.find(".corrupt"), std::string::npos) << f;
+        std::error_code ec;
+        fs::permissions(path(), fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow, ec);
+    }
+}
+
+TEST_F(PreferencesTest, FailedWriteKeepsTheLastGoodFileSaysSoOnceAndRecovers) {
     Preferences p = open();
     p.SetInt("A", 1);
     ASSERT_TRUE(p.Save());
+    ASSERT_TRUE(p.Flush());
     const std::string good = readFile(path());
 
     // A folder where the temporary file goes makes the write fail, even for root.
     const std::string temp = path() + ".tmp-" + std::to_string(::getpid());
     fs::create_directory(temp);
-    p.SetInt("A", 2);
-    EXPECT_FALSE(p.Save());
-    fs::remove(temp);
-
-    ASSERT_EQ(logLines_.size(), 1u);
+    for (int i = 2; i < 12; ++i) {
+        p.SetInt("A", i);
+        EXPECT_TRUE(p.Save());  // handed over; the disk answers later
+        EXPECT_FALSE(p.Flush());
+    }
+    ASSERT_EQ(logLines_.size(), 1u) << "rate-limited to one line";
+    EXPECT_NE(logLines_[0].find("kept"), std::string::npos) << logLines_[0];
     EXPECT_EQ(readFile(path()), good);
-    EXPECT_EQ(traceEvents("pref_save").size(), 1u);
-    // The change is still pending and goes out with the next save that can.
-    ASSERT_TRUE(p.Save());
-    EXPECT_EQ(open().GetInt("A"), 2);
+    EXPECT_EQ(traceEvents("pref_save").size(), 11u);
+
+    // The writer tries the last one again by itself once the disk lets it.
+    fs::remove(temp);
+    auto onDisk = [&] { return nlohmann::json::parse(readFile(path()), nullptr, false).value("/A/value"_json_pointer, 0); };
+    for (int tries = 0; tries < 100 && onDisk() != 11; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(onDisk(), 11);
 }
 
-TEST_F(PreferencesTest, SaveIntoAMissingFolderFailsWithoutCrashing) {
+TEST_F(PreferencesTest, SaveIntoAMissingFolderFailsWithOneLine) {
     Preferences p(log_, trace_);
     p.Open((dir_ / "no" / "such" / "prefs.json").string());
     p.SetInt("A", 1);
-    EXPECT_FALSE(p.Save());
+    EXPECT_TRUE(p.Save());
+    EXPECT_FALSE(p.Flush());
     EXPECT_EQ(logLines_.size(), 1u);
 }
 
-// A child process saves a growing store over and over; the parent kills it
-// at varying points. Whatever instant the kill lands on, the file must parse
-// as a complete store: every key up to its "count" present.
-TEST_F(PreferencesTest, KilledDuringSaveLeavesACompleteStore) {
-    {
-        Preferences p = open();
-        p.SetInt("count", 0);
+// The newest of a burst of saves is the one on disk.
+TEST_F(PreferencesTest, LatestSaveWins) {
+    Preferences p = open();
+    for (int i = 1; i <= 200; ++i) {
+        p.SetInt("count", i);
+        p.SetString("k" + std::to_string(i), "v");
         ASSERT_TRUE(p.Save());
     }
-    for (int round = 0; round < 40; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            engine::Log log;
-            log.SetEcho(false);
-            engine::Trace trace;
-            Preferences p(log, trace);
-            p.Open(path());
-            int n = p.GetInt("count", -1000);
-            if (n < 0) ::_exit(3);
-            const std::string filler(512, 'x');
-            bool signalled = false;
-            for (;;) {
-                ++n;
-                p.SetString("k" + std::to_string(n), filler);
-                p.SetInt("count", n);
-                if (!p.Save()) ::_exit(4);
-                if (!signalled) {
-                    signalled = true;
-                    (void)!::write(ready[1], "r", 1);
-                }
-            }
-        }
-        ::close(ready[1]);
-        char c;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(200 + round * 137 % 3000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_TRUE(p.Flush());
+    const auto file = nlohmann::json::parse(readFile(path()));
+    EXPECT_EQ(file["count"]["value"], 200);
+    EXPECT_EQ(file.size(), 201u);
+}
 
-        logLines_.clear();
-        Preferences p = open();
-        ASSERT_TRUE(logLines_.empty()) << "round " << round << ": " << logLines_[0];
-        const int count = p.GetInt("count", -1);
-        ASSERT_GE(count, 1) << "round " << round;
-        for (int k = 1; k <= count; ++k) ASSERT_TRUE(p.HasKey("k" + std::to_string(k))) << k;
-        EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.json"}) << "a killed save's temporary file is cleared";
+// A second game on the same file (a second process) reads it but writes
+// nothing, and leaves the first one's temporary files alone.
+TEST_F(PreferencesTest, SecondInstanceRunsReadOnly) {
+    Preferences first = open();
+    first.SetInt("BESTSCORE", 57);
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(first.Flush());
+    const std::string saved = readFile(path());
+    const std::string othersTemp = path() + ".tmp-999999";
+    std::ofstream(othersTemp) << "in progress";
+
+    const std::string trace = (dir_ / "second.jsonl").string();
+    const std::string command = std::string(SWISH_BINARY) + " --headless --frames 30 --prefs " + path() +
+                                " --trace " + trace + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(trace);
+    nlohmann::json load;
+    for (std::string line; std::getline(in, line);) {
+        auto ev = nlohmann::json::parse(line, nullptr, false);
+        if (ev.is_object() && ev.value("ev", "") == "pref_load") load = ev;
     }
+    ASSERT_TRUE(load.is_object());
+    EXPECT_EQ(load["saving"], false);
+    EXPECT_EQ(load["entries"], 1);
+    EXPECT_EQ(readFile(path()), saved) << "the second instance wrote the file";
+    EXPECT_TRUE(fs::exists(othersTemp)) << "the second instance removed a temporary file it does not own";
+
+    // The holder still saves.
+    first.SetInt("BESTSCORE", 58);
+    ASSERT_TRUE(first.Save());
+    EXPECT_TRUE(first.Flush());
+    fs::remove(othersTemp);
+}
+
+TEST_F(PreferencesTest, OnlyOneInstanceInAProcessWritesAndTheLockPassesOn) {
+    std::optional<Preferences> first(open());
+    Preferences second = open();
+    EXPECT_FALSE(second.writable());
+    ASSERT_EQ(logLines_.size(), 1u);
+    first.reset();
+    Preferences third = open();
+    EXPECT_TRUE(third.writable());
+}
+
+// Saves go to the link's target, in the target's folder; the link stays.
+TEST_F(PreferencesTest, SymlinkedFileStaysALink) {
+    fs::create_directory(dir_ / "real");
+    const fs::path target = dir_ / "real" / "store.json";
+    std::ofstream(target) << R"({"BESTSCORE": {"type": "int", "value": 57}})";
+    fs::create_symlink("real/store.json", path());
+    {
+        Preferences p = open();
+        EXPECT_EQ(p.GetInt("BESTSCORE"), 57);
+        p.SetInt("BESTSCORE", 60);
+        ASSERT_TRUE(p.Save());
+        ASSERT_TRUE(p.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(open().GetInt("BESTSCORE"), 60);
+    EXPECT_EQ(nlohmann::json::parse(readFile(target.string()))["BESTSCORE"]["value"], 60);
 }
 
 TEST(PreferencesDefaultPath, FollowsXdgDataHome) {

@@ -27,14 +27,17 @@ struct HostileRun {
     std::vector<nlohmann::json> trace;
 };
 
-HostileRun RunAgainst(const std::string& classPath) {
+// `frames`, when given, keeps the run going after the script (a headless run
+// is over in a fraction of a second).
+HostileRun RunAgainst(const std::string& classPath, const char* frames = nullptr) {
     const auto scratch = ScratchFolder();
     const auto trace = scratch / "trace.jsonl";
     HostileRun run;
-    run.result = RunSwish({"--headless", "--seed", "7", "--device-time", "2026-12-23T10:00:00", "--prefs",
-                           (scratch / "prefs.json").string(), "--script", kScript, "--trace", trace.string(),
-                           "--host", "jvm", "--classpath", classPath},
-                          scratch);
+    std::vector<std::string> args{"--headless", "--seed", "7", "--device-time", "2026-12-23T10:00:00", "--prefs",
+                                  (scratch / "prefs.json").string(), "--script", kScript, "--trace", trace.string(),
+                                  "--host", "jvm", "--classpath", classPath};
+    if (frames) args.insert(args.end(), {"--frames", frames});
+    run.result = RunSwish(args, scratch);
     run.trace = jvmtest::ReadTrace(trace.string());
     return run;
 }
@@ -145,7 +148,8 @@ TEST(HostileResumeThenThrowTest, TheGameResumesOncePerInterstitial) {
 }
 
 TEST(HostileFloodTest, MessagesFromManyJavaThreadsDuringFramesAllArriveInEachThreadsOrder) {
-    const HostileRun run = RunAgainst(jvmtest::HostileClassPath("flood"));
+    // The senders run while the game runs frames, however quickly it gets through them.
+    const HostileRun run = RunAgainst(jvmtest::HostileClassPath("flood"), "30000");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     constexpr int kThreads = 8;     // MainPageV4Activity.THREADS of the flood host
     constexpr int kMessages = 500;  // MainPageV4Activity.MESSAGES

@@ -1,6 +1,7 @@
 // The swish binary's window runs: no display is one line and a non-zero
 // exit; in a display, --screenshot-at and the scenario's screenshot line
-// write pictures of the window's size.
+// write pictures of the window's size; on a full disk a trace ends the run, a
+// screenshot is logged and the run goes on.
 #include "app/SwishProcess.h"
 #include "window/Picture.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -89,6 +91,30 @@ TEST(WindowRun, TheDebugLogGoesToItsFileAndOnlyProblemsToTheTerminal) {
     const SwishResult loud = RunSwish(verbose, scratch, "export SDL_AUDIODRIVER=dummy; ");
     ASSERT_EQ(loud.exitCode, 0) << loud.err;
     EXPECT_NE(loud.err.find("Generate ball"), std::string::npos) << loud.err;
+}
+
+TEST(WindowRun, OnAFullDiskTheTraceEndsTheRunAndAScreenshotIsLogged) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    const std::string prefs = (scratch / "p.json").string();
+    const SwishResult traced = RunSwish({"--window", "360x640", "--frames", "30", "--trace", "/dev/full",
+                                         "--prefs", prefs}, scratch);
+    EXPECT_EQ(traced.exitCode, 2) << traced.err;
+    EXPECT_NE(traced.err.find("swish: writing the trace /dev/full failed"), std::string::npos) << traced.err;
+
+    const auto trace = scratch / "t.jsonl";
+    const auto script = scratch / "script.jsonl";
+    const auto full = scratch / "full.png";  // a picture's name for the full device
+    std::filesystem::create_symlink("/dev/full", full);
+    std::ofstream(script) << "{\"wait\": 0.3}\n{\"screenshot\": \"" << full.string() << "\"}\n"
+                             "{\"host\": \"setCountry\", \"arg\": \"JP\"}\n{\"frames\": 2}\n";
+    const SwishResult shot = RunSwish({"--window", "360x640", "--script", script.string(), "--trace", trace.string(),
+                                       "--prefs", prefs}, scratch);
+    EXPECT_EQ(shot.exitCode, 0) << shot.err;
+    const std::string text = ReadFile(trace);
+    const auto logged = text.find("cannot write the screenshot " + full.string() + ": No space left on device");
+    ASSERT_NE(logged, std::string::npos) << text;
+    EXPECT_NE(text.find("\"method\":\"setCountry\"", logged), std::string::npos) << "the run went on";
 }
 
 TEST(WindowRun, MissingFontsFallBackToTheBuiltInFont) {

@@ -117,8 +117,10 @@ void JNICALL Pause(JNIEnv*, jclass, jlong handle) {
         engine::Engine& engine = game->session->engine();
         game->paused = true;
         if (engine.trace().enabled()) engine.trace().Emit("app_pause");
-        // The app may be killed in the background without another word.
+        // The app may be killed in the background without another word: the
+        // saves are on disk before the host app goes on.
         engine.prefs().Save();
+        engine.prefs().Flush();
     } catch (const std::exception& e) {
         Say(std::string("pause failed: ") + e.what());
     }
@@ -167,7 +169,12 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
             }
         };
         app::ScenarioRunner runner(engine, std::move(run));
-        if (!runner.Run(script, error)) {
+        const bool finished = runner.Run(script, error);
+        if (engine.trace().failed()) {  // the runner stopped on it
+            Say(engine.trace().error());
+            return JNI_FALSE;
+        }
+        if (!finished) {
             Say(error.Describe(file));
             return JNI_FALSE;
         }

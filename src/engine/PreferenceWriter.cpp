@@ -1,0 +1,302 @@
+#include "engine/PreferenceWriter.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto kRetryAfter = std::chrono::seconds(1);
+constexpr auto kFailureLineEvery = std::chrono::seconds(10);
+
+// Writes all of `data` to `fd`, retrying short writes and interrupted calls.
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename durable: the directory entry must reach the disk too.
+bool SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Length of the well-formed UTF-8 sequence at `i`, or 0.
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    const auto cont = [&](std::size_t k) { return (at(k) & 0xC0u) == 0x80u; };
+    const unsigned c = at(0);
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c == 0xE0) return at(1) >= 0xA0 && cont(1) && cont(2) ? 3 : 0;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (c == 0xED) return at(1) >= 0x80 && at(1) <= 0x9F && cont(2) ? 3 : 0;
+    if (c == 0xF0) return at(1) >= 0x90 && cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (c == 0xF4) return at(1) >= 0x80 && at(1) <= 0x8F && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+}
+
+// A JSON string; a byte that is not UTF-8 becomes U+FFFD, so the file always
+// reads back.
+void AppendJsonString(std::string& out, std::string_view s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c >= 0x80) {
+            const std::size_t n = Utf8Length(s, i);
+            if (n == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(s, i, n);
+                i += n;
+            }
+            continue;
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+struct PreferenceWriter::Shared {
+    explicit Shared(std::string f) : file(std::move(f)), temp(fmt::format("{}.tmp-{}", file, ::getpid())) {}
+
+    // Runs on the writer thread until `stop`.
+    void Run();
+    // Writes the waiting snapshot; `lock` holds `mutex`, and is let go meanwhile.
+    void WritePending(std::unique_lock<std::mutex>& lock);
+    // "" when the snapshot is in place; else what failed.
+    std::string Write(const std::string& text);
+    void Report(std::string line, bool failure);
+
+    const std::string file;
+    const std::string temp;
+
+    std::mutex mutex;
+    std::condition_variable work;   // a snapshot waits, or stop
+    std::condition_variable done;   // an attempt ended
+    std::optional<PreferenceMap> pending;
+    std::optional<PreferenceMap> retry;  // the last failed snapshot, if nothing newer came
+    unsigned long long submitted = 0;    // number of the newest snapshot handed over
+    unsigned long long pendingNumber = 0;
+    unsigned long long attempted = 0;    // number of the newest snapshot whose write ended
+    bool lastOk = true;
+    bool stop = false;
+    bool inFrame = false;  // no thread could be had: Submit writes at once
+    std::vector<std::string> lines;
+    int failedInARow = 0;
+    std::optional<SteadyClock::time_point> lastFailureLine;
+};
+
+PreferenceWriter::PreferenceWriter(std::string file) : shared_(std::make_shared<Shared>(std::move(file))) {
+    try {
+        thread_ = std::thread([shared = shared_] { shared->Run(); });
+    } catch (const std::system_error& e) {
+        // No thread to be had (a tight memory limit): saving in the frame is
+        // slower, but keeps the player's data.
+        shared_->inFrame = true;
+        shared_->lines.push_back(fmt::format("preferences: no writer thread ({}); saving {} in the frame",
+                                             e.what(), shared_->file));
+    }
+}
+
+PreferenceWriter::~PreferenceWriter() {
+    bool idle;
+    {
+        std::unique_lock lock(shared_->mutex);
+        const unsigned long long target = shared_->submitted;
+        idle = shared_->done.wait_for(lock, kExitWait, [&] { return shared_->attempted >= target; });
+        shared_->stop = true;
+        shared_->work.notify_all();
+    }
+    if (!thread_.joinable()) return;
+    if (idle) thread_.join();
+    else thread_.detach();  // its disk does not answer: the thread keeps its state alive by itself
+}
+
+void PreferenceWriter::Submit(PreferenceMap snapshot) {
+    std::unique_lock lock(shared_->mutex);
+    shared_->pending = std::move(snapshot);
+    shared_->retry.reset();
+    shared_->pendingNumber = ++shared_->submitted;
+    if (shared_->inFrame) shared_->WritePending(lock);
+    else shared_->work.notify_all();
+}
+
+PreferenceWriter::FlushResult PreferenceWriter::Flush(std::chrono::milliseconds limit) {
+    std::unique_lock lock(shared_->mutex);
+    const unsigned long long target = shared_->submitted;
+    if (!shared_->done.wait_for(lock, limit, [&] { return shared_->attempted >= target; }))
+        return FlushResult::TimedOut;
+    return shared_->lastOk ? FlushResult::Written : FlushResult::Failed;
+}
+
+std::vector<std::string> PreferenceWriter::FailureLines() {
+    std::lock_guard lock(shared_->mutex);
+    return std::exchange(shared_->lines, {});
+}
+
+void PreferenceWriter::Shared::Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        if (retry && !pending) {
+            work.wait_for(lock, kRetryAfter, [&] { return stop || pending.has_value(); });
+            if (!pending && retry && !stop) {
+                pending = std::move(retry);
+                retry.reset();
+                pendingNumber = attempted;
+            }
+        } else {
+            work.wait(lock, [&] { return stop || pending.has_value(); });
+        }
+        if (stop) return;
+        if (pending) WritePending(lock);
+    }
+}
+
+void PreferenceWriter::Shared::WritePending(std::unique_lock<std::mutex>& lock) {
+    PreferenceMap snapshot = std::move(*pending);
+    pending.reset();
+    const unsigned long long number = pendingNumber;
+    lock.unlock();
+    // Nothing may escape this thread: running out of memory is a failed write
+    // like any other, and the last good file stays.
+    std::string failure;
+    try {
+        failure = Write(Serialize(snapshot));
+    } catch (const std::exception&) {
+        failure = "out of memory";
+    }
+    lock.lock();
+    attempted = std::max(attempted, number);
+    lastOk = failure.empty();
+    try {
+        if (lastOk) {
+            if (failedInARow > 1)
+                Report(fmt::format("preferences: saving {} works again ({} tries failed)", file, failedInARow),
+                       false);
+            failedInARow = 0;
+            lastFailureLine.reset();
+        } else {
+            ++failedInARow;
+            Report(fmt::format("preferences: saving {} failed at {}; the last saved file is kept", file, failure),
+                   true);
+        }
+    } catch (const std::exception&) {
+        // The line is lost; the state above is kept.
+    }
+    if (!lastOk && !pending && !inFrame) retry = std::move(snapshot);
+    done.notify_all();
+}
+
+void PreferenceWriter::Shared::Report(std::string line, bool failure) {
+    const auto now = SteadyClock::now();
+    if (failure && lastFailureLine && now - *lastFailureLine < kFailureLineEvery) return;
+    if (failure) lastFailureLine = now;
+    lines.push_back(std::move(line));
+}
+
+std::string PreferenceWriter::Shared::Write(const std::string& text) {
+    const char* step = nullptr;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        step = "create";
+    } else {
+        if (!WriteAll(fd, text)) step = "write";
+        else if (::fsync(fd) != 0) step = "fsync";
+        if (::close(fd) != 0 && !step) step = "close";
+        if (!step && ::rename(temp.c_str(), file.c_str()) != 0) step = "rename";
+    }
+    if (step) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return fmt::format("{} ({})", step, std::strerror(err));
+    }
+    // The file is in place. When a newer snapshot already waits, its own
+    // folder sync makes this rename durable too (a power cut before it leaves
+    // the previous complete file), so the newer one starts a sync earlier.
+    {
+        std::lock_guard lock(mutex);
+        if (pending) return {};
+    }
+    // A folder that cannot be synced only weakens durability.
+    if (!SyncFolder(fs::path(file).parent_path())) {
+        const int err = errno;
+        std::lock_guard lock(mutex);
+        Report(fmt::format("preferences: syncing the folder of {} failed ({})", file, std::strerror(err)), true);
+    }
+    return {};
+}
+
+std::string PreferenceWriter::Serialize(const PreferenceMap& snapshot) {
+    // Written by hand: a JSON document would allocate in its destructor, which
+    // ends the process when memory runs out there.
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : snapshot) {
+        out += first ? "\n " : ",\n ";
+        first = false;
+        AppendJsonString(out, key);
+        out += ": {\"type\": \"";
+        out += PreferenceTypeName(value);
+        out += "\", \"value\": ";
+        if (const int* i = std::get_if<int>(&value)) {
+            out += std::to_string(*i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            // The double of the float, in its shortest form: read back, it is the same float.
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(*f));
+            const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+            out += text;
+            if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+        } else {
+            AppendJsonString(out, std::get<std::string>(value));
+        }
+        out += '}';
+    }
+    out += first ? "}\n" : "\n}\n";
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// The preference store's writer thread: takes snapshots of the store from
+// the main thread and writes each durably to the file, off the frame.
+//
+// A write goes to "<file>.tmp-<pid>" in the file's folder, is fsynced,
+// renamed over the file, and the folder is fsynced (left to the next write
+// when a newer snapshot already waits); so at every moment, and after a power
+// cut, the file is a complete snapshot, the old or the new. A snapshot that arrives
+// while another still waits replaces it (latest wins); the writer starts on
+// the newest one as soon as the write in progress ends. A failed write keeps
+// the last good file; the writer tries again a second later unless a newer
+// snapshot comes first, and its failures wait in FailureLines() for the
+// main thread to log (one line, then at most one per ten seconds while it
+// keeps failing, and one when writing works again).
+//
+// Should no thread be had (a tight memory limit), Submit writes at once, in
+// the caller's frame, and says so in one line.
+//
+// Submit, Flush and FailureLines may be called from any one thread (the
+// store calls them from the main thread). The writer thread touches nothing
+// but this object's shared state, which it keeps alive by itself: a writer
+// whose disk never answers is left behind at destruction, not waited for.
+#include "engine/PreferenceValue.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class PreferenceWriter {
+public:
+    // Starts the thread; `file` is the store's resolved path (no symlink).
+    explicit PreferenceWriter(std::string file);
+    // Waits as Flush(kExitWait) does, then ends the thread.
+    ~PreferenceWriter();
+    PreferenceWriter(const PreferenceWriter&) = delete;
+    PreferenceWriter& operator=(const PreferenceWriter&) = delete;
+
+    // Hands over a snapshot; returns at once.
+    void Submit(PreferenceMap snapshot);
+    enum class FlushResult { Written, Failed, TimedOut };
+    // Waits, at most `limit`, until every snapshot submitted so far has been
+    // written (Written) or its write has failed (Failed).
+    FlushResult Flush(std::chrono::milliseconds limit);
+    // The lines to log since the last call.
+    std::vector<std::string> FailureLines();
+
+    // JSON text of a snapshot, as the file holds it.
+    static std::string Serialize(const PreferenceMap& snapshot);
+
+    static constexpr std::chrono::milliseconds kExitWait{10000};
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+};
+
+}  // namespace engine
