@@ -135,8 +135,12 @@ void Engine::Frame(float dt) {
 
     scene.SetInFrame(false);
     clock_->Advance(static_cast<double>(dt));
+    log_.Flush();
 }
 
-void Engine::Shutdown() { prefs_.Save(); }
+void Engine::Shutdown() {
+    prefs_.Save();
+    log_.Flush();
+}
 
 }  // namespace engine

@@ -182,6 +182,10 @@ struct PhysicsWorld::Impl {
         if (b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape);
             auto rb = std::make_unique<btRigidBody>(info);
+            // A sphere's inertia is the same about every axis, so it has no
+            // gyroscopic torque: Bullet's implicit solve of it would only cost time.
+            if (b.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+                rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
             rb->setWorldTransform(pose);
             rb->setInterpolationWorldTransform(pose);
             b.object = std::move(rb);
