@@ -115,6 +115,13 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, std::uint64_t> touching;  // pair -> last sub-step it touched
     std::uint64_t substep = 0;
     std::vector<PendingEvent> pending;
+    // Scratch buffers kept between sub-steps and deliveries so that a steady
+    // step allocates nothing: the new contacts of one sub-step, the events
+    // being delivered, the triggers one sweep crossed, a delivery's targets.
+    std::vector<PendingEvent> found;
+    std::vector<PendingEvent> delivering;
+    std::vector<const btCollisionObject*> sweepHits;
+    std::vector<Component*> targets;
 
     // --- world membership ---
     void AddToWorld(BulletBody& b) {
@@ -288,7 +295,7 @@ struct PhysicsWorld::Impl {
 
     void AfterSubstep() {
         ++substep;
-        std::vector<PendingEvent> found;
+        found.clear();
         auto consider = [&](BulletBody* a, BulletBody* b, const btManifoldPoint* point, bool aIsBody0) {
             if (!a || !b || a == b) return;
             const PairKey key = KeyOf(*a, *b);
@@ -336,6 +343,7 @@ struct PhysicsWorld::Impl {
         ClampSpin();
         std::erase_if(touching, [&](const auto& kv) { return kv.second + kSeparationSubsteps < substep; });
         for (auto& ev : found) pending.push_back(std::move(ev));
+        found.clear();
     }
 
     // Bullet's CCD ignores objects without contact response, so a fast body
@@ -345,7 +353,8 @@ struct PhysicsWorld::Impl {
     void SweepTriggers(Consider& consider) {
         struct AllTriggers : btCollisionWorld::ConvexResultCallback {
             const btCollisionObject* self = nullptr;
-            std::vector<const btCollisionObject*> hits;
+            std::vector<const btCollisionObject*>& hits;
+            explicit AllTriggers(std::vector<const btCollisionObject*>& into) : hits(into) { hits.clear(); }
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 return obj != self && !obj->hasContactResponse() &&
@@ -364,7 +373,7 @@ struct PhysicsWorld::Impl {
             const btVector3 to = rb->getWorldTransform().getOrigin();
             if ((to - b.originBeforeSubstep).length() < b.sweepRadius * 0.5f) continue;
             btSphereShape sphere(b.sweepRadius);
-            AllTriggers cb;
+            AllTriggers cb(sweepHits);
             cb.self = rb;
             cb.m_collisionFilterGroup = rb->getBroadphaseHandle()->m_collisionFilterGroup;
             cb.m_collisionFilterMask = rb->getBroadphaseHandle()->m_collisionFilterMask;
@@ -424,7 +433,9 @@ struct PhysicsWorld::Impl {
         collision.point = ev.point;
         collision.normal = sideA ? ev.normalOnA : -ev.normalOnA;
         collision.relativeVelocity = sideA ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
-        std::vector<Component*> targets;
+        // Delivery is not re-entered (handlers never step the world), so one
+        // buffer serves every delivery.
+        targets.clear();
         for (auto& c : go.components()) targets.push_back(c.get());
         const Handle<GameObject> alive(&go);
         const Handle<Collider> otherAlive(other);
@@ -551,12 +562,15 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::DispatchEvents() {
-    auto events = std::move(impl_->pending);
-    impl_->pending.clear();
-    for (const auto& ev : events) {
-        impl_->Deliver(ev.a.get(), ev.b.get(), ev, true);
-        impl_->Deliver(ev.b.get(), ev.a.get(), ev, false);
+    Impl& m = *impl_;
+    // The queue's storage goes back and forth between the two buffers.
+    std::swap(m.delivering, m.pending);
+    m.pending.clear();
+    for (const auto& ev : m.delivering) {
+        m.Deliver(ev.a.get(), ev.b.get(), ev, true);
+        m.Deliver(ev.b.get(), ev.a.get(), ev, false);
     }
+    m.delivering.clear();
 }
 
 void PhysicsWorld::Add(Collider& c) {
