@@ -4,6 +4,7 @@
 #include "engine/HostMessageReceiver.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <new>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -5,7 +5,10 @@
 // the shortest form that reads back as that float (0.1f as 0.1); other
 // doubles in the shortest form that reads back as that double.
 // docs/trace-format.md lists every event.
-#include <nlohmann/json.hpp>
+// Only the JSON library's declarations here, so that the many units that
+// include this header through Engine.h do not compile the whole library; a
+// unit that emits fields builds them, and so includes <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdio>
 #include <string>
@@ -29,9 +32,10 @@ public:
     void SetClock(const Time* time) { time_ = time; }
 
     // `fields` is a JSON object whose members follow "frame", "t" and "ev".
-    void Emit(std::string_view ev, Json fields = Json::object());
+    void Emit(std::string_view ev);
+    void Emit(std::string_view ev, Json fields);
 
-    static Json Vec(float x, float y, float z) { return Json::array({x, y, z}); }
+    static Json Vec(float x, float y, float z);
 
 private:
     std::FILE* file_ = nullptr;

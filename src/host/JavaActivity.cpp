@@ -6,6 +6,7 @@
 #include "host/OrvaneFunctionCaller.h"
 #include "host/SystemState.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace quillfern::core {

@@ -7,6 +7,7 @@
 #include "host/SystemState.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace quillfern::core {
 
