@@ -14,6 +14,8 @@
 //                          the disk run within 10% of this one.
 //   BM_StartToFirstFrame   exec to the end of the first frame (--frames 1);
 //                          goal: under 30 ms.
+//   BM_WindowStartToOneFrameExit  the same in a window (under xvfb-run);
+//                          goal: under 250 ms.
 //
 // The scripts and preference files go to a scratch folder that is removed
 // at the end.
@@ -38,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -152,6 +155,21 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The same in a 540x960 window, exec to exit after one frame: an upper bound
+// of exec to the first frame on screen (goal: under 250 ms). Needs a display
+// (run the benchmark under xvfb-run); skipped without one.
+void BM_WindowStartToOneFrameExit(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display; run under xvfb-run for the window figure");
+        return;
+    }
+    // The preference file on a tmpfs: the save at exit is no part of start-up.
+    const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-window-" + std::to_string(::getpid()) + ".json");
+    RunProcess(state, {"--window", "540x960", "--frames", "1", "--prefs", prefs.string()}, prefs);
+    fs::remove(prefs);
+}
+BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // The court built by the game, then its Bullet world stepped alone: the
 // engine does nothing per frame but what a bare Bullet program would (four
 // sub-steps, and a ball relaunched at the throw's pace from the waiting
@@ -240,6 +258,10 @@ int main(int argc, char** argv) {
         std::printf("200 throws, prefs on disk / on tmpfs: %.2f (goal: at most 1.10)\n", disk / memory);
     const double start = Find(s, "BM_StartToFirstFrame");
     if (start > 0) std::printf("headless exec to first frame: %.1f ms (goal: under 30 ms)\n", start * 1e3);
+    const double window = Find(s, "BM_WindowStartToOneFrameExit");
+    if (window > 0)
+        std::printf("window exec to exit after one frame: %.1f ms (goal for exec to first frame: under 250 ms)\n",
+                    window * 1e3);
     benchmark::Shutdown();
     std::error_code ignored;
     fs::remove_all(Scratch(), ignored);
