@@ -75,6 +75,19 @@ PairKey KeyOf(const BulletBody& a, const BulletBody& b) {
 
 }  // namespace
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair
+// algorithms, megabytes made at start-up; a court has a ball or two near a
+// few dozen static parts. A pool that runs out falls back to the heap, so the
+// size changes only memory, never a result.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& e) : engine(e) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -101,7 +114,7 @@ struct PhysicsWorld::Impl {
     };
 
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
