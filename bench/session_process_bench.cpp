@@ -18,7 +18,7 @@
 //                          goal: under 250 ms.
 //
 // The scripts and preference files go to a scratch folder that is removed
-// at the end.
+// at the end. SWISH_BENCH_BINARY=/path/to/swish measures another build.
 #include "court/GameSystem.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
@@ -84,7 +84,9 @@ fs::path WriteThrowScript(const std::string& name, int throws) {
 
 // Runs swish to its exit with stdout and stderr to `log`; the wall time in seconds, or -1.
 double RunSwish(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all{SWISH_BINARY};
+    // SWISH_BENCH_BINARY runs another build of swish through the same runs (before/after comparisons).
+    const char* other = std::getenv("SWISH_BENCH_BINARY");
+    std::vector<std::string> all{other && *other ? other : SWISH_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
