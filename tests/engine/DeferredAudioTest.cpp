@@ -95,7 +95,7 @@ TEST_F(DeferredAudioTest, NoDeviceLogsOneLineAndPlaysSilently) {
     EXPECT_TRUE(audio.Poll(log_));
     audio.PlayOneShot(menu, 1.0f);  // silently, without a crash
     ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_EQ(lines_[0], "no audio device (test); playing silently");
+    EXPECT_EQ(lines_[0], "warning: no audio device (test); playing silently");
 }
 
 }  // namespace
