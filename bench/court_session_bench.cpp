@@ -17,6 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <cstdlib>
 #include <memory>
 #include <cstddef>
@@ -45,13 +48,15 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 struct Court {
-    explicit Court(std::uint64_t seed) {
+    // With `prefsPath`, the store is a real file there, saved as the game saves it.
+    explicit Court(std::uint64_t seed, const std::string& prefsPath = {}) {
         quillfern::core::SystemState::Reset();
         engine::EngineConfig config;
         config.seed = seed;
         engine = std::make_unique<engine::Engine>(config);
         engine->log().SetEcho(false);
         engine->SetClock(engine::MakeVirtualClock(0.0));
+        if (!prefsPath.empty()) engine->prefs().Open(prefsPath);
         scenes::CourtScene::Build(*engine, {});
         player = std::make_unique<scenes::CourtAutoplay>(*engine);
     }
@@ -159,6 +164,38 @@ void BM_RecognisedThrow(benchmark::State& state) {
     state.counters["allocs_per_throw"] = static_cast<double>(allocations) / static_cast<double>(throws);
 }
 BENCHMARK(BM_RecognisedThrow)->Iterations(20);
+
+// A whole throw cycle as a player makes it: swipe, flight, judgement, the
+// host emulator's answers, the saves to a real preference file, and the
+// frames until the next ball waits. Goal: at most 50 allocations a cycle.
+void BM_WholeThrowCycle(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::path(SWISH_BENCH_SCRATCH) / ("throw-cycle-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        Court court(7, (folder / "prefs.json").string());
+        for (int i = 0; i < 3; ++i) {  // past the first throw's one-time work
+            court.player->TopUpHp();
+            court.player->WaitForBall();
+            court.player->ThrowAt(scenes::CourtAutoplay::kStraight);
+        }
+        long allocations = 0, cycles = 0;
+        for (auto _ : state) {
+            const float angle = (cycles % 7 == 6) ? scenes::CourtAutoplay::kOffVertical : scenes::CourtAutoplay::kStraight;
+            state.PauseTiming();
+            court.player->TopUpHp();
+            state.ResumeTiming();
+            allocations += Allocations([&] {
+                court.player->ThrowAt(angle);
+                court.player->WaitForBall();
+            });
+            ++cycles;
+        }
+        state.counters["allocs_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(cycles);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WholeThrowCycle)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

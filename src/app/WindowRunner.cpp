@@ -6,6 +6,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/AudioBackend.h"
+#include "engine/DeferredAudio.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfGlyphSource.h"
 #include "presentation/PlanarReflection.h"
+#include "presentation/SoundLibrary.h"
 #endif
 
 #include <chrono>
@@ -49,14 +51,15 @@ double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 class WindowedGame {
 public:
     WindowedGame(engine::Engine& engine, engine::sdl::SdlWindow& window, engine::gl::GlRenderer& renderer,
-                 engine::sdl::ImGuiImmediateGui& gui, const AppOptions& options, WindowRunStats* stats,
-                 Clock::time_point started)
-        : engine_(engine), window_(window), renderer_(renderer), gui_(gui), shots_(options.screenshots),
-          stats_(stats), started_(started) {}
+                 engine::sdl::ImGuiImmediateGui& gui, engine::DeferredAudio& audio, const AppOptions& options,
+                 WindowRunStats* stats, Clock::time_point started)
+        : engine_(engine), window_(window), renderer_(renderer), gui_(gui), audio_(audio),
+          shots_(options.screenshots), stats_(stats), started_(started) {}
 
     // One frame of `dt` seconds: events, the game, drawing, the swap, due screenshots.
     void Frame(float dt) {
         const auto begin = Clock::now();
+        audio_.Poll(engine_.log());
         int ww = 0, wh = 0, dw = 0, dh = 0;
         window_.WindowSize(ww, wh);
         window_.DrawableSize(dw, dh);
@@ -99,6 +102,7 @@ private:
     engine::sdl::SdlWindow& window_;
     engine::gl::GlRenderer& renderer_;
     engine::sdl::ImGuiImmediateGui& gui_;
+    engine::DeferredAudio& audio_;  // owned by the engine
     engine::sdl::SdlEventPump pump_;
     std::vector<ScheduledScreenshot> shots_;
     WindowRunStats* stats_;
@@ -107,11 +111,17 @@ private:
     bool firstFrame_ = true;
 };
 
-std::unique_ptr<engine::AudioBackend> OpenAudio(engine::Log& log) {
-    std::string why;
-    if (auto audio = engine::sdl::SdlMixerAudio::Open(why)) return audio;
-    log.Warning(why);
-    return std::make_unique<engine::NullAudioBackend>();
+// Runs on the audio worker: the device, then the sounds synthesised ahead of
+// their first play (the music loop starts with the first frame).
+std::unique_ptr<engine::AudioBackend> OpenAudio(std::string& why) {
+    auto audio = engine::sdl::SdlMixerAudio::Open(why);
+    if (audio) {
+        for (const auto& clip : {SoundLibrary::MenuMusic(), SoundLibrary::GameplayMusic(), SoundLibrary::Release(),
+                                 SoundLibrary::Board(), SoundLibrary::Ring(), SoundLibrary::FloorBounce(),
+                                 SoundLibrary::Goal()})
+            clip->Samples();
+    }
+    return audio;
 }
 
 // Real time, paced to the game's target frame rate.
@@ -158,6 +168,13 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         err << "swish: " << why << '\n';
         return kExitRunFailed;
     }
+    // The audio device opens on a worker while the scene, fonts and shaders
+    // are made and the first frames drawn; the frames adopt it once it is open.
+    // ImGui's set-up would write an SDL hint meanwhile, which the worker reads:
+    // set it now, so that the set-up changes nothing.
+    engine::sdl::ImGuiImmediateGui::SetHintsAhead();
+    auto audio = std::make_unique<engine::DeferredAudio>(OpenAudio);
+    engine::DeferredAudio& openingAudio = *audio;
 
     AppOptions sized = options;
     window->DrawableSize(sized.screen.width, sized.screen.height);
@@ -178,6 +195,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         return kExitUsage;
     }
     engine::Engine& engine = session->engine();
+    engine.SetAudio(std::move(audio));
 
     engine::sdl::TtfGlyphSource glyphs([&engine](std::string_view line) { engine.log().Warning(line); });
     auto renderer = std::make_unique<engine::gl::GlRenderer>(glyphs);
@@ -194,10 +212,9 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
                                        glyphs.files().empty() ? std::string() : glyphs.files().front());
     gl.SetOverlay([&gui] { gui.Draw(); });
     engine.SetRenderer(std::move(renderer));
-    engine.SetAudio(OpenAudio(engine.log()));
     engine.SetGui(&gui);
 
-    WindowedGame game(engine, *window, gl, gui, options, stats, started);
+    WindowedGame game(engine, *window, gl, gui, openingAudio, options, stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
     bool finished = true;
     ScriptError error;

@@ -5,6 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 bool EventManager::GameEvent::Run() const {
     engine::Component* c = target_.get();
     if (!c || !call_) return false;

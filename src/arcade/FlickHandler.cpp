@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 using Ev = EventManager::Event;
 using GE = EventManager::GameEvent;

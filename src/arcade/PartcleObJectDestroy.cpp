@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 void PartcleObJectDestroy::Start() {
     if (particletypes != ParticleTypes::NormalParticle) return;

@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/ImmediateGui.h"
 
+#include <nlohmann/json.hpp>
+
 using Ev = EventManager::Event;
 using GE = EventManager::GameEvent;
 

@@ -1,6 +1,13 @@
 #pragma once
-// Sound data: mono 32-bit float samples. Clips are synthesized in code.
+// Sound data: mono 32-bit float samples. Clips are synthesized in code,
+// either up front (`samples` filled by whoever makes the clip) or on first
+// use: a clip made by Synthesised() computes its samples the first time
+// Samples() is called, once, on whichever thread asks first; a second
+// thread asking meanwhile waits for that result. A run that never plays a
+// sound (headless) never pays for it.
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,8 +16,23 @@ namespace engine {
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
-    float seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
+    std::vector<float> samples;  // read through Samples(), which fills them first if need be
+
+    static std::shared_ptr<AudioClip> Synthesised(std::string name, int sampleRate,
+                                                  std::function<std::vector<float>()> synthesise);
+    // The samples, synthesised first if this clip has not made them yet. Thread safe.
+    const std::vector<float>& Samples() const;
+    float seconds() const {
+        const auto& s = Samples();
+        return sampleRate > 0 ? float(s.size()) / float(sampleRate) : 0.0f;
+    }
+
+private:
+    struct Pending {
+        std::once_flag once;
+        std::function<std::vector<float>()> synthesise;
+    };
+    std::shared_ptr<Pending> pending_;
 };
 
 }  // namespace engine

@@ -3,8 +3,9 @@
 namespace engine {
 
 GameObject* CloneMap::Map(GameObject* from) const {
-    auto it = objects_.find(from);
-    return it == objects_.end() ? from : it->second;
+    for (const auto& [original, copy] : objects_)
+        if (original == from) return copy;
+    return from;
 }
 
 }  // namespace engine

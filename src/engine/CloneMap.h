@@ -2,7 +2,10 @@
 // During Instantiate: maps every object and component of the template tree
 // to its copy, so a component can re-point fields that name parts of its own
 // template (for example a child effect) at the copy's parts.
-#include <unordered_map>
+// A template tree holds a handful of objects and components, so the map is
+// two short lists searched in order: fewer allocations than hash maps.
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -11,18 +14,25 @@ class Component;
 
 class CloneMap {
 public:
-    void Add(const GameObject* from, GameObject* to) { objects_[from] = to; }
-    void Add(const Component* from, Component* to) { components_[from] = to; }
+    CloneMap() {
+        objects_.reserve(8);
+        components_.reserve(16);
+    }
+    // Each original is added once, as the tree is copied.
+    void Add(const GameObject* from, GameObject* to) { objects_.emplace_back(from, to); }
+    void Add(const Component* from, Component* to) { components_.emplace_back(from, to); }
     // The copy of `from`, or `from` itself when it lies outside the template.
     GameObject* Map(GameObject* from) const;
     template <class T> T* Map(T* from) const {
-        auto it = components_.find(from);
-        return it == components_.end() ? from : static_cast<T*>(it->second);
+        const Component* key = from;
+        for (const auto& [original, copy] : components_)
+            if (original == key) return static_cast<T*>(copy);
+        return from;
     }
 
 private:
-    std::unordered_map<const GameObject*, GameObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
+    std::vector<std::pair<const GameObject*, GameObject*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -130,11 +132,13 @@ void Engine::Frame(float dt) {
 
     scene.SetInFrame(false);
     clock_->Advance(wallSeconds);
+    log_.Flush();
 }
 
 void Engine::Shutdown() {
     prefs_.Save();
     prefs_.Flush();
+    log_.Flush();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/HostText.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+Log::~Log() { Flush(); }
+
 void Log::Write(std::string_view line) { Emit(line, false); }
 
 void Log::Warning(std::string_view line) {
@@ -21,9 +23,18 @@ void Log::Error(std::string_view line) {
 }
 
 void Log::Emit(std::string_view line, bool problem) {
-    if (echo_ == Echo::Everything || (problem && echo_ == Echo::Problems))
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (echo_ == Echo::Everything || (problem && echo_ == Echo::Problems)) {
+        held_.append(line);
+        held_.push_back('\n');
+    }
     for (auto& sink : sinks_) sink(line);
+    if (problem) Flush();
+}
+
+void Log::Flush() {
+    if (held_.empty()) return;
+    std::fwrite(held_.data(), 1, held_.size(), stderr);
+    held_.clear();
 }
 
 void Log::RepeatedError(std::string_view key, std::string_view line) {

@@ -1,7 +1,11 @@
 #pragma once
 // The debug log. Every line goes to the sinks (the trace as {"ev":"log"}, a
-// window run's log file) and, as the echo setting says, to stderr. Main
-// thread only.
+// window run's log file) at once and, as the echo setting says, to stderr.
+// The stderr echo is held and written in one write per frame (Engine::Frame
+// calls Flush at its end): a frame that logs a few lines costs one system
+// call, not one per line. Warnings and errors are echoed at once, after what
+// was held, and whatever is held is written when the log goes. Main thread
+// only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +25,11 @@ public:
         Problems,  // only Warning and Error lines
         Nothing,
     };
+
+    Log() = default;
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    ~Log();
 
     void Write(std::string_view line);
     // Something the run works around (no audio device, a missing font): same
@@ -43,11 +52,14 @@ public:
     // only problems unless --verbose.
     void SetEcho(Echo echo) { echo_ = echo; }
     void SetEcho(bool on) { echo_ = on ? Echo::Everything : Echo::Nothing; }
+    // Writes the held echo to stderr.
+    void Flush();
 
 private:
     void Emit(std::string_view line, bool problem);
 
     std::vector<Sink> sinks_;
+    std::string held_;  // echo lines not yet written; its storage is reused
     Echo echo_ = Echo::Everything;
     std::map<std::string, std::uint64_t, std::less<>> repeats_;
 };

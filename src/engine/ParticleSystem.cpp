@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -38,6 +39,9 @@ void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::Emit(int n) {
     n = std::clamp(n, 0, kMaxParticles - static_cast<int>(particles_.size()));
     const Vec3 origin = transform().position();
+    // One allocation for a whole burst, and growth by doubling for a stream.
+    const std::size_t needed = particles_.size() + static_cast<std::size_t>(n);
+    if (needed > particles_.capacity()) particles_.reserve(std::max(needed, 2 * particles_.capacity()));
     for (int i = 0; i < n; ++i) {
         // A uniform direction on the sphere, at 50-100 % of the speed.
         const float z = Next01(rng_) * 2.0f - 1.0f;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <new>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,19 @@ PairKey KeyOf(const BulletBody& a, const BulletBody& b) {
 
 }  // namespace
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair
+// algorithms, megabytes made at start-up; a court has a ball or two near a
+// few dozen static parts. A pool that runs out falls back to the heap, so the
+// size changes only memory, never a result.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& e) : engine(e) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -100,7 +114,7 @@ struct PhysicsWorld::Impl {
     };
 
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -115,6 +129,13 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, std::uint64_t> touching;  // pair -> last sub-step it touched
     std::uint64_t substep = 0;
     std::vector<PendingEvent> pending;
+    // Scratch buffers kept between sub-steps and deliveries so that a steady
+    // step allocates nothing: the new contacts of one sub-step, the events
+    // being delivered, the triggers one sweep crossed, a delivery's targets.
+    std::vector<PendingEvent> found;
+    std::vector<PendingEvent> delivering;
+    std::vector<const btCollisionObject*> sweepHits;
+    std::vector<Component*> targets;
 
     // --- world membership ---
     void AddToWorld(BulletBody& b) {
@@ -182,6 +203,10 @@ struct PhysicsWorld::Impl {
         if (b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape);
             auto rb = std::make_unique<btRigidBody>(info);
+            // A sphere's inertia is the same about every axis, so it has no
+            // gyroscopic torque: Bullet's implicit solve of it would only cost time.
+            if (b.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+                rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
             rb->setWorldTransform(pose);
             rb->setInterpolationWorldTransform(pose);
             b.object = std::move(rb);
@@ -284,7 +309,7 @@ struct PhysicsWorld::Impl {
 
     void AfterSubstep() {
         ++substep;
-        std::vector<PendingEvent> found;
+        found.clear();
         auto consider = [&](BulletBody* a, BulletBody* b, const btManifoldPoint* point, bool aIsBody0) {
             if (!a || !b || a == b) return;
             const PairKey key = KeyOf(*a, *b);
@@ -332,6 +357,7 @@ struct PhysicsWorld::Impl {
         ClampSpin();
         std::erase_if(touching, [&](const auto& kv) { return kv.second + kSeparationSubsteps < substep; });
         for (auto& ev : found) pending.push_back(std::move(ev));
+        found.clear();
     }
 
     // Bullet's CCD ignores objects without contact response, so a fast body
@@ -341,7 +367,8 @@ struct PhysicsWorld::Impl {
     void SweepTriggers(Consider& consider) {
         struct AllTriggers : btCollisionWorld::ConvexResultCallback {
             const btCollisionObject* self = nullptr;
-            std::vector<const btCollisionObject*> hits;
+            std::vector<const btCollisionObject*>& hits;
+            explicit AllTriggers(std::vector<const btCollisionObject*>& into) : hits(into) { hits.clear(); }
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 return obj != self && !obj->hasContactResponse() &&
@@ -360,7 +387,7 @@ struct PhysicsWorld::Impl {
             const btVector3 to = rb->getWorldTransform().getOrigin();
             if ((to - b.originBeforeSubstep).length() < b.sweepRadius * 0.5f) continue;
             btSphereShape sphere(b.sweepRadius);
-            AllTriggers cb;
+            AllTriggers cb(sweepHits);
             cb.self = rb;
             cb.m_collisionFilterGroup = rb->getBroadphaseHandle()->m_collisionFilterGroup;
             cb.m_collisionFilterMask = rb->getBroadphaseHandle()->m_collisionFilterMask;
@@ -420,7 +447,9 @@ struct PhysicsWorld::Impl {
         collision.point = ev.point;
         collision.normal = sideA ? ev.normalOnA : -ev.normalOnA;
         collision.relativeVelocity = sideA ? ev.velocityB - ev.velocityA : ev.velocityA - ev.velocityB;
-        std::vector<Component*> targets;
+        // Delivery is not re-entered (handlers never step the world), so one
+        // buffer serves every delivery.
+        targets.clear();
         for (auto& c : go.components()) targets.push_back(c.get());
         const Handle<GameObject> alive(&go);
         const Handle<Collider> otherAlive(other);
@@ -455,6 +484,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(MakeImpl(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     impl_->world.setGravity(ToBt(g));  // also every body that uses world gravity
@@ -545,12 +576,15 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::DispatchEvents() {
-    auto events = std::move(impl_->pending);
-    impl_->pending.clear();
-    for (const auto& ev : events) {
-        impl_->Deliver(ev.a.get(), ev.b.get(), ev, true);
-        impl_->Deliver(ev.b.get(), ev.a.get(), ev, false);
+    Impl& m = *impl_;
+    // The queue's storage goes back and forth between the two buffers.
+    std::swap(m.delivering, m.pending);
+    m.pending.clear();
+    for (const auto& ev : m.delivering) {
+        m.Deliver(ev.a.get(), ev.b.get(), ev, true);
+        m.Deliver(ev.b.get(), ev.a.get(), ev, false);
     }
+    m.delivering.clear();
 }
 
 void PhysicsWorld::Add(Collider& c) {

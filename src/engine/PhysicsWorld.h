@@ -39,6 +39,8 @@
 #include <string>
 #include <string_view>
 
+class btDiscreteDynamicsWorld;
+
 namespace engine {
 
 class Collider;
@@ -100,6 +102,10 @@ public:
     void Add(RigidBody& b);
     void Remove(RigidBody& b);
     void Refresh(RigidBody& b);  // kinematic/gravity switches changed
+
+    // The Bullet world itself, for benchmarks that step it bare beside the
+    // engine; the game never touches it.
+    btDiscreteDynamicsWorld& bulletWorld();
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -6,6 +6,8 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

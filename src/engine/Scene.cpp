@@ -5,6 +5,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -83,7 +84,9 @@ GameObject& Scene::Spawn(const GameObject& original, GameObject* parent, const V
     if (rotation) copy.transform().SetRotation(*rotation);
 
     // Local list: Instantiate may run inside the destruction pass, which owns subtree_.
-    std::vector<GameObject*> tree{&copy};
+    std::vector<GameObject*> tree;
+    tree.reserve(8);
+    tree.push_back(&copy);
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (auto* ch : tree[i]->children_) tree.push_back(ch);
     for (auto* o : tree)
@@ -114,6 +117,8 @@ GameObject& Scene::CloneTree(const GameObject& src, GameObject* parent, CloneMap
         parent->children_.push_back(o.get());
     }
     map.Add(&src, o.get());
+    o->components_.reserve(src.components_.size());
+    o->children_.reserve(src.children_.size());
     for (auto& c : src.components_) {
         std::unique_ptr<Component> copy = c->Clone();
         if (!copy) continue;

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 void TextMesh::SetText(std::string text) {

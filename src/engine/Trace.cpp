@@ -2,6 +2,8 @@
 
 #include "engine/Time.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -91,6 +93,10 @@ void Trace::Close() {
     file_ = nullptr;
     capture_ = nullptr;
 }
+
+Trace::Json Trace::Vec(float x, float y, float z) { return Json::array({x, y, z}); }
+
+void Trace::Emit(std::string_view ev) { Emit(ev, Json::object()); }
 
 void Trace::Emit(std::string_view ev, Json fields) {
     if (!enabled()) return;

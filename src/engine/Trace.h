@@ -9,7 +9,11 @@
 // A write that fails (a full disk) stops the trace: nothing more is written,
 // failed() turns true and error() says why; the runner ends the run on it.
 // Main thread only.
-#include <nlohmann/json.hpp>
+//
+// Only the JSON library's declarations here, so that the many units that
+// include this header through Engine.h do not compile the whole library; a
+// unit that emits fields builds them, and so includes <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdio>
 #include <string>
@@ -37,9 +41,10 @@ public:
     void SetClock(const Time* time) { time_ = time; }
 
     // `fields` is a JSON object whose members follow "frame", "t" and "ev".
-    void Emit(std::string_view ev, Json fields = Json::object());
+    void Emit(std::string_view ev);
+    void Emit(std::string_view ev, Json fields);
 
-    static Json Vec(float x, float y, float z) { return Json::array({x, y, z}); }
+    static Json Vec(float x, float y, float z);
 
 private:
     std::FILE* file_ = nullptr;

@@ -79,10 +79,19 @@ Mat4 Transform::localToWorld() const {
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3{localToWorld() * Vec4{local, 1.0f}}; }
+// Points are carried through each link's scale, rotation and position in
+// turn rather than through 4x4 matrices and their inverses: a few
+// multiplications per link, and no matrix inverse on the way back.
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    const Transform* p = ParentOf(*this);
+    return p ? p->TransformPoint(inParent) : inParent;
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    return Vec3{worldToLocal() * Vec4{world, 1.0f}};
+    const Transform* p = ParentOf(*this);
+    const Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+    return (glm::conjugate(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 
 Vec3 Transform::TransformDirection(Vec3 local) const { return rotation() * local; }

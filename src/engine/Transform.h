@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent.
-// World values are computed on demand by walking the parent chain.
+// World values are computed on demand by walking the parent chain; points
+// go through each link's scale, rotation and position (no 4x4 matrices),
+// and InverseTransformPoint divides by the scale, so it needs a scale with
+// no zero component.
 #include "engine/Math.h"
 
 #include <cstdint>

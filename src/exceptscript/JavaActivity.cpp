@@ -5,6 +5,8 @@
 #include "exceptscript/Parameters.h"
 #include "exceptscript/Signals.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ExceptScript {
 
 namespace {

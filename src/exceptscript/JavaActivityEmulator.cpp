@@ -6,6 +6,8 @@
 #include "exceptscript/Parameters.h"
 #include "exceptscript/Signals.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace ExceptScript {

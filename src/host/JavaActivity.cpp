@@ -6,6 +6,7 @@
 #include "host/OrvaneFunctionCaller.h"
 #include "host/SystemState.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace quillfern::core {
@@ -45,9 +46,11 @@ void JavaActivity::Start() {
 }
 
 bool JavaActivity::Outbound(std::string_view op, std::string_view method, const std::optional<std::string>& arg) {
-    auto args = engine::Trace::Json::array();
-    if (arg) args.push_back(*arg);
-    ctx().trace().Emit("host_call", {{"op", op}, {"method", method}, {"args", std::move(args)}});
+    if (engine::Trace& trace = ctx().trace(); trace.enabled()) {
+        auto args = engine::Trace::Json::array();
+        if (arg) args.push_back(*arg);
+        trace.Emit("host_call", {{"op", op}, {"method", method}, {"args", std::move(args)}});
+    }
     if (SystemState::IsOrvaneStandAlone()) return true;
 
     engine::JavaInterop* java = ctx().java();

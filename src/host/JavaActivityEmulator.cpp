@@ -7,6 +7,7 @@
 #include "host/SystemState.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace quillfern::core {
 
@@ -39,7 +40,8 @@ void JavaActivityEmulator::Send(std::string_view method, const std::string& arg)
         ctx().log().Error("host emulator: no OrvaneFunctionCaller for " + std::string(method));
         return;
     }
-    ctx().trace().Emit("host_msg", {{"to", caller->gameObject().name()}, {"method", method}, {"arg", arg}});
+    if (engine::Trace& trace = ctx().trace(); trace.enabled())
+        trace.Emit("host_msg", {{"to", caller->gameObject().name()}, {"method", method}, {"arg", arg}});
     caller->ReceiveHostMessage(method, arg);
 }
 

@@ -150,27 +150,24 @@ std::vector<float> Finish(std::vector<float> samples, float peak) {
     return samples;
 }
 
-SoundLibrary::Clip Make(std::string name, std::vector<float> samples) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = kRate;
-    clip->samples = std::move(samples);
-    return clip;
-}
-
-SoundLibrary::Clip Build(std::string name, double seconds, float peak,
-                         const std::vector<Tone>& tones, const std::vector<Hiss>& hisses = {}) {
+std::vector<float> BuildSamples(double seconds, float peak, const std::vector<Tone>& tones,
+                                const std::vector<Hiss>& hisses) {
     std::vector<float> samples(At(seconds), 0.0f);
     for (const auto& t : tones) Add(samples, t);
     for (const auto& h : hisses) Add(samples, h);
-    return Make(std::move(name), Finish(std::move(samples), peak));
+    return Finish(std::move(samples), peak);
+}
+
+// Synthesised on first play: a headless run never spends the time.
+SoundLibrary::Clip Build(std::string name, double seconds, float peak,
+                         std::vector<Tone> tones, std::vector<Hiss> hisses = {}) {
+    return engine::AudioClip::Synthesised(std::move(name), kRate, [=] { return BuildSamples(seconds, peak, tones, hisses); });
 }
 
 // A loop of four chords, four beats each: a soft pad, a plucked bass on the
 // beat and an arpeggio on the eighths. Every voice ends inside the loop, so
 // the end joins the start without a seam.
-SoundLibrary::Clip Music(std::string name, double bpm, const std::vector<std::vector<double>>& chords,
-                         double arpLevel) {
+std::vector<float> MusicSamples(double bpm, const std::vector<std::vector<double>>& chords, double arpLevel) {
     const double beat = 60.0 / bpm;
     const double bar = 4.0 * beat;
     const double seconds = bar * double(chords.size());
@@ -194,7 +191,11 @@ SoundLibrary::Clip Music(std::string name, double bpm, const std::vector<std::ve
             Add(samples, arp);
         }
     }
-    return Make(std::move(name), Finish(std::move(samples), 0.5f));
+    return Finish(std::move(samples), 0.5f);
+}
+
+SoundLibrary::Clip Music(std::string name, double bpm, std::vector<std::vector<double>> chords, double arpLevel) {
+    return engine::AudioClip::Synthesised(std::move(name), kRate, [=] { return MusicSamples(bpm, chords, arpLevel); });
 }
 
 // Note frequencies (Hz).

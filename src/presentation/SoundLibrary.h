@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, synthesized in code at start so the repository holds no
-// binary audio: mono float samples at 44.1 kHz, short, with soft attacks and
+// The game's sounds, synthesized in code on first use (or by a worker that
+// asks for them early) so the repository holds no binary audio: mono float samples at 44.1 kHz, short, with soft attacks and
 // decays so nothing clicks. Deterministic: the same clip has the same
 // samples on every run (noise comes from a fixed-seed generator, not from
 // the game's random source, so building sounds never shifts the game's draws).

@@ -30,17 +30,17 @@ std::vector<Named> Effects() {
 
 void ExpectPlayable(const engine::AudioClip& clip) {
     EXPECT_EQ(clip.sampleRate, 44100);
-    ASSERT_FALSE(clip.samples.empty());
+    ASSERT_FALSE(clip.Samples().empty());
     float peak = 0.0f;
-    for (float s : clip.samples) {
+    for (float s : clip.Samples()) {
         ASSERT_TRUE(std::isfinite(s));
         peak = std::max(peak, std::fabs(s));
     }
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.3f);  // audible, not a silent buffer
     // Starts and ends at rest, so neither edge clicks.
-    EXPECT_LT(std::fabs(clip.samples.front()), 0.02f);
-    EXPECT_LT(std::fabs(clip.samples.back()), 0.02f);
+    EXPECT_LT(std::fabs(clip.Samples().front()), 0.02f);
+    EXPECT_LT(std::fabs(clip.Samples().back()), 0.02f);
 }
 
 TEST(SoundLibraryTest, EveryEffectIsShortAudibleAndClickFree) {
@@ -60,7 +60,7 @@ TEST(SoundLibraryTest, MusicLoopsJoinWithoutASeam) {
         SCOPED_TRACE(m.label);
         ExpectPlayable(*m.clip);
         EXPECT_GE(m.clip->seconds(), 4.0f);
-        const auto& s = m.clip->samples;
+        const auto& s = m.clip->Samples();
         EXPECT_LT(std::fabs(s.back() - s.front()), 0.02f);
     }
 }

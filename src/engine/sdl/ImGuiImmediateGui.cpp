@@ -1,5 +1,6 @@
 #include "engine/sdl/ImGuiImmediateGui.h"
 
+#include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -7,6 +8,8 @@
 #include <cstdio>
 
 namespace engine::sdl {
+
+void ImGuiImmediateGui::SetHintsAhead() { SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); }
 
 ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight,
                                      const std::string& fontFile)

@@ -20,6 +20,10 @@ public:
     ImGuiImmediateGui(SDL_Window* window, void* glContext, int screenHeight, const std::string& fontFile);
     ~ImGuiImmediateGui() override;
     ImGuiImmediateGui(const ImGuiImmediateGui&) = delete;
+    // Sets, ahead of the constructor, the SDL hint that ImGui's set-up sets,
+    // so that the set-up finds it set and changes nothing: then it may run
+    // while another thread opens the audio device, which reads SDL's hints.
+    static void SetHintsAhead();
     ImGuiImmediateGui& operator=(const ImGuiImmediateGui&) = delete;
 
     void SetScreenHeight(int pixels) { screenHeight_ = pixels; }

@@ -49,31 +49,32 @@ SdlMixerAudio::~SdlMixerAudio() {
 }
 
 Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
-    auto it = chunks_.find(clip.samples.data());
-    if (it != chunks_.end() && it->second.sourceSize == clip.samples.size()) return it->second.chunk;
+    const std::vector<float>& samples = clip.Samples();
+    if (samples.empty() || clip.sampleRate <= 0) return nullptr;
+    auto it = chunks_.find(samples.data());
+    if (it != chunks_.end() && it->second.sourceSize == samples.size()) return it->second.chunk;
     if (it != chunks_.end()) {
         Mix_FreeChunk(it->second.chunk);
         chunks_.erase(it);
     }
     Converted c;
-    c.sourceSize = clip.samples.size();
+    c.sourceSize = samples.size();
     const double step = double(clip.sampleRate) / double(rate_);
-    const auto frames = static_cast<std::size_t>(double(clip.samples.size()) / step);
+    const auto frames = static_cast<std::size_t>(double(samples.size()) / step);
     c.pcm.resize(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
         const double at = double(i) * step;
         const auto k = static_cast<std::size_t>(at);
         const float t = static_cast<float>(at - double(k));
-        const float a = clip.samples[k];
-        const float b = k + 1 < clip.samples.size() ? clip.samples[k + 1] : a;
+        const float a = samples[k];
+        const float b = k + 1 < samples.size() ? samples[k + 1] : a;
         const float v = std::clamp(a + (b - a) * t, -1.0f, 1.0f);
         c.pcm[2 * i] = c.pcm[2 * i + 1] = static_cast<short>(std::lround(v * 32767.0f));
     }
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
     if (!c.chunk) return nullptr;
     // The vector's storage does not move when the entry is moved into the map.
-    return chunks_.emplace(clip.samples.data(), std::move(c)).first->second.chunk;
+    return chunks_.emplace(samples.data(), std::move(c)).first->second.chunk;
 }
 
 void SdlMixerAudio::PlayOneShot(const AudioClip& clip, float volume) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace engine::sdl {
 
@@ -34,6 +35,19 @@ std::string FindFont(const char* pattern) {
     return path;
 }
 
+// The whole file, or empty when it cannot be read.
+std::vector<unsigned char> ReadWhole(const std::string& path) {
+    std::vector<unsigned char> data;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return data;
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return data;
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+    return data;
+}
+
 }  // namespace
 
 TtfGlyphSource::TtfGlyphSource(LogLine log) : log_(std::move(log)) {
@@ -54,6 +68,16 @@ TtfGlyphSource::TtfGlyphSource(LogLine log) : log_(std::move(log)) {
         log_("no font found through fontconfig; texts use the built-in font");
     else if (paths_[kJapanese].empty())
         log_("no Japanese font found (install fonts-ipafont-gothic); Japanese texts will miss glyphs");
+    for (int face = 0; face < kFaces; ++face) {
+        if (paths_[face].empty()) continue;
+        for (int earlier = 0; earlier < face && data_[face].empty(); ++earlier)
+            if (paths_[earlier] == paths_[face]) data_[face] = data_[earlier];
+        if (data_[face].empty()) data_[face] = ReadWhole(paths_[face]);
+        if (data_[face].empty()) {
+            log_("cannot read the font " + paths_[face] + "; skipped");
+            paths_[face].clear();
+        }
+    }
     for (const auto& p : paths_)
         if (!p.empty() && std::find(files_.begin(), files_.end(), p) == files_.end()) files_.push_back(p);
 }
@@ -69,7 +93,8 @@ TTF_Font* TtfGlyphSource::FontFor(int face, int px) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = nullptr;
     if (ttfReady_ && !paths_[face].empty()) {
-        font = TTF_OpenFont(paths_[face].c_str(), px);
+        SDL_RWops* rw = SDL_RWFromConstMem(data_[face].data(), static_cast<int>(data_[face].size()));
+        font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
         if (!font) {
             log_("cannot open the font " + paths_[face] + " (" + TTF_GetError() + "); skipped");
             paths_[face].clear();

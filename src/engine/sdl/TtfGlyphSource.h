@@ -4,8 +4,10 @@
 // installed) for every character the first lacks. A font that cannot be
 // found or opened is logged once and skipped; with no font at all, glyphs
 // come from a small built-in vector font covering printable ASCII, so text
-// still shows. Fonts are opened once per pixel size and kept.
-// Main thread only.
+// still shows. Each font file is read whole into memory when the source is
+// made, before the first frame, and every size is opened from that copy:
+// drawing a text never reads a file, whatever language or size comes up.
+// Fonts are opened once per pixel size and kept. Main thread only.
 #include "engine/gl/GlyphSource.h"
 
 #include <functional>
@@ -40,6 +42,7 @@ private:
     LogLine log_;
     bool ttfReady_ = false;
     std::string paths_[kFaces];
+    std::vector<unsigned char> data_[kFaces];  // each face's file, read once
     std::vector<std::string> files_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (face, size)
 };

@@ -1,0 +1,271 @@
+// The court as a whole process: the swish binary started headless, as a
+// player's hour or a scripted session would start it, timed from exec to
+// exit (start-up, scripts, preference saves and the log included), beside
+// the bare Bullet step of the same court in the same run.
+//
+//   BM_HourOfPlay          108,000 frames (an hour at 30 fps) of throws every
+//                          few seconds; goal: under 0.8 s.
+//   BM_BareBulletHour      the court's own Bullet world, stepped bare for the
+//                          same 108,000 frames with a ball thrown as often.
+//   BM_Throws200/disk      200 scripted throws, preference file on the disk
+//                          beside the build, stderr to a file.
+//   BM_Throws200/memory    the same with the preference file on a tmpfs
+//                          (/dev/shm), where a save waits on no disk; goal:
+//                          the disk run within 10% of this one.
+//   BM_StartToFirstFrame   exec to the end of the first frame (--frames 1);
+//                          goal: under 30 ms.
+//   BM_WindowStartToOneFrameExit  the same in a window (under xvfb-run);
+//                          goal: under 250 ms.
+//
+// The scripts and preference files go to a scratch folder that is removed
+// at the end. SWISH_BENCH_BINARY=/path/to/swish measures another build.
+#include "court/GameSystem.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PhysicsWorld.h"
+#include "host/SystemState.h"
+#include "scenes/CourtAutoplay.h"
+#include "scenes/CourtBall.h"
+#include "scenes/CourtScene.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kHourFrames = 108000;
+// One throw per script step: the swipe's own frames, then the wait.
+constexpr double kWaitAfterThrow = 4.5;
+constexpr int kFramesPerThrow = 8 + static_cast<int>(kWaitAfterThrow * 30);
+
+fs::path Scratch() {
+    static const fs::path dir = [] {
+        fs::path d = fs::path(SWISH_BENCH_SCRATCH) / ("session-bench-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Throws straight, now and then off the line so runs end and restart; the
+// host refills HP on the throw that finds none.
+fs::path WriteThrowScript(const std::string& name, int throws) {
+    const fs::path path = Scratch() / name;
+    std::ofstream out(path);
+    out << "{\"host\": \"setAutoRefill\"}\n{\"wait\": 1.5}\n";
+    for (int i = 0; i < throws; ++i) {
+        const char* angle = (i % 7 == 6) ? "73.3" : "90";
+        out << "{\"swipe_ball\": {\"angle\": " << angle << ", \"length\": 500, \"seconds\": 0.2}}\n"
+            << "{\"wait\": " << kWaitAfterThrow << "}\n";
+    }
+    return path;
+}
+
+// Runs swish to its exit with stdout and stderr to `log`; the wall time in seconds, or -1.
+double RunSwish(const std::vector<std::string>& args, const fs::path& log) {
+    // SWISH_BENCH_BINARY runs another build of swish through the same runs (before/after comparisons).
+    const char* other = std::getenv("SWISH_BENCH_BINARY");
+    std::vector<std::string> all{other && *other ? other : SWISH_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<std::string> HeadlessArgs(const fs::path& prefs) {
+    return {"--headless", "--seed", "7", "--device-time", "2026-12-23T10:00:00", "--prefs", prefs.string()};
+}
+
+void RunProcess(benchmark::State& state, std::vector<std::string> args, const fs::path& prefs) {
+    const fs::path log = Scratch() / "stderr.txt";
+    for (auto _ : state) {
+        fs::remove(prefs);
+        const double seconds = RunSwish(args, log);
+        if (seconds < 0) {
+            state.SkipWithError(("swish failed; see " + log.string()).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// Runs a throw script with the preference file on the disk (range 1) or on a tmpfs (range 0).
+void RunThrows(benchmark::State& state, const std::string& scriptName, int throws, std::vector<std::string> extra) {
+    const bool onDisk = state.range(0) != 0;
+    fs::path folder = Scratch();
+    if (!onDisk) {
+        folder = fs::path("/dev/shm") / ("swish-bench-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    const fs::path prefs = folder / "prefs.json";
+    auto args = HeadlessArgs(prefs);
+    const fs::path script = WriteThrowScript(scriptName, throws);
+    args.insert(args.end(), {"--script", script.string()});
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunProcess(state, args, prefs);
+    if (!onDisk) fs::remove_all(folder);
+    state.SetLabel(onDisk ? "prefs on disk" : "prefs on tmpfs");
+}
+
+void BM_HourOfPlay(benchmark::State& state) {
+    RunThrows(state, "hour.jsonl", kHourFrames / kFramesPerThrow + 1, {"--frames", std::to_string(kHourFrames)});
+    state.counters["frames"] = kHourFrames;
+}
+BENCHMARK(BM_HourOfPlay)->ArgName("disk")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_Throws200(benchmark::State& state) { RunThrows(state, "throws200.jsonl", 200, {}); }
+BENCHMARK(BM_Throws200)->ArgName("disk")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const fs::path prefs = Scratch() / "start-prefs.json";
+    auto args = HeadlessArgs(prefs);
+    args.insert(args.end(), {"--frames", "1"});
+    RunProcess(state, args, prefs);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The same in a 540x960 window, exec to exit after one frame: an upper bound
+// of exec to the first frame on screen (goal: under 250 ms). Needs a display
+// (run the benchmark under xvfb-run); skipped without one.
+void BM_WindowStartToOneFrameExit(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display; run under xvfb-run for the window figure");
+        return;
+    }
+    // The preference file on a tmpfs: the save at exit is no part of start-up.
+    const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-window-" + std::to_string(::getpid()) + ".json");
+    RunProcess(state, {"--window", "540x960", "--frames", "1", "--prefs", prefs.string()}, prefs);
+    fs::remove(prefs);
+}
+BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The court built by the game, then its Bullet world stepped alone: the
+// engine does nothing per frame but what a bare Bullet program would (four
+// sub-steps, and a ball relaunched at the throw's pace from the waiting
+// ball's spot with a straight throw's velocity).
+void BM_BareBulletHour(benchmark::State& state) {
+    quillfern::core::SystemState::Reset();
+    engine::EngineConfig config;
+    config.seed = 7;
+    engine::Engine e(config);
+    e.log().SetEcho(false);
+    e.SetClock(engine::MakeVirtualClock(0.0));
+    scenes::CourtScene::Build(e, {});
+    scenes::CourtAutoplay player(e);
+    if (!player.WaitForBall()) {
+        state.SkipWithError("no ball came");
+        return;
+    }
+    const engine::Vec3 spot = GameSystem::Instance()->GetBall()->transform().position();
+    const engine::Vec3 hoop = GameSystem::Instance()->GetHoopPosition();
+    const engine::Vec3 ground = glm::normalize(engine::Vec3{hoop.x - spot.x, 0, hoop.z - spot.z});
+    const engine::Vec3 launch = engine::Vec3{ground.x, 1.7f, ground.z} * 5.1f;
+
+    btDiscreteDynamicsWorld& world = e.physics().bulletWorld();
+    btSphereShape sphere(scenes::CourtBall::kRadius);
+    btVector3 inertia;
+    sphere.calculateLocalInertia(scenes::CourtBall::kMass, inertia);
+    btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(scenes::CourtBall::kMass, nullptr, &sphere, inertia));
+    ball.setRestitution(scenes::CourtBall::kBounce);
+    ball.setFriction(scenes::CourtBall::kFriction);
+    ball.setCcdMotionThreshold(scenes::CourtBall::kRadius * 0.5f);
+    ball.setCcdSweptSphereRadius(scenes::CourtBall::kRadius * 0.9f);
+    world.addRigidBody(&ball);
+    const float h = engine::Time::kFixedStep / 4;
+    for (auto _ : state) {
+        for (int frame = 0; frame < kHourFrames; ++frame) {
+            if (frame % kFramesPerThrow == 0) {
+                btTransform pose;
+                pose.setIdentity();
+                pose.setOrigin(btVector3(spot.x, spot.y, spot.z));
+                ball.setWorldTransform(pose);
+                ball.setLinearVelocity(btVector3(launch.x, launch.y, launch.z));
+                ball.setAngularVelocity(btVector3(0, 0, 0));
+                ball.activate(true);
+            }
+            for (int i = 0; i < 4; ++i) world.stepSimulation(h, 0, h);
+        }
+    }
+    world.removeRigidBody(&ball);
+    state.counters["frames"] = kHourFrames;
+}
+BENCHMARK(BM_BareBulletHour)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(::isatty(1) ? OO_ColorTabular : OO_Tabular) {}
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+double Find(const std::map<std::string, double>& m, const std::string& prefix) {
+    for (const auto& [name, v] : m)
+        if (name.rfind(prefix, 0) == 0) return v;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& s = reporter.seconds;
+    const double bare = Find(s, "BM_BareBulletHour");
+    for (const char* where : {"disk:1", "disk:0"}) {
+        const double hour = Find(s, std::string("BM_HourOfPlay/") + where);
+        if (hour > 0 && bare > 0)
+            std::printf("hour of play (%s), whole process / bare Bullet step: %.2f (%.0f ms vs %.0f ms; goal: process under 800 ms)\n",
+                        where, hour / bare, hour * 1e3, bare * 1e3);
+    }
+    const double disk = Find(s, "BM_Throws200/disk:1"), memory = Find(s, "BM_Throws200/disk:0");
+    if (disk > 0 && memory > 0)
+        std::printf("200 throws, prefs on disk / on tmpfs: %.2f (goal: at most 1.10)\n", disk / memory);
+    const double start = Find(s, "BM_StartToFirstFrame");
+    if (start > 0) std::printf("headless exec to first frame: %.1f ms (goal: under 30 ms)\n", start * 1e3);
+    const double window = Find(s, "BM_WindowStartToOneFrameExit");
+    if (window > 0)
+        std::printf("window exec to exit after one frame: %.1f ms (goal for exec to first frame: under 250 ms)\n",
+                    window * 1e3);
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(Scratch(), ignored);
+    return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds swish and runs every benchmark under bench/: the whole process
+# (session_process_bench: an hour of play and 200 throws as the binary runs
+# them, start-up, beside the bare Bullet step), the court in-process with its
+# allocation counts (court_session_bench), the engine frame against bare
+# Bullet (engine_frame_bench) and, with a display or xvfb-run, the window
+# (window_frame_bench, and the window start-up in session_process_bench).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build"
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target swish session_process_bench court_session_bench engine_frame_bench window_frame_bench
+
+window=()
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  window=(xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1)
+fi
+
+"${window[@]}" "$build/session_process_bench"
+"$build/court_session_bench"
+"$build/engine_frame_bench"
+"${window[@]}" "$build/window_frame_bench"
