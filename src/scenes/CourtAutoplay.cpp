@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RigidBody.h"
 #include "engine/Scene.h"
@@ -59,12 +60,12 @@ void CourtAutoplay::TopUpHp() {
     if (lives && host && lives->GetNumLife() <= 1) host->ShowLuckyDialog();
 }
 
-CourtAutoplay::Throw CourtAutoplay::ThrowAt(float angleDegrees, double timeout) {
-    Swipe(angleDegrees);
+CourtAutoplay::Throw CourtAutoplay::ThrowAt(float angleDegrees, double timeout, SwipeHand hand) {
+    Swipe(angleDegrees, kSwipeLength, hand);
     return Follow(timeout);
 }
 
-bool CourtAutoplay::Swipe(float angleDegrees, float length) {
+bool CourtAutoplay::Swipe(float angleDegrees, float length, SwipeHand hand) {
     pending_ = Throw{};
     launchedAt_ = -1.0;
     auto* game = GameSystem::Instance();
@@ -89,14 +90,27 @@ bool CourtAutoplay::Swipe(float angleDegrees, float length) {
     };
 
     auto& input = engine_->input();
-    input.QueueMouseDown(from);
+    const auto press = [&](engine::Vec2 at) {
+        if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Began, at);
+        else input.QueueMouseDown(at);
+    };
+    const auto move = [&](engine::Vec2 to) {
+        if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Moved, to);
+        else input.QueueMouseMove(to);
+    };
+    press(from);
+    int i = 1;
+    if (hand.moveInPressFrame) move(from + step * static_cast<float>(i++));
     Frame();
-    for (int i = 1; i <= kSwipeFrames && launchedAt_ < 0; ++i) {
-        input.QueueMouseMove(from + step * static_cast<float>(i));
+    noteLaunch();
+    for (; i <= kSwipeFrames && launchedAt_ < 0; ++i) {
+        move(from + step * static_cast<float>(i));
         Frame();
         noteLaunch();
     }
-    input.QueueMouseUp();
+    const engine::Vec2 end = from + step * static_cast<float>(i - 1);
+    if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Ended, end);
+    else input.QueueMouseUp();
     Frame();
     pending_.launched = launchedAt_ >= 0;
     return pending_.launched;

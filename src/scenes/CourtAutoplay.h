@@ -20,6 +20,15 @@ class Engine;
 
 namespace scenes {
 
+// How the robot's finger reaches the game: through the mouse or as a touch
+// (with no mouse event at all, as on a phone), and whether the first step of
+// the drag lands in the press frame, as a quick flick's does when the
+// platform batches a frame's events.
+struct SwipeHand {
+    bool touch = false;
+    bool moveInPressFrame = false;
+};
+
 class CourtAutoplay {
 public:
     struct Throw {
@@ -49,10 +58,10 @@ public:
     // Swipes across the waiting ball at `angleDegrees` (90 is straight up
     // the screen) and runs frames until the throw is judged or `timeout`
     // seconds have passed since the launch.
-    Throw ThrowAt(float angleDegrees, double timeout = 10.0);
+    Throw ThrowAt(float angleDegrees, double timeout = 10.0, SwipeHand hand = {});
     // The drag alone: press on the waiting ball, drag `length` pixels over
     // kSwipeFrames frames, release. True when the ball was launched.
-    bool Swipe(float angleDegrees, float length = kSwipeLength);
+    bool Swipe(float angleDegrees, float length = kSwipeLength, SwipeHand hand = {});
     // Runs frames until the throw launched by the last Swipe is judged, or
     // `timeout` seconds after its launch.
     Throw Follow(double timeout = 10.0);
