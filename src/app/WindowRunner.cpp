@@ -171,6 +171,8 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         e.log().SetEcho(options.verbose ? engine::Log::Echo::Everything : engine::Log::Echo::Problems);
         if (logOpen) e.log().AddSink([&logFile](std::string_view line) { logFile.Write(line); });
         else e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
+        // The sound device goes in before the scene is built: the scene starts its music as it is created.
+        e.SetAudio(OpenAudio(e.log()));
     };
     auto session = GameSession::Start(sized, GameSession::DeviceClockFor(options, true), why, routeLog);
     if (!session) {
@@ -194,7 +196,6 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
                                        glyphs.files().empty() ? std::string() : glyphs.files().front());
     gl.SetOverlay([&gui] { gui.Draw(); });
     engine.SetRenderer(std::move(renderer));
-    engine.SetAudio(OpenAudio(engine.log()));
     engine.SetGui(&gui);
 
     WindowedGame game(engine, *window, gl, gui, options, stats, started);
