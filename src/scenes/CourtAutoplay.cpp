@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "host/JavaActivityEmulator.h"
 #include "host/LifeManager.h"
+#include "scenes/CourtGeometry.h"
 
 #include <cmath>
 #include <string_view>
@@ -67,6 +68,7 @@ CourtAutoplay::Throw CourtAutoplay::ThrowAt(float angleDegrees, double timeout, 
 
 bool CourtAutoplay::Swipe(float angleDegrees, float length, SwipeHand hand) {
     pending_ = Throw{};
+    ball_.reset();
     launchedAt_ = -1.0;
     auto* game = GameSystem::Instance();
     auto* camera = engine::Camera::main(engine_->scene());
@@ -74,6 +76,7 @@ bool CourtAutoplay::Swipe(float angleDegrees, float length, SwipeHand hand) {
     if (!ballObject || !camera) return false;
 
     engine::Handle<engine::RigidBody> body(ballObject->GetComponent<engine::RigidBody>());
+    ball_ = body;
     pending_.ballType = game->GetBallType();
     pending_.side = ballObject->transform().position().x - game->GetHoopPosition().x;
     goalsBefore_ = outcomes_->goals;
@@ -120,7 +123,20 @@ CourtAutoplay::Throw CourtAutoplay::Follow(double timeout) {
     Throw result = pending_;
     if (!result.launched) return result;
     auto decided = [&] { return outcomes_->goals != goalsBefore_ || outcomes_->misses != missesBefore_; };
-    while (!decided() && engine_->time().time - launchedAt_ < timeout) Frame();
+    auto* game = GameSystem::Instance();
+    const engine::Vec3 ring = (game ? game->GetHoopPosition() : CourtGeometry::kHoopPosition) +
+                              engine::Vec3{0, CourtGeometry::kRingHeight, 0};
+    engine::Vec3 last = ball_ ? ball_->transform().position() : engine::Vec3{0, 0, 0};
+    while (!decided() && engine_->time().time - launchedAt_ < timeout) {
+        Frame();
+        if (!ball_) continue;
+        const engine::Vec3 now = ball_->transform().position();
+        if (last.y >= ring.y && now.y < ring.y) {
+            const engine::Vec3 at = last + (now - last) * ((last.y - ring.y) / (last.y - now.y));
+            result.ringCrossing = std::hypot(at.x - ring.x, at.z - ring.z);
+        }
+        last = now;
+    }
     result.judged = decided();
     result.goal = outcomes_->goals != goalsBefore_;
     result.flightSeconds = engine_->time().time - launchedAt_;

@@ -5,12 +5,18 @@
 // the throw until the court has judged it. The calibration measurement, the
 // session benchmark and the long-session tests drive the court with it.
 //
+// Following a throw it samples the ball's centre once a frame and notes
+// where it passed down through the ring's height (linearly between frames),
+// so a measurement can tell a fair goal from one scored beside the ring.
+//
 // It owns the frame loop while it works: every call runs engine.Frame with
 // the headless frame time. It reads the court only through public
 // operations and the debug log's "Goal" and "Miss" lines; it never changes
 // the game's state, except that TopUpHp stands in for the host app granting
 // a refill. Main thread only; the engine must outlive it.
+#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/RigidBody.h"
 
 #include <memory>
 
@@ -38,6 +44,11 @@ public:
         int ballType = -1;
         float side = 0;         // the ball's x offset from the hoop's line
         double flightSeconds = 0;  // from the launch to the judgement
+        // Where the ball's centre last passed down through the ring's
+        // height before the judgement: its distance from the ring's axis,
+        // or -1 when it never did. A goal is only fair when this lies
+        // inside the ring's opening.
+        float ringCrossing = -1;
     };
 
     // Straight up the screen, and the swipe about 17 degrees off vertical
@@ -77,6 +88,7 @@ private:
     engine::Engine* engine_;
     std::shared_ptr<Outcomes> outcomes_;
     Throw pending_;           // the throw of the last Swipe
+    engine::Handle<engine::RigidBody> ball_;  // its ball
     double launchedAt_ = -1;  // game time of its launch
     long goalsBefore_ = 0;
     long missesBefore_ = 0;
