@@ -92,7 +92,6 @@ TEST(TraceBodiesTest, AScoredBallIsSeenComingDownThroughTheRing) {
     // The ball came down onto the trigger, which lies under the ring.
     EXPECT_LT(path.back()["pos"][1].get<double>(), ringY);
     EXPECT_LT(trigger["bounds"][1][1].get<double>(), ringY);
-    fs::remove_all(dir);
 }
 
 }  // namespace

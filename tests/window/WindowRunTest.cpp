@@ -172,7 +172,6 @@ TEST(WindowRun, TheMusicPlaysOnTheAudioDevice) {
     EXPECT_GT(raw.size(), 44100u * 2 * sizeof(float) / 2) << "under half a second of sound written";
     EXPECT_GT(audible, 44100) << "the music is silent";
     EXPECT_LE(peak, 0.36f);
-    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
