@@ -3,16 +3,35 @@
 # on the shooting court through the pointer input, over several seeds and
 # both side offsets, and the goal rate is printed per ball type for straight
 # upward swipes (bound: at least 95%) and for swipes about 17 degrees off
-# vertical (bound: at most 10%); every throw must be judged within 6 s.
+# vertical (bound: at most 10%); every throw must be judged within 6 s. Over
+# random swipes within 20 degrees of vertical it counts false goals, goals
+# whose ball centre passed the ring's height outside its opening (bound: 0).
 # Exits non-zero when a bound is missed.
+#
+#   scripts/calibrate.sh [--random-throws N] [BUILD_DIR]
+#
+# --random-throws sets the number of random swipes (default 1,200, as in the
+# test suite); scripts/calibrate.sh --random-throws 10000 is the full
+# false-goal measurement (about 5 s).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+throws=""
+while [[ $# -gt 0 && "$1" == --* ]]; do
+  case "$1" in
+    --random-throws)
+      [[ $# -ge 2 && "$2" =~ ^[1-9][0-9]{0,6}$ ]] || { echo "calibrate.sh: --random-throws takes a whole number from 1 to 9999999" >&2; exit 2; }
+      throws="$2"
+      shift 2 ;;
+    *) echo "calibrate.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
 build="${1:-$root/build}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target swish_tests >/dev/null
 
 # The test prints the rates; keep its verdict lines and the tables.
-"$build/swish_tests" --gtest_filter='CourtCalibrationTest.*:ArcadeCalibrationTest.*' --gtest_color=no \
+SWISH_RANDOM_THROWS="${throws:-1200}" \
+  "$build/swish_tests" --gtest_filter='CourtCalibrationTest.*:ArcadeCalibrationTest.*' --gtest_color=no \
   | grep -Ev '^\[ *(RUN|==========|----------)' | grep -Ev '^(Note:|$)'

@@ -27,6 +27,7 @@ struct AppOptions {
     std::string prefsPath;                  // Preferences::DefaultPath() unless --prefs
     std::optional<std::string> scriptPath;
     std::optional<std::string> tracePath;
+    bool traceBodies = false;  // "collider" and "body" events in the trace
     std::optional<double> deviceTime;       // local epoch seconds of --device-time
     std::optional<long> frames;             // --frames N
     std::optional<double> seconds;          // --seconds S

@@ -89,7 +89,10 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     cli.add_option("--screen", screen, "Screen size in pixels")->type_name("WxH")->capture_default_str();
     cli.add_option("--prefs", o.prefsPath, "Preference file (default: under $XDG_DATA_HOME/swish)")->type_name("PATH");
     cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run")->type_name("FILE");
-    cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file")->type_name("FILE");
+    auto* trace = cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file")->type_name("FILE");
+    cli.add_flag("--trace-bodies", o.traceBodies,
+                 "Add every collider once and every awake body each physics tick to the trace")
+        ->needs(trace);
     auto* deviceTimeOption =
         cli.add_option("--device-time", deviceTime, "Start of the device clock, local time (default: headless 2026-01-01T12:00:00, else the real clock)")
             ->type_name("ISO8601");

@@ -56,6 +56,7 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
             error = "cannot write the trace " + *options.tracePath + ": " + why;
             return nullptr;
         }
+        engine.trace().SetBodies(options.traceBodies);
     }
     if (prepare) prepare(engine);
     engine.SetClock(std::move(clock));

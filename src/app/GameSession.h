@@ -2,8 +2,11 @@
 // The set-up every runner shares: an engine configured from the command line,
 // with the trace open (first, so that it sees everything that follows), the
 // given device clock, the preference file loaded, the host installed and the
-// chosen scene built. A runner then adds its backends (renderer, audio,
-// immediate-mode UI) and drives Engine::Frame; Finish() is the clean exit.
+// chosen scene built. Backends that the scene already uses while it is built
+// (the audio device: the music starts on creation) are attached by the
+// runner's `prepare` step; the others (renderer, immediate-mode UI) may
+// follow Start. The runner then drives Engine::Frame; Finish() is the clean
+// exit.
 #include "app/AppOptions.h"
 
 #include <functional>
@@ -22,7 +25,8 @@ public:
     // Null with a one-line reason in `error` when the run cannot start (the
     // trace cannot be written, the host cannot be had, the scene is unknown).
     // `prepare`, when given, gets the new engine right after its trace opens,
-    // before anything logs (a window run routes its log there).
+    // before anything logs (a window run routes its log there) and before the
+    // scene is built (a window run attaches its audio device there).
     static std::unique_ptr<GameSession> Start(const AppOptions& options, std::unique_ptr<engine::DeviceClock> clock,
                                               std::string& error,
                                               const std::function<void(engine::Engine&)>& prepare = {});

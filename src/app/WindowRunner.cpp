@@ -188,6 +188,9 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         e.log().SetEcho(options.verbose ? engine::Log::Echo::Everything : engine::Log::Echo::Problems);
         if (logOpen) e.log().AddSink([&logFile](std::string_view line) { logFile.Write(line); });
         else e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
+        // The sound device goes in before the scene is built: the scene starts its music as it is
+        // created, and the device that is still opening starts that music once it is adopted.
+        e.SetAudio(std::move(audio));
     };
     auto session = GameSession::Start(sized, GameSession::DeviceClockFor(options, true), why, routeLog);
     if (!session) {
@@ -195,7 +198,6 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         return kExitUsage;
     }
     engine::Engine& engine = session->engine();
-    engine.SetAudio(std::move(audio));
 
     engine::sdl::TtfGlyphSource glyphs([&engine](std::string_view line) { engine.log().Warning(line); });
     auto renderer = std::make_unique<engine::gl::GlRenderer>(glyphs);

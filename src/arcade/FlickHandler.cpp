@@ -56,7 +56,7 @@ void FlickHandler::OnPause() { SetEnabled(false); }
 void FlickHandler::OnResume() {}
 void FlickHandler::OnGameOver() {}
 
-engine::Vec2 FlickHandler::PressPosition() const { return ctx().input().mousePosition(); }
+engine::Vec2 FlickHandler::PressPosition() const { return ctx().input().mouseDownPosition(); }
 
 float FlickHandler::Axis(const char* name) const {
     const float dt = ctx().time().deltaTime;

@@ -34,7 +34,7 @@ void TouchManager::Update() {
     if (input.GetMouseButtonDown(0)) {
         tap = true;
         isDraging = true;
-        startTouch = input.mousePosition();
+        startTouch = input.mouseDownPosition();
         resetDesicionFrame(startTouch);
     } else if (input.GetMouseButtonUp(0)) {
         resetToZero();
@@ -46,7 +46,7 @@ void TouchManager::Update() {
         if (first.phase == engine::TouchPhase::Began) {
             tap = true;
             isDraging = true;
-            startTouch = first.position;
+            startTouch = first.pressPosition;
             resetDesicionFrame(startTouch);
         } else if (IsTouchEnd(first.phase)) {
             resetToZero();
@@ -100,14 +100,26 @@ bool TouchManager::isValidSwipe() const {
 
 bool TouchManager::isKickOnBall() const {
     if (!isDraging) return false;
+    const engine::Input& input = ctx().input();
+    // In the press frame the pointer was at the press point before this
+    // frame's moves took it on; both places were passed over.
+    const bool touchBegan = input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began;
+    if (input.GetMouseButtonDown(0) || touchBegan) {
+        const engine::Vec2 mouse = input.GetMouseButtonDown(0) ? input.mouseDownPosition() : input.mousePosition();
+        if (PointerOnBall(mouse, touchBegan ? input.GetTouch(0).pressPosition : input.GetTouch(0).position))
+            return true;
+    }
+    return PointerOnBall(input.mousePosition(), input.GetTouch(0).position);
+}
+
+bool TouchManager::PointerOnBall(engine::Vec2 mouse, engine::Vec2 touch) const {
     const engine::Camera* camera = engine::Camera::main(scene());
     if (!camera) return false;
-    const engine::Input& input = ctx().input();
     const engine::PhysicsWorld& physics = ctx().physics();
-    auto hit = physics.Raycast(camera->ScreenPointToRay(input.mousePosition()));
+    auto hit = physics.Raycast(camera->ScreenPointToRay(mouse));
     if (!hit) {
-        if (input.touchCount() == 0) return false;
-        hit = physics.Raycast(camera->ScreenPointToRay(input.GetTouch(0).position));
+        if (ctx().input().touchCount() == 0) return false;
+        hit = physics.Raycast(camera->ScreenPointToRay(touch));
         if (!hit) return false;
     }
     return hit->gameObject && hit->gameObject->CompareTag("Ball");

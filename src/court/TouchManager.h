@@ -4,7 +4,9 @@
 // than 175 pixels from the press point, has lasted under 1 second, its last
 // 14 frame steps point upward (between 30 and 150 degrees), and the pointer
 // has been over the ball (a raycast from the main camera whose first hit is
-// tagged "Ball") in any of its frames. The throw goes to
+// tagged "Ball") in any of its frames. The press point is the position of
+// the press event itself (Input::mouseDownPosition, Touch::pressPosition),
+// not where the pointer got to by the end of the press frame. The throw goes to
 // GameSystem::OnShoot as (dx, dy, 0) in pixels; one drag yields at most one.
 //
 // `enabled` is the input's own switch, driven by the court (on while a ball
@@ -43,6 +45,9 @@ private:
     void updateDesicionFrame(engine::Vec2 currentPosition);
     bool isValidSwipe() const;
     bool isKickOnBall() const;
+    // The ball test of one pair of pointer places: the mouse ray first, the
+    // first touch's ray only when the mouse ray hits nothing.
+    bool PointerOnBall(engine::Vec2 mouse, engine::Vec2 touch) const;
     void resetToZero();
 
     static inline engine::SingletonSlot<TouchManager> instance;

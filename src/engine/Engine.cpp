@@ -106,6 +106,11 @@ void Engine::Frame(float dt) {
         scene.RunStarts();
         scene.RunFixedUpdate();
         physics_->Step(Time::kFixedStep);
+        if (trace_.bodies()) {
+            if (!collidersTraced_) physics_->TraceColliders();
+            collidersTraced_ = true;
+            physics_->TraceAwakeBodies();
+        }
         physics_->DispatchEvents();
     }
     physicsAccumulator_ = std::max(physicsAccumulator_, 0.0);

@@ -8,8 +8,8 @@
 //      pointer's user-interface events;
 //   2. host messages;
 //   3. pending Awake and Start; physics ticks at the fixed step while the
-//      accumulator allows, each: FixedUpdate, the Bullet step, contact and
-//      trigger events;
+//      accumulator allows, each: FixedUpdate, the Bullet step, the bodies'
+//      trace events when asked for, contact and trigger events;
 //   4. Start for newcomers, then frame ticks (Update);
 //   5. deferred routines;
 //   6. end-of-frame destruction, camera trace;
@@ -113,6 +113,7 @@ private:
     int screenWidth_;
     int screenHeight_;
     double physicsAccumulator_ = 0.0;
+    bool collidersTraced_ = false;  // the first traced physics tick lists them
 };
 
 }  // namespace engine

@@ -575,6 +575,39 @@ void PhysicsWorld::Step(float dt) {
     m.WriteBack();
 }
 
+void PhysicsWorld::TraceColliders() const {
+    Trace& trace = impl_->engine.trace();
+    if (!trace.enabled()) return;
+    for (const auto& up : impl_->bodies) {
+        const BulletBody& b = *up;
+        if (!b.inWorld) continue;
+        const GameObject& go = b.collider->gameObject();
+        const btTransform& pose = b.object->getWorldTransform();
+        btVector3 lo, hi;
+        b.shape->getAabb(pose, lo, hi);
+        const btVector3 centre = pose * ToBt(b.collider->shape.center);
+        trace.Emit("collider", {{"object", go.name()},
+                                {"tag", go.tag()},
+                                {"centre", Trace::Vec(centre.x(), centre.y(), centre.z())},
+                                {"bounds", Trace::Json::array({Trace::Vec(lo.x(), lo.y(), lo.z()),
+                                                               Trace::Vec(hi.x(), hi.y(), hi.z())})}});
+    }
+}
+
+void PhysicsWorld::TraceAwakeBodies() const {
+    Trace& trace = impl_->engine.trace();
+    if (!trace.enabled()) return;
+    for (const auto& up : impl_->bodies) {
+        const BulletBody& b = *up;
+        if (!b.inWorld || !b.isDynamic() || !b.object->isActive()) continue;
+        const btVector3& p = b.object->getWorldTransform().getOrigin();
+        const btVector3 v = b.rigid() ? b.rigid()->getLinearVelocity() : btVector3(0, 0, 0);
+        trace.Emit("body", {{"object", b.collider->gameObject().name()},
+                            {"pos", Trace::Vec(p.x(), p.y(), p.z())},
+                            {"vel", Trace::Vec(v.x(), v.y(), v.z())}});
+    }
+}
+
 void PhysicsWorld::DispatchEvents() {
     Impl& m = *impl_;
     // The queue's storage goes back and forth between the two buffers.

@@ -95,6 +95,13 @@ public:
     void Step(float dt);
     // Dispatches what the last Step queued.
     void DispatchEvents();
+    // Trace events of the bodies, for runs that ask for them: "collider"
+    // for every collider in the world (its object's name and tag, the
+    // world position of the shape's centre and its world bounds [min, max]),
+    // and "body" for every awake dynamic body (position, velocity), as the
+    // last Step left them. Nothing when the trace is off.
+    void TraceColliders() const;
+    void TraceAwakeBodies() const;
 
     // --- called by Collider and RigidBody ---
     void Add(Collider& c);

@@ -38,6 +38,10 @@ public:
     bool failed() const { return !error_.empty(); }
     // "writing the trace PATH failed: REASON", or empty.
     const std::string& error() const { return error_; }
+    // The bodies' events ("collider" once, "body" every physics tick) are
+    // many; they are written only when asked for (--trace-bodies).
+    void SetBodies(bool on) { bodies_ = on; }
+    bool bodies() const { return bodies_ && enabled(); }
     void SetClock(const Time* time) { time_ = time; }
 
     // `fields` is a JSON object whose members follow "frame", "t" and "ev".
@@ -50,6 +54,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string* capture_ = nullptr;
     const Time* time_ = nullptr;
+    bool bodies_ = false;
     std::string line_;  // reused for every event
     std::string path_;
     std::string error_;

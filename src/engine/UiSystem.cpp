@@ -84,15 +84,11 @@ Graphic* UiSystem::HitTest(Vec2 pixel) const {
 
 void UiSystem::ProcessPointer() {
     const Input& in = engine_->input();
-    bool down = in.GetMouseButtonDown(0), held = in.GetMouseButton(0), up = in.GetMouseButtonUp(0);
-    Vec2 at = in.mousePosition();
-    if (!down && !held && !up && in.touchCount() > 0) {
-        const Touch& t = in.GetTouch(0);
-        at = t.position;
-        down = t.phase == TouchPhase::Began;
-        up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        held = !up;
-    }
+    // A finger reaches the UI as the pointer (Input's single-touch emulation).
+    const bool down = in.GetMouseButtonDown(0), held = in.GetMouseButton(0), up = in.GetMouseButtonUp(0);
+    // A press goes to the element under the press itself, even when the
+    // pointer moved on within the same frame.
+    const Vec2 at = down ? in.mouseDownPosition() : in.mousePosition();
     if (!down && !held && !up) {
         overUi_ = false;
         pressed_.reset();

@@ -3,7 +3,8 @@
 // after Input::BeginFrame: hit testing runs over active Graphics with
 // raycastTarget under groups that block raycasts, topmost first (the reverse
 // of drawing order), and the hit element's nearest Button gets the events.
-// The pointer is the mouse, or the first touch when the mouse is idle.
+// The pointer is Input's mouse, which a first touch drives too; a press is
+// hit-tested where it happened (Input::mouseDownPosition).
 // A pressed button destroyed before the release simply gets no more events.
 // Main thread only; a frame with nothing pressed allocates nothing.
 #include "engine/Handle.h"

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kRate = 44100;
+constexpr float kMusicPeak = 0.35f;
 constexpr double kTwoPi = 6.283185307179586;
 
 // A fixed-seed xorshift: the same noise on every run, and no draw from the
@@ -191,7 +192,8 @@ std::vector<float> MusicSamples(double bpm, const std::vector<std::vector<double
             Add(samples, arp);
         }
     }
-    return Finish(std::move(samples), 0.5f);
+    // Quiet under the effects: a goal chime at full volume over the music still has headroom.
+    return Finish(std::move(samples), kMusicPeak);
 }
 
 SoundLibrary::Clip Music(std::string name, double bpm, std::vector<std::vector<double>> chords, double arpLevel) {

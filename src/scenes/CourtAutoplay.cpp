@@ -5,11 +5,13 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RigidBody.h"
 #include "engine/Scene.h"
 #include "host/JavaActivityEmulator.h"
 #include "host/LifeManager.h"
+#include "scenes/CourtGeometry.h"
 
 #include <cmath>
 #include <string_view>
@@ -59,13 +61,14 @@ void CourtAutoplay::TopUpHp() {
     if (lives && host && lives->GetNumLife() <= 1) host->ShowLuckyDialog();
 }
 
-CourtAutoplay::Throw CourtAutoplay::ThrowAt(float angleDegrees, double timeout) {
-    Swipe(angleDegrees);
+CourtAutoplay::Throw CourtAutoplay::ThrowAt(float angleDegrees, double timeout, SwipeHand hand) {
+    Swipe(angleDegrees, kSwipeLength, hand);
     return Follow(timeout);
 }
 
-bool CourtAutoplay::Swipe(float angleDegrees, float length) {
+bool CourtAutoplay::Swipe(float angleDegrees, float length, SwipeHand hand) {
     pending_ = Throw{};
+    ball_.reset();
     launchedAt_ = -1.0;
     auto* game = GameSystem::Instance();
     auto* camera = engine::Camera::main(engine_->scene());
@@ -73,6 +76,7 @@ bool CourtAutoplay::Swipe(float angleDegrees, float length) {
     if (!ballObject || !camera) return false;
 
     engine::Handle<engine::RigidBody> body(ballObject->GetComponent<engine::RigidBody>());
+    ball_ = body;
     pending_.ballType = game->GetBallType();
     pending_.side = ballObject->transform().position().x - game->GetHoopPosition().x;
     goalsBefore_ = outcomes_->goals;
@@ -89,14 +93,27 @@ bool CourtAutoplay::Swipe(float angleDegrees, float length) {
     };
 
     auto& input = engine_->input();
-    input.QueueMouseDown(from);
+    const auto press = [&](engine::Vec2 at) {
+        if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Began, at);
+        else input.QueueMouseDown(at);
+    };
+    const auto move = [&](engine::Vec2 to) {
+        if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Moved, to);
+        else input.QueueMouseMove(to);
+    };
+    press(from);
+    int i = 1;
+    if (hand.moveInPressFrame) move(from + step * static_cast<float>(i++));
     Frame();
-    for (int i = 1; i <= kSwipeFrames && launchedAt_ < 0; ++i) {
-        input.QueueMouseMove(from + step * static_cast<float>(i));
+    noteLaunch();
+    for (; i <= kSwipeFrames && launchedAt_ < 0; ++i) {
+        move(from + step * static_cast<float>(i));
         Frame();
         noteLaunch();
     }
-    input.QueueMouseUp();
+    const engine::Vec2 end = from + step * static_cast<float>(i - 1);
+    if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Ended, end);
+    else input.QueueMouseUp();
     Frame();
     pending_.launched = launchedAt_ >= 0;
     return pending_.launched;
@@ -106,7 +123,20 @@ CourtAutoplay::Throw CourtAutoplay::Follow(double timeout) {
     Throw result = pending_;
     if (!result.launched) return result;
     auto decided = [&] { return outcomes_->goals != goalsBefore_ || outcomes_->misses != missesBefore_; };
-    while (!decided() && engine_->time().time - launchedAt_ < timeout) Frame();
+    auto* game = GameSystem::Instance();
+    const engine::Vec3 ring = (game ? game->GetHoopPosition() : CourtGeometry::kHoopPosition) +
+                              engine::Vec3{0, CourtGeometry::kRingHeight, 0};
+    engine::Vec3 last = ball_ ? ball_->transform().position() : engine::Vec3{0, 0, 0};
+    while (!decided() && engine_->time().time - launchedAt_ < timeout) {
+        Frame();
+        if (!ball_) continue;
+        const engine::Vec3 now = ball_->transform().position();
+        if (last.y >= ring.y && now.y < ring.y) {
+            const engine::Vec3 at = last + (now - last) * ((last.y - ring.y) / (last.y - now.y));
+            result.ringCrossing = std::hypot(at.x - ring.x, at.z - ring.z);
+        }
+        last = now;
+    }
     result.judged = decided();
     result.goal = outcomes_->goals != goalsBefore_;
     result.flightSeconds = engine_->time().time - launchedAt_;

@@ -5,12 +5,18 @@
 // the throw until the court has judged it. The calibration measurement, the
 // session benchmark and the long-session tests drive the court with it.
 //
+// Following a throw it samples the ball's centre once a frame and notes
+// where it passed down through the ring's height (linearly between frames),
+// so a measurement can tell a fair goal from one scored beside the ring.
+//
 // It owns the frame loop while it works: every call runs engine.Frame with
 // the headless frame time. It reads the court only through public
 // operations and the debug log's "Goal" and "Miss" lines; it never changes
 // the game's state, except that TopUpHp stands in for the host app granting
 // a refill. Main thread only; the engine must outlive it.
+#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/RigidBody.h"
 
 #include <memory>
 
@@ -19,6 +25,15 @@ class Engine;
 }
 
 namespace scenes {
+
+// How the robot's finger reaches the game: through the mouse or as a touch
+// (with no mouse event at all, as on a phone), and whether the first step of
+// the drag lands in the press frame, as a quick flick's does when the
+// platform batches a frame's events.
+struct SwipeHand {
+    bool touch = false;
+    bool moveInPressFrame = false;
+};
 
 class CourtAutoplay {
 public:
@@ -29,6 +44,11 @@ public:
         int ballType = -1;
         float side = 0;         // the ball's x offset from the hoop's line
         double flightSeconds = 0;  // from the launch to the judgement
+        // Where the ball's centre last passed down through the ring's
+        // height before the judgement: its distance from the ring's axis,
+        // or -1 when it never did. A goal is only fair when this lies
+        // inside the ring's opening.
+        float ringCrossing = -1;
     };
 
     // Straight up the screen, and the swipe about 17 degrees off vertical
@@ -49,10 +69,10 @@ public:
     // Swipes across the waiting ball at `angleDegrees` (90 is straight up
     // the screen) and runs frames until the throw is judged or `timeout`
     // seconds have passed since the launch.
-    Throw ThrowAt(float angleDegrees, double timeout = 10.0);
+    Throw ThrowAt(float angleDegrees, double timeout = 10.0, SwipeHand hand = {});
     // The drag alone: press on the waiting ball, drag `length` pixels over
     // kSwipeFrames frames, release. True when the ball was launched.
-    bool Swipe(float angleDegrees, float length = kSwipeLength);
+    bool Swipe(float angleDegrees, float length = kSwipeLength, SwipeHand hand = {});
     // Runs frames until the throw launched by the last Swipe is judged, or
     // `timeout` seconds after its launch.
     Throw Follow(double timeout = 10.0);
@@ -68,6 +88,7 @@ private:
     engine::Engine* engine_;
     std::shared_ptr<Outcomes> outcomes_;
     Throw pending_;           // the throw of the last Swipe
+    engine::Handle<engine::RigidBody> ball_;  // its ball
     double launchedAt_ = -1;  // game time of its launch
     long goalsBefore_ = 0;
     long missesBefore_ = 0;

@@ -215,13 +215,19 @@ CourtParts BuildHoop(engine::Scene& scene, GameObject& root) {
     net.transform().SetPosition(ring + Vec3{0, -0.2f, 0});
     Draw(net, engine::meshes::Cylinder(C::kRingRadius * 0.8f, 0.4f, 16), C::Paint(1, 1, 1, 0.35f));
 
-    // Under the ring and narrower than its opening: only a ball that has
-    // passed through the ring can reach it.
+    // A thin plate on the axis just under the ring, far narrower than its
+    // opening. A ball touches it only with its centre below the ring's
+    // height and within 0.22 of the axis (0.26 at the plate's corners),
+    // while a ball beside the rim keeps its centre 0.44 or more from it; to
+    // come in under the rim a ball must drop 0.14 below the ring, and falling
+    // it cannot cover the remaining way inward before it has passed the plate.
+    // So only a ball whose centre came down through the opening reaches it,
+    // and every such ball does, also one that grazes the rim on its way in.
     auto& trigger = scene.CreateObject("ScoreTrigger", &hoop);
     trigger.SetLayer(C::kCourtLayer);
     trigger.SetTag("ScoreObject");
-    trigger.transform().SetPosition(ring + Vec3{0, -0.28f, 0});
-    trigger.AddComponent<engine::Collider>(ColliderShape::Box({0.16f, 0.08f, 0.16f})).isTrigger = true;
+    trigger.transform().SetPosition(ring + Vec3{0, -C::kScoreTriggerDepth, 0});
+    trigger.AddComponent<engine::Collider>(ColliderShape::Box(C::kScoreTriggerHalfExtents)).isTrigger = true;
     parts.scoreTrigger = &trigger;
     return parts;
 }

@@ -2,7 +2,7 @@
 // The static shooting court, built in code: the floor with the lines of the
 // four shooting distances, the stands and walls that close it, and the hoop
 // assembly (ring, hook, backboard, frame with its pole, net and the score trigger
-// under the ring), every part carrying the tag or name the ball's flight
+// just under the ring, which only a ball through the ring's opening reaches), every part carrying the tag or name the ball's flight
 // handler matches.
 //
 // The measurements are calibrated against the launch table of the flight
@@ -51,6 +51,10 @@ public:
     // board has its centre inside the ring and drops in rather than wedging.
     static constexpr float kBoardDistance = 0.35f;
     static constexpr engine::Vec3 kBoardHalfExtents{0.9f, 0.55f, 0.03f};
+    // The score trigger: a thin plate centred this far under the ring's
+    // centre, on its axis.
+    static constexpr float kScoreTriggerDepth = 0.14f;
+    static constexpr engine::Vec3 kScoreTriggerHalfExtents{0.10f, 0.01f, 0.10f};
     // Height of the floor's top below the hoop object.
     static constexpr float kFloorDepth = 1.4f;
     // Floor and walls: x from -kCourtHalfWidth to +kCourtHalfWidth, z from

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A full disk: every write of the trace fails.
         BadRun{"TraceOnFullDisk", {"--headless", "--frames", "30", "--trace", "/dev/full"}, "", 2,
                "writing the trace /dev/full failed"},
+        BadRun{"BodiesWithoutATrace", {"--headless", "--frames", "1", "--trace-bodies"}, "", 2, "--trace"},
         BadRun{"JvmHostWithoutJni", {"--headless", "--frames", "1", "--host", "jvm"}, "", 2, "JNI"},
         BadRun{"ClickOnNothing", {"--headless", "--scene", "drop-test", "--script", "@/script.jsonl"},
                "{\"frames\": 2}\n{\"click\": \"btNowhere\"}\n", 1, "script.jsonl:2: click"},

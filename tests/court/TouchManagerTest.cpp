@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -156,5 +157,38 @@ TEST_F(TouchManagerTest, ASecondFingerNeverAffectsTheDrag) {
     }
     EXPECT_EQ(throws(), std::vector<std::string>{"(0.0, 200.0)"});
 }
+
+// A quick flick: the press and the first step of the drag land in one
+// frame, each step taking the pointer well off the ball. The press point
+// decides where the drag starts and that it began on the ball.
+class SameFrameFlickTest : public TouchManagerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SameFrameFlickTest, AFlickWhoseFirstMoveLandsInThePressFrameIsThrown) {
+    const bool finger = GetParam();
+    const engine::Vec3 top = camera->WorldToScreenPoint(ballPosition() + engine::Vec3{0, kBallRadius, 0});
+    const float stride = std::round(3.0f * (top.y - origin.y));  // three ball radii on screen per frame
+    ASSERT_GT(stride, 0.0f);
+    const int strides = static_cast<int>(std::ceil(200.0f / stride));
+    auto& input = engine().input();
+    for (int i = 0; i <= strides; ++i) {
+        const Vec2 at = origin + Vec2{0, stride * static_cast<float>(i)};
+        if (i == 0) {
+            if (finger) input.QueueTouch(0, engine::TouchPhase::Began, at);
+            else input.QueueMouseDown(at);
+            continue;  // the first move joins the press in its frame
+        }
+        if (finger) input.QueueTouch(0, engine::TouchPhase::Moved, at);
+        else input.QueueMouseMove(at);
+        step();
+    }
+    // Measured from the press point, not from the end of the press frame.
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "(0.0, %.1f)", stride * static_cast<float>(strides));
+    EXPECT_EQ(throws(), std::vector<std::string>{expected});
+    EXPECT_EQ(hostCallCount("addGamePlayHP"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, SameFrameFlickTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "finger" : "mouse"; });
 
 }  // namespace

@@ -94,4 +94,84 @@ TEST(InputTest, EventsForUnknownFingersAreIgnored) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
+// A quick flick: the press and the first move arrive in one frame.
+TEST(InputTest, APressAndAMoveInOneFrameKeepThePressPoint) {
+    struct Case {
+        const char* name;
+        bool touch;
+    };
+    for (const Case& c : {Case{"mouse", false}, Case{"finger", true}}) {
+        Input in;
+        in.QueueMouseMove({10, 10});  // the pointer rests elsewhere before the press
+        in.BeginFrame();
+        if (c.touch) {
+            in.QueueTouch(0, TouchPhase::Began, {100, 200});
+            in.QueueTouch(0, TouchPhase::Moved, {100, 260});
+        } else {
+            in.QueueMouseDown({100, 200});
+            in.QueueMouseMove({100, 260});
+        }
+        in.BeginFrame();
+        EXPECT_TRUE(in.GetMouseButtonDown(0)) << c.name;
+        EXPECT_EQ(in.mouseDownPosition(), engine::Vec2(100, 200)) << c.name;
+        EXPECT_EQ(in.mousePosition(), engine::Vec2(100, 260)) << c.name;
+        // The press is a jump to where it happened; only the move counts as movement.
+        EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(in.GetAxis("Mouse Y"), 6.0f) << c.name;
+        if (c.touch) {
+            ASSERT_EQ(in.touchCount(), 1);
+            EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+            EXPECT_EQ(in.GetTouch(0).pressPosition, engine::Vec2(100, 200));
+            EXPECT_EQ(in.GetTouch(0).position, engine::Vec2(100, 260));
+        }
+    }
+}
+
+// A phone delivers touches only: the first finger is the pointer too.
+TEST(InputTest, TheFirstFingerDrivesThePointer) {
+    struct Step {
+        int finger;
+        TouchPhase phase;
+        engine::Vec2 at;
+        MouseFrame mouse;
+        engine::Vec2 pointer;
+    };
+    const Step steps[] = {
+        {0, TouchPhase::Began, {50, 60}, {true, true, false}, {50, 60}},
+        {1, TouchPhase::Began, {500, 600}, {false, true, false}, {50, 60}},  // a second finger: not the pointer
+        {1, TouchPhase::Moved, {520, 640}, {false, true, false}, {50, 60}},
+        {0, TouchPhase::Moved, {55, 90}, {false, true, false}, {55, 90}},
+        {0, TouchPhase::Ended, {55, 95}, {false, false, true}, {55, 95}},
+        {1, TouchPhase::Ended, {520, 640}, {false, false, false}, {55, 95}},
+        {2, TouchPhase::Began, {300, 300}, {true, true, false}, {300, 300}},  // alone again: the pointer
+        {2, TouchPhase::Canceled, {300, 300}, {false, false, true}, {300, 300}},
+    };
+    Input in;
+    for (const Step& s : steps) {
+        in.QueueTouch(s.finger, s.phase, s.at);
+        in.BeginFrame();
+        const auto where = ::testing::Message() << "finger " << s.finger << " phase " << int(s.phase);
+        EXPECT_EQ(in.GetMouseButtonDown(0), s.mouse.down) << where;
+        EXPECT_EQ(in.GetMouseButton(0), s.mouse.held) << where;
+        EXPECT_EQ(in.GetMouseButtonUp(0), s.mouse.up) << where;
+        EXPECT_EQ(in.mousePosition(), s.pointer) << where;
+    }
+}
+
+TEST(InputTest, AFingerLiftedAndPutDownInOneFrameGivesAReleaseFrameThenAPressFrame) {
+    Input in;
+    in.QueueTouch(0, TouchPhase::Began, {10, 10});
+    in.BeginFrame();
+    in.QueueTouch(0, TouchPhase::Ended, {10, 10});
+    in.QueueTouch(1, TouchPhase::Began, {80, 80});
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_EQ(in.touchCount(), 1);  // the new finger waits with its pointer press
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_EQ(in.mouseDownPosition(), engine::Vec2(80, 80));
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 1);
+}
+
 }  // namespace

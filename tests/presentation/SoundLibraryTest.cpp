@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -28,19 +29,24 @@ std::vector<Named> Effects() {
     return out;
 }
 
-void ExpectPlayable(const engine::AudioClip& clip) {
+// Returns the clip's peak.
+float ExpectPlayable(const engine::AudioClip& clip) {
     EXPECT_EQ(clip.sampleRate, 44100);
-    ASSERT_FALSE(clip.Samples().empty());
+    if (clip.Samples().empty()) {
+        ADD_FAILURE() << "no samples";
+        return 0.0f;
+    }
     float peak = 0.0f;
     for (float s : clip.Samples()) {
-        ASSERT_TRUE(std::isfinite(s));
-        peak = std::max(peak, std::fabs(s));
+        EXPECT_TRUE(std::isfinite(s));
+        if (std::isfinite(s)) peak = std::max(peak, std::fabs(s));
     }
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.3f);  // audible, not a silent buffer
     // Starts and ends at rest, so neither edge clicks.
     EXPECT_LT(std::fabs(clip.Samples().front()), 0.02f);
     EXPECT_LT(std::fabs(clip.Samples().back()), 0.02f);
+    return peak;
 }
 
 TEST(SoundLibraryTest, EveryEffectIsShortAudibleAndClickFree) {
@@ -58,7 +64,8 @@ TEST(SoundLibraryTest, EveryEffectIsShortAudibleAndClickFree) {
 TEST(SoundLibraryTest, MusicLoopsJoinWithoutASeam) {
     for (const Named& m : {Named{"menu", SoundLibrary::MenuMusic()}, Named{"gameplay", SoundLibrary::GameplayMusic()}}) {
         SCOPED_TRACE(m.label);
-        ExpectPlayable(*m.clip);
+        // Quiet under the effects: a full-volume chime over it keeps headroom.
+        EXPECT_NEAR(ExpectPlayable(*m.clip), 0.35f, 0.01f);
         EXPECT_GE(m.clip->seconds(), 4.0f);
         const auto& s = m.clip->Samples();
         EXPECT_LT(std::fabs(s.back() - s.front()), 0.02f);

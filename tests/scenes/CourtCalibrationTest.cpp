@@ -1,14 +1,21 @@
 // The court's calibration against the flight handler's launch table, measured
 // with real physics by playing the court through its pointer input: straight
 // upward swipes score for every ball type, swipes about 17 degrees off
-// vertical miss, and every throw is judged within 6 seconds of its launch.
-// scripts/calibrate.sh runs these and prints the rates.
+// vertical miss, every throw is judged within 6 seconds of its launch, and
+// no goal is scored by a ball whose centre passed the ring's height outside
+// its opening (a false goal), also over random swipes within 20 degrees of
+// vertical. scripts/calibrate.sh runs these and prints the rates; its
+// --random-throws N measures N random throws instead of the default 1,200.
 #include "CourtRun.h"
+#include "scenes/CourtGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -19,11 +26,19 @@ constexpr int kPerTypePerSeed = 30;  // 120 throws of each type over the seeds
 constexpr int kMaxThrowsPerSeed = 2500;
 constexpr double kJudgeWithin = 6.0;
 const char* const kTypeNames[4] = {"PerimeterShot", "ThreePointShot", "BigThree", "LogoShot"};
+// The ring's opening: inside the tube.
+constexpr float kOpening = scenes::CourtGeometry::kRingRadius - scenes::CourtGeometry::kRingTube;
+
+bool FalseGoal(const CourtAutoplay::Throw& t) {
+    return t.goal && (t.ringCrossing < 0 || t.ringCrossing > kOpening);
+}
 
 struct Tally {
     std::array<int, 4> throws{};
     std::array<int, 4> goals{};
     std::array<int, 2> sides{};  // balls left and right of the straight line
+    int falseGoals = 0;
+    float widestFalseGoal = 0;
     int unjudged = 0;
     int late = 0;
     double longest = 0;
@@ -32,6 +47,10 @@ struct Tally {
         if (t.ballType < 0 || t.ballType > 3) return;
         ++throws[t.ballType];
         if (t.goal) ++goals[t.ballType];
+        if (FalseGoal(t)) {
+            ++falseGoals;
+            widestFalseGoal = std::max(widestFalseGoal, t.ringCrossing);
+        }
         if (t.side != 0) ++sides[t.side < 0 ? 0 : 1];
         if (!t.judged) ++unjudged;
         if (t.flightSeconds > kJudgeWithin) ++late;
@@ -45,6 +64,9 @@ struct Tally {
                         100.0 * Rate(i));
         std::printf("  balls left/right of the line: %d/%d; longest to judgement %.2f s\n", sides[0], sides[1],
                     longest);
+        std::printf("  false goals (centre outside the ring's opening at its height): %d", falseGoals);
+        if (falseGoals) std::printf(", the widest %.2f from the axis", widestFalseGoal);
+        std::printf("\n");
     }
 };
 
@@ -88,6 +110,7 @@ TEST(CourtCalibrationTest, StraightSwipesScoreForEveryBallType) {
     EXPECT_GT(tally.sides[1], 0);
     EXPECT_EQ(tally.unjudged, 0);
     EXPECT_EQ(tally.late, 0) << "longest " << tally.longest << " s";
+    EXPECT_EQ(tally.falseGoals, 0);
 }
 
 // A miss brings back a ball of the same type, so off-vertical throws are
@@ -109,4 +132,34 @@ TEST(CourtCalibrationTest, SwipesSeventeenDegreesOffVerticalMiss) {
     }
     EXPECT_EQ(tally.unjudged, 0);
     EXPECT_EQ(tally.late, 0) << "longest " << tally.longest << " s";
+}
+
+// Swipes at random angles within 20 degrees of vertical (drawn by the test,
+// not by the game), over several seeds: some score, some hit the board or
+// the rim, and none scores from outside the ring. SWISH_RANDOM_THROWS sets
+// the number of throws (scripts/calibrate.sh --random-throws).
+TEST(CourtCalibrationTest, RandomSwipesScoreOnlyThroughTheRing) {
+    long total = 1200;
+    if (const char* n = std::getenv("SWISH_RANDOM_THROWS")) total = std::max(1L, std::strtol(n, nullptr, 10));
+    Tally tally;
+    long done = 0;
+    for (std::size_t k = 0; done < total; ++k) {
+        const std::uint64_t seed = kSeeds[k % kSeeds.size()] + 1000 * (k / kSeeds.size());
+        CourtRun run(seed);
+        std::mt19937 angles(static_cast<std::uint32_t>(seed));
+        std::uniform_real_distribution<float> offVertical(-20.0f, 20.0f);
+        for (int n = 0; n < 500 && done < total; ++n, ++done) {
+            run.player().TopUpHp();
+            ASSERT_TRUE(run.player().WaitForBall()) << "seed " << seed << ": no ball after throw " << n;
+            const CourtAutoplay::Throw t = run.player().ThrowAt(CourtAutoplay::kStraight + offVertical(angles));
+            ASSERT_TRUE(t.launched) << "seed " << seed << ": throw " << n << " not launched";
+            tally.Add(t);
+        }
+    }
+    tally.Print(("random swipes within 20 degrees of vertical, " + std::to_string(total) + " throws").c_str());
+    int goals = 0;
+    for (int g : tally.goals) goals += g;
+    EXPECT_GT(goals, total / 10);
+    EXPECT_EQ(tally.unjudged, 0);
+    EXPECT_EQ(tally.falseGoals, 0);
 }

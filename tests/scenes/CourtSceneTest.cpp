@@ -47,8 +47,9 @@ TEST_F(CourtSceneTest, EveryPartCountsAsTheKindTheFlightHandlerExpects) {
     EXPECT_TRUE(FlickItemHandler::IsScoreTrigger(*trigger));
 }
 
-// The trigger sits on the hoop's axis below the ring: every ball through the
-// ring passes it, and none that stays outside the rim can reach it.
+// The trigger sits on the hoop's axis just below the ring: every ball through
+// the ring passes it, and none that stays outside the rim can reach it (the
+// calibration's false-goal count measures the same with real throws).
 TEST_F(CourtSceneTest, OnlyABallThroughTheRingCanReachTheScoreTrigger) {
     const engine::Vec3 hoop = GameSystem::Instance()->GetHoopPosition();
     engine::GameObject* ring = scene().Find("BasketRing");
@@ -73,6 +74,8 @@ TEST_F(CourtSceneTest, OnlyABallThroughTheRingCanReachTheScoreTrigger) {
     const float inside = CourtGeometry::kRingRadius - CourtGeometry::kRingTube - ball;
     EXPECT_LT(std::hypot(half.x, half.z) + ball, outside) << "a ball beside the rim would touch the trigger";
     EXPECT_GT(std::min(half.x, half.z) + ball, inside) << "a ball through the ring could miss the trigger";
+    // A ball touching it has its centre below the ring's height.
+    EXPECT_LE(t.y + half.y + ball, r.y) << "a ball on the rim could touch the trigger";
 }
 
 TEST_F(CourtSceneTest, TheCourtComponentsAreWired) {

@@ -19,13 +19,16 @@ protected:
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
-    static void PushMouse(Uint32 type, int x, int y) {
+    // `which` is SDL_TOUCH_MOUSEID for the mouse events SDL makes from a finger.
+    static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
             e.motion.x = x;
             e.motion.y = y;
         } else {
+            e.button.which = which;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = x;
             e.button.y = y;
@@ -129,6 +132,47 @@ TEST_F(SdlEventPumpTest, QuitEndsTheRunAndEscapeIsTheBackKey) {
         input_.BeginFrame();
         EXPECT_FALSE(input_.GetBackDown()) << c.name << ": the back key lasts one frame";
     }
+}
+
+// A quick flick as X delivers it: the button goes down and the pointer
+// moves on before the frame reads its input.
+TEST_F(SdlEventPumpTest, APressAndAMoveInOneFrameKeepThePressPoint) {
+    PushMouse(SDL_MOUSEMOTION, 270, 480);
+    Pump();
+    input_.BeginFrame();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    PushMouse(SDL_MOUSEMOTION, 270, 450);
+    Pump();
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.GetMouseButtonDown(0));
+    EXPECT_EQ(input_.mouseDownPosition(), (engine::Vec2{540, 960}));
+    EXPECT_EQ(input_.mousePosition(), (engine::Vec2{540, 1020}));
+    EXPECT_FLOAT_EQ(input_.GetAxis("Mouse Y"), 6.0f);
+}
+
+// SDL also turns a finger into mouse events; the finger alone drives the
+// pointer, once.
+TEST_F(SdlEventPumpTest, AFingerIsThePointerOnceWithoutSdlsMouseCopies) {
+    PushFinger(SDL_FINGERDOWN, 3, 0.25f, 0.75f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 135, 720, SDL_TOUCH_MOUSEID);
+    PushFinger(SDL_FINGERMOTION, 3, 0.25f, 0.5f);
+    PushMouse(SDL_MOUSEMOTION, 135, 480, SDL_TOUCH_MOUSEID);
+    Pump();
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.GetMouseButtonDown(0));
+    EXPECT_EQ(input_.mouseDownPosition(), (engine::Vec2{270, 480}));
+    EXPECT_EQ(input_.mousePosition(), (engine::Vec2{270, 960}));
+    ASSERT_EQ(input_.touchCount(), 1);
+    EXPECT_EQ(input_.GetTouch(0).pressPosition, (engine::Vec2{270, 480}));
+
+    PushFinger(SDL_FINGERUP, 3, 0.25f, 0.5f);
+    PushMouse(SDL_MOUSEBUTTONUP, 135, 480, SDL_TOUCH_MOUSEID);
+    Pump();
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.GetMouseButtonUp(0));
+    input_.BeginFrame();
+    EXPECT_FALSE(input_.GetMouseButtonDown(0));  // no second press from SDL's copy
+    EXPECT_FALSE(input_.GetMouseButton(0));
 }
 
 }  // namespace

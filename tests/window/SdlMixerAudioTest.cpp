@@ -1,13 +1,28 @@
 // Sound through SDL_mixer on SDL's silent "dummy" device, which mixes like a
 // real one: one-shots overlap, the music loop keeps its own channel and
-// volume, and clips that cannot play are ignored.
+// volume, and clips that cannot play are ignored. On SDL's "disk" device,
+// which writes the mixed stream to a file, the loudest sums stay under full
+// scale.
 #include "engine/sdl/SdlMixerAudio.h"
+
+#include "engine/PeakLimiter.h"
+#include "presentation/SoundLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +88,77 @@ TEST_F(SdlMixerAudioTest, ClipsWithoutSoundAreIgnored) {
     }
     EXPECT_EQ(audio_->OneShotsPlaying(), 0);
     EXPECT_FALSE(audio_->MusicPlaying());
+}
+
+// The mixer's device format is 32-bit float stereo, which the disk device
+// writes as it comes.
+class SdlMixerDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file_ = std::filesystem::path(::testing::TempDir()) /
+                ("swish-mix-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        std::string why;
+        audio_ = engine::sdl::SdlMixerAudio::Open(why);
+        if (!audio_) GTEST_SKIP() << why;
+    }
+    void TearDown() override {
+        audio_.reset();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::error_code ignored;
+        std::filesystem::remove(file_, ignored);
+    }
+
+    // Lets the device write `seconds` of sound (the disk device keeps real
+    // time), closes it and returns the largest sample magnitude written.
+    float PeakOver(double seconds) {
+        const auto bytes = static_cast<std::uintmax_t>(seconds * 44100 * 2 * sizeof(float));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::error_code ec;
+        while (std::filesystem::file_size(file_, ec) < bytes && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        audio_.reset();
+        std::ifstream in(file_, std::ios::binary);
+        const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GE(raw.size(), bytes) << "the disk device wrote too little in 10 s";
+        float peak = 0;
+        for (std::size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {
+            float v;
+            std::memcpy(&v, raw.data() + i, sizeof v);
+            peak = std::max(peak, std::fabs(v));
+        }
+        return peak;
+    }
+
+    std::filesystem::path file_;
+    std::unique_ptr<engine::sdl::SdlMixerAudio> audio_;
+};
+
+// The loop's first two bars as the device plays them at full music volume.
+TEST_F(SdlMixerDiskTest, TheMusicLoopPlaysWellUnderFullScale) {
+    audio_->PlayMusic(*SoundLibrary::GameplayMusic(), 1.0f);
+    const float peak = PeakOver(2.0);
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_LE(peak, 0.36f);
+}
+
+// The game's effects at their own volumes over the music, and a pile of
+// chimes far louder than any throw makes: nothing reaches full scale.
+TEST_F(SdlMixerDiskTest, NoSumOfSoundsClips) {
+    audio_->PlayMusic(*SoundLibrary::GameplayMusic(), 1.0f);
+    struct Shot { SoundLibrary::Clip clip; float volume; int copies; };
+    const Shot shots[] = {
+        {SoundLibrary::Goal(), 1.0f, 6},  {SoundLibrary::Release(), 0.8f, 2}, {SoundLibrary::Board(), 0.8f, 2},
+        {SoundLibrary::Ring(), 0.2f, 2},  {SoundLibrary::FloorBounce(), 0.3f, 2},
+    };
+    for (const Shot& s : shots)
+        for (int i = 0; i < s.copies; ++i) audio_->PlayOneShot(*s.clip, s.volume);
+    const float peak = PeakOver(1.0);
+    EXPECT_GT(peak, 0.5f);  // the sounds did play
+    EXPECT_LE(peak, engine::PeakLimiter::kCeiling + 1e-4f);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The swish binary's window runs: no display is one line and a non-zero
 // exit; in a display, --screenshot-at and the scenario's screenshot line
 // write pictures of the window's size; on a full disk a trace ends the run, a
-// screenshot is logged and the run goes on.
+// screenshot is logged and the run goes on; the music plays on a real audio
+// device (SDL's disk device, which writes what it plays to a file).
 #include "app/SwishProcess.h"
 #include "window/Picture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +144,34 @@ TEST(WindowRun, MissingFontsFallBackToTheBuiltInFont) {
     ASSERT_GT(p.width(), 0);
     const engine::Rect top{p.width() * 0.3f, p.height() * 0.85f, p.width() * 0.4f, p.height() * 0.15f};
     EXPECT_GT(p.Count(top, [](Rgb c) { return c.Luma() > 200; }), 100);
+}
+
+// No throw is made, so every sound in the file is the music's.
+TEST(WindowRun, TheMusicPlaysOnTheAudioDevice) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    const auto sound = scratch / "sound.raw";
+    const auto errFile = scratch / "stderr.txt";
+    const std::string command = "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(sound.string()) + " " +
+                                ShellQuote(SWISH_BINARY) + " --window 360x640 --seconds 1.5 --prefs " +
+                                ShellQuote((scratch / "p.json").string()) + " </dev/null >/dev/null 2>" +
+                                ShellQuote(errFile.string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(errFile);
+    // The mixer's stream: 32-bit float stereo.
+    const std::string raw = ReadFile(sound);
+    float peak = 0;
+    long audible = 0;
+    for (std::size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {
+        float v;
+        std::memcpy(&v, raw.data() + i, sizeof v);
+        peak = std::max(peak, std::fabs(v));
+        audible += std::fabs(v) > 0.01f;
+    }
+    EXPECT_GT(raw.size(), 44100u * 2 * sizeof(float) / 2) << "under half a second of sound written";
+    EXPECT_GT(audible, 44100) << "the music is silent";
+    EXPECT_LE(peak, 0.36f);
 }
 
 }  // namespace

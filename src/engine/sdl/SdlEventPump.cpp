@@ -31,13 +31,17 @@ PumpResult SdlEventPump::Pump(Input& input, int windowWidth, int windowHeight, i
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) result.resized = true;
                 break;
+            // Input makes the pointer from the first finger itself; SDL's copies would press twice.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) input.QueueMouseDown(pixel(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.QueueMouseDown(pixel(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input.QueueMouseUp();
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) input.QueueMouseUp();
                 break;
-            case SDL_MOUSEMOTION: input.QueueMouseMove(pixel(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) input.QueueMouseMove(pixel(e.motion.x, e.motion.y));
+                break;
             case SDL_FINGERDOWN:
                 input.QueueTouch(static_cast<int>(e.tfinger.fingerId), TouchPhase::Began,
                                  finger(e.tfinger.x, e.tfinger.y));

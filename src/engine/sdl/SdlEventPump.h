@@ -1,8 +1,9 @@
 #pragma once
 // Moves SDL's events into the engine between frames: the left mouse button
 // and pointer moves as Input's mouse (its movement axes follow from the
-// moves), touch fingers as Input touches (SDL also turns the first finger
-// into mouse events, as a phone's platform does), window resizes as the
+// moves), touch fingers as Input touches (Input itself makes the first
+// finger the pointer, so the mouse events SDL synthesises from touches are
+// dropped), window resizes as the
 // new screen size, and every event to Dear ImGui when it is running. Coordinates become screen
 // pixels with the origin bottom-left. Main thread only, between frames.
 namespace engine {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kMusicChannel = 0;
 constexpr int kChannels = 24;
+constexpr int kOneShotGroup = 1;  // every channel but the music's
 
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -22,26 +23,36 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
         error = std::string("no audio device (") + SDL_GetError() + "); playing silently";
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = std::string("no audio device (") + Mix_GetError() + "); playing silently";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 44100, channels = 2;
-    Uint16 format = AUDIO_S16SYS;
+    Uint16 format = AUDIO_F32SYS;
     Mix_QuerySpec(&rate, &format, &channels);
-    if (format != AUDIO_S16SYS || channels != 2) {
-        error = "the audio device refused 16-bit stereo; playing silently";
+    if (format != AUDIO_F32SYS || channels != 2) {
+        error = "the audio mixer refused float stereo; playing silently";
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);  // channel 0 holds the music loop
-    return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio(rate));
+    Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kOneShotGroup);
+    std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio(rate));
+    Mix_SetPostMix(&SdlMixerAudio::LimitMix, audio.get());
+    return audio;
+}
+
+void SdlMixerAudio::LimitMix(void* self, unsigned char* stream, int bytes) {
+    constexpr int kStereo = 2;
+    const auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * kStereo);
+    static_cast<SdlMixerAudio*>(self)->limiter_.Process(reinterpret_cast<float*>(stream), frames, kStereo);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
@@ -69,9 +80,10 @@ Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
         const float a = samples[k];
         const float b = k + 1 < samples.size() ? samples[k + 1] : a;
         const float v = std::clamp(a + (b - a) * t, -1.0f, 1.0f);
-        c.pcm[2 * i] = c.pcm[2 * i + 1] = static_cast<short>(std::lround(v * 32767.0f));
+        c.pcm[2 * i] = c.pcm[2 * i + 1] = v;
     }
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
+                                static_cast<Uint32>(c.pcm.size() * sizeof(float)));
     if (!c.chunk) return nullptr;
     // The vector's storage does not move when the entry is moved into the map.
     return chunks_.emplace(samples.data(), std::move(c)).first->second.chunk;
@@ -80,8 +92,11 @@ Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
 void SdlMixerAudio::PlayOneShot(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, ToMixVolume(volume));
+    // The volume goes on before the sound starts, so no part of it mixes at another channel's level.
+    const int channel = Mix_GroupAvailable(kOneShotGroup);
+    if (channel < 0) return;  // every channel busy: dropped, as a full mixer does
+    Mix_Volume(channel, ToMixVolume(volume));
+    Mix_PlayChannel(channel, chunk, 0);
 }
 
 void SdlMixerAudio::PlayMusic(const AudioClip& clip, float volume) {

@@ -1,12 +1,17 @@
 #pragma once
-// AudioBackend on SDL2_mixer. Clips are converted once to the device's
-// 16-bit stereo format (resampled when their rate differs) and kept while
-// the backend lives, keyed by the clip's sample storage. One-shots take any
-// free mixing channel at their own volume, so they overlap; the music loop
-// has a reserved channel of its own. Open() returns null with one line of
-// reason when no audio device can be opened; the caller falls back to
-// NullAudioBackend. Main thread only.
+// AudioBackend on SDL2_mixer. The mix is made in 32-bit float stereo, which
+// SDL sums without clipping, and a PeakLimiter after the mix keeps the sum
+// under full scale before SDL hands it to the device (which may be 16-bit):
+// however many sounds overlap, none clips. Clips are converted once to that
+// format (resampled when their rate differs) and kept while the backend
+// lives, keyed by the clip's sample storage. One-shots take any free mixing
+// channel at their own volume, set before they start, so they overlap; the
+// music loop has a reserved channel of its own. Open() returns null with one
+// line of reason when no audio device can be opened; the caller falls back to
+// NullAudioBackend. Main thread only (the limiter runs on SDL's audio
+// thread and is touched by nothing else).
 #include "engine/AudioBackend.h"
+#include "engine/PeakLimiter.h"
 
 #include <memory>
 #include <string>
@@ -34,14 +39,16 @@ public:
 
 private:
     struct Converted {
-        std::vector<short> pcm;  // interleaved stereo
+        std::vector<float> pcm;  // interleaved stereo
         Mix_Chunk* chunk = nullptr;
         std::size_t sourceSize = 0;
     };
-    SdlMixerAudio(int rate) : rate_(rate) {}
+    explicit SdlMixerAudio(int rate) : rate_(rate), limiter_(rate) {}
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    static void LimitMix(void* self, unsigned char* stream, int bytes);
 
     int rate_;
+    PeakLimiter limiter_;
     std::unordered_map<const float*, Converted> chunks_;
 };
 
