@@ -2,7 +2,7 @@
 // Runs the built swish binary (SWISH_BINARY) as a child process for tests
 // that exercise the whole executable: its exit code and what it wrote to
 // stderr. Each test works in its own scratch folder, so tests may run in
-// parallel.
+// parallel, in this process and in others.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 struct SwishResult {
@@ -56,14 +57,17 @@ private:
     std::vector<std::filesystem::path> dirs_;
 };
 
-// A scratch folder named after the running test, emptied on creation and
-// removed when the test ends.
+// A scratch folder named after the running test and this process, emptied on
+// creation and removed when the test ends. The process id keeps apart the
+// same test run at once by other test processes sharing the temporary folder
+// (ctest's per-test runs beside the run under Xvfb, other checkouts' suites):
+// with the name alone, one removes the folder the other's game still writes in.
 inline std::filesystem::path ScratchFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    auto dir = std::filesystem::path(::testing::TempDir()) / ("swish-" + name);
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("swish-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ScratchCleaner::Add(dir);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(StringsFileTest, BadInputGivesOneErrorLineAndEnglishForWhatIsMissing) {
 }
 
 TEST_F(StringsFileTest, MissingFileFallsBackToEnglish) {
-    const auto dir = std::filesystem::temp_directory_path() / "swish-strings-missing";
+    const auto dir = std::filesystem::temp_directory_path() / ("swish-strings-missing-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ::setenv("SWISH_ASSETS", dir.c_str(), 1);
     const auto texts = StringsFile::Load("ja", engine().log());
