@@ -6,6 +6,8 @@
 #include "court/TouchManager.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/RigidBody.h"
 #include "engine/Scene.h"
@@ -31,6 +33,26 @@ bool IsRing(const engine::GameObject& o) {
     return o.CompareTag("BasketRing") || o.name() == "BasketHook";
 }
 
+// A swish's burst: whiter, larger and faster, a second wave on top of the
+// effect's own. The effect draws from its own particle source, never from
+// the game's.
+void Brighten(engine::ParticleSystem& burst) {
+    burst.startColor = {1.0f, 1.0f, 0.85f, 1};
+    burst.endColor = {1.0f, 0.7f, 0.15f, 0};
+    burst.size *= 1.6f;
+    burst.speed *= 1.4f;
+    burst.Play();
+}
+
+// The special ball glows from within while its fire burns. Its material is
+// copied first: the template's is shared by every ball.
+void Glow(engine::MeshRenderer& renderer) {
+    if (!renderer.material) return;
+    auto own = std::make_shared<engine::Material>(*renderer.material);
+    own->SetColor("_Emission", {0.55f, 0.16f, 0.02f, 1});
+    renderer.material = std::move(own);
+}
+
 }  // namespace
 
 void FlickItemHandler::Setup(engine::Vec3 placementDir, int goalPoints) {
@@ -42,6 +64,7 @@ void FlickItemHandler::SetFirstBall() { isFirstBall = true; }
 
 void FlickItemHandler::SetSpecialBall() {
     if (particleFire) particleFire->SetActive(true);
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) Glow(*renderer);
     isBonusBall = true;
 }
 
@@ -184,7 +207,9 @@ void FlickItemHandler::OnTriggerEnter(engine::Collider& other) {
     if (isJudged || !IsScoreTrigger(other.gameObject())) return;
     if (particleGoal) {
         const engine::Vec3 at = other.transform().position() + engine::SafeNormalize(dir);
-        scene().Instantiate(*particleGoal, at, engine::Quat{1, 0, 0, 0});
+        engine::GameObject& effect = scene().Instantiate(*particleGoal, at, engine::Quat{1, 0, 0, 0});
+        auto* burst = effect.GetComponent<engine::ParticleSystem>();
+        if (burst && !touchedHoop_) Brighten(*burst);
     }
     if (isBonusBall) point = 5;
     if (!touchedHoop_) {

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Scene.h"
+#include "engine/Trace.h"
 
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,10 @@ void TouchManager::Update() {
     }
 
     if (!hasKickOnBall) hasKickOnBall = isKickOnBall();
+    if (tap) {
+        startedOnBall_ = hasKickOnBall;
+        rejectedThisDrag_ = false;
+    }
 
     swipeDelta = engine::Vec2{0, 0};
     if (isDraging) {
@@ -78,6 +83,13 @@ void TouchManager::Update() {
         ctx().log().Write(line);
         if (auto* game = GameSystem::Instance()) game->OnShoot({decisionDir.x, decisionDir.y, 0});
         resetToZero();
+    }
+
+    if (isDraging && startedOnBall_ && !rejectedThisDrag_ && timer >= timeThreshold) {
+        rejectedThisDrag_ = true;
+        ++rejectedSwipes_;
+        auto& trace = ctx().trace();
+        if (trace.enabled()) trace.Emit("swipe_rejected", {{"held", timer}});
     }
 }
 
@@ -129,6 +141,8 @@ void TouchManager::resetToZero() {
     timer = 0.0f;
     isDraging = false;
     hasKickOnBall = false;
+    startedOnBall_ = false;
+    rejectedThisDrag_ = false;
     swipeDelta = engine::Vec2{0, 0};
     startTouch = engine::Vec2{0, 0};
     resetDesicionFrame(engine::Vec2{0, 0});

@@ -14,6 +14,10 @@
 // frozen and presses and releases are not seen. It is independent of the
 // component's platform switch.
 //
+// A drag that starts over the ball and is still held when the time limit
+// runs out can no longer become a throw: it counts once in rejectedSwipes()
+// and is traced as "swipe_rejected", so the ball can show it (a wobble).
+//
 // Ticks: Start fills the decision frames; Update reads the pointer. The
 // decision frames are fixed storage: a frame tick allocates nothing apart
 // from the debug line of a recognised throw. Main thread only.
@@ -34,6 +38,8 @@ public:
     engine::Vec2 SwipeDelta() const { return swipeDelta; }
     void setEnable(bool _b) { enabled = _b; }
     bool isEnabled() const { return enabled; }
+    // Drags begun over the ball that ran out of time, since the start.
+    int rejectedSwipes() const { return rejectedSwipes_; }
 
 protected:
     void Awake() override;
@@ -61,4 +67,7 @@ private:
     std::array<engine::Vec2, dfSampleNumber> decisionFrame{};
     bool hasKickOnBall = false;
     bool enabled = false;
+    bool startedOnBall_ = false;
+    bool rejectedThisDrag_ = false;
+    int rejectedSwipes_ = 0;
 };

@@ -14,6 +14,11 @@ public:
     float nearClip = 0.1f;
     float farClip = 500.0f;
     Color background{0.1f, 0.1f, 0.12f, 1};
+    // Drawn only: the eye is moved by this much in the camera's own axes
+    // (x right, y up, z forward) for the picture, while the pose, its trace,
+    // the projections and the rays keep the transform's place. A camera punch
+    // sets it for a few frames.
+    Vec3 drawOffset{0, 0, 0};
 
     // The active camera tagged "MainCamera", else the first active camera.
     static Camera* main(const Scene& scene);
@@ -26,7 +31,9 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 pixelAndDepth) const;
 
     // For the renderer: a right-handed OpenGL view and projection that flip z.
+    // ViewMatrix includes drawOffset; the eye it sees from is DrawnEye().
     Mat4 ViewMatrix() const;
+    Vec3 DrawnEye() const;
     Mat4 ProjectionMatrix() const;
 
     // Called by the main loop at the end of the frame.

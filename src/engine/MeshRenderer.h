@@ -17,6 +17,10 @@ public:
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<Material> material;  // shared between copies unless replaced
     bool castShadows = true;
+    // Drawn only: the mesh is drawn this much larger along its object's own
+    // axes, about the object's origin. Colliders, bodies and the transform
+    // (and everything reading them) never see it; a ball's pulse sets it.
+    Vec3 drawScale{1, 1, 1};
 };
 
 }  // namespace engine

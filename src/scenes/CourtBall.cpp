@@ -1,5 +1,6 @@
 #include "scenes/CourtBall.h"
 
+#include "court/BallCue.h"
 #include "court/FlickItemHandler.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RigidBody.h"
+#include "engine/TextMesh.h"
 #include "engine/Scene.h"
 #include "presentation/AutoDestroy.h"
 #include "scenes/CourtGeometry.h"
@@ -45,17 +47,29 @@ BallTemplates CourtBall::Build(engine::Scene& scene) {
 
     auto& fire = scene.CreateObject("Fire", &ball);
     auto& flames = fire.AddComponent<engine::ParticleSystem>();
+    // Big, bright and quick to rise, so the flames clear the ball and read
+    // over the dark pole behind it.
     flames.loop = true;
     flames.burstCount = 0;
-    flames.ratePerSecond = 80;
-    flames.lifetime = 0.4f;
-    flames.speed = 0.6f;
-    flames.gravity = {0, 1.5f, 0};
+    flames.ratePerSecond = 140;
+    flames.lifetime = 0.55f;
+    flames.speed = 0.9f;
+    flames.size = 0.14f;
+    flames.gravity = {0, 2.6f, 0};
+    flames.startColor = {1.0f, 0.92f, 0.35f, 1};
+    flames.endColor = {0.95f, 0.15f, 0.02f, 0};
+    // What a special ball is worth, over it while it waits.
+    auto& tagObject = scene.CreateObject("SpecialBallTag", &fire);
+    tagObject.transform().SetLocalPosition({0, kRadius + 0.2f, 0});
+    auto& tag = tagObject.AddComponent<engine::TextMesh>(std::string("5 PTS"));
+    tag.color = {1.0f, 0.86f, 0.2f, 1};
+    tag.characterSize = 0.13f;
     fire.SetActive(false);
 
     auto& handler = ball.AddComponent<FlickItemHandler>();
     handler.particleGoal = out.goalEffect;
     handler.particleFire = &fire;
+    ball.AddComponent<BallCue>().tag = &tag;
     out.ball = &ball;
     return out;
 }

@@ -3,6 +3,7 @@
 #include "court/BallRotation.h"
 #include "court/BasketHandler.h"
 #include "court/CameraControl.h"
+#include "court/CameraPunch.h"
 #include "court/GameResultPanel.h"
 #include "court/GameSystem.h"
 #include "court/NetSwing.h"
@@ -44,6 +45,7 @@ void BuildCamera(engine::Scene& scene) {
     cam.transform().SetPosition(CourtGeometry::kHoopPosition + Vec3{0, 0.7f, -9.0f});
     cam.AddComponent<engine::Camera>().fieldOfView = 60.0f;
     cam.AddComponent<CameraControl>();
+    cam.AddComponent<CameraPunch>();
 }
 
 std::shared_ptr<engine::Material> Unlit(engine::Color colour, engine::Color glow = {0, 0, 0, 0}) {

@@ -314,6 +314,39 @@ TEST_F(FlightContactTest, ASpecialBallScoresFivePointsWhateverItsType) {
     EXPECT_EQ(score_->GetScore(), 5);
 }
 
+// A goal that touched nothing but the net bursts twice as thick and whiter;
+// the goal effect is still the one traced object either way.
+TEST_F(FlightContactTest, ASwishBurstsBrighterThanAGoalOffTheRing) {
+    struct Case { const char* name; bool ringFirst; std::size_t particles; float blue; };
+    auto* burst = goalTemplate_->GetComponent<engine::ParticleSystem>();
+    const std::size_t count = static_cast<std::size_t>(burst->burstCount);
+    const Case cases[] = {{"Swish", false, 2 * count, 0.85f}, {"RimIn", true, count, burst->startColor.b}};
+    float y = 0;
+    for (const auto& c : cases) {
+        clearTrace();
+        trigger("ScoreObject", {0, y + 1, 0});
+        auto& handler = ball({0, y + 1.6f, 0});
+        if (c.ringFirst) {
+            solid("Rim", "BasketRing", {0, y + 9.5f, 0}, {3, 0.5f, 3});
+            dropOn(y + 10.0f);
+            body().transform().SetPosition({0, y + 1.6f, 0});
+        }
+        steps(12);
+        ASSERT_TRUE(handler.isJudged) << c.name;
+        ASSERT_EQ(traceEvents("create").size(), 1u) << c.name;
+        engine::ParticleSystem* shown = nullptr;
+        for (const auto& o : scene().objects())
+            if (o->name() == "GoalEffect" && !o->isTemplate() && !o->destroyPending())
+                shown = o->GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(shown, nullptr) << c.name;
+        EXPECT_EQ(shown->particles().size(), c.particles) << c.name;
+        EXPECT_FLOAT_EQ(shown->startColor.b, c.blue) << c.name;
+        scene().Destroy(&shown->gameObject());
+        step();
+        y += 30.0f;
+    }
+}
+
 TEST_F(FlightContactTest, TheGoalEffectAppearsOneUnitFromTheTriggerTowardsTheThrower) {
     trigger("ScoreObject", {1, 1, 2});
     ball({1, 1.6f, 2}, {0.7f, 0, -1});

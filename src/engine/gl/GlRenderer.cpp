@@ -142,7 +142,7 @@ void GlRenderer::CollectMeshes(Engine& engine) {
 
 void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane) {
     for (const DrawItem& item : items) {
-        Mat4 model = item.renderer->transform().localToWorld();
+        Mat4 model = glm::scale(item.renderer->transform().localToWorld(), item.renderer->drawScale);
         if (mirrorPlane) {
             const float y = *mirrorPlane;
             const Mat4 mirror = glm::translate(Mat4(1), {0, y, 0}) * glm::scale(Mat4(1), {1, -1, 1}) *
@@ -169,7 +169,7 @@ void GlRenderer::Render(Engine& engine) {
     if (camera) {
         CollectMeshes(engine);
         const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
-        const Vec3 eye = camera->transform().position();
+        const Vec3 eye = camera->DrawnEye();
         const float time = static_cast<float>(engine.time().time);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
