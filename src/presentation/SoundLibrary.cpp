@@ -222,10 +222,13 @@ SoundLibrary::Clip SoundLibrary::Board() {
 }
 
 SoundLibrary::Clip SoundLibrary::Ring() {
+    // A steel clank well below the goal chime's register, with its bite in
+    // the first 30 ms and near full scale: played quietly, it still cuts
+    // through before the chime of a ball that rattles in.
     static const Clip clip =
-        Build("ring", 0.7, 0.7f,
-              {Tone{0.0, 0.7, 1180.0, 0.0, 0.6, 6.0, 0.001, {{1.0, 1.0}, {2.32, 0.5}, {3.71, 0.25}, {5.1, 0.1}}}},
-              {Hiss{0.0, 0.02, 0.3, 120.0, 0.0005, 0.9, true, false, 31}});
+        Build("ring", 0.5, 0.95f,
+              {Tone{0.0, 0.5, 640.0, 0.0, 0.6, 9.0, 0.0005, {{1.0, 1.0}, {2.76, 0.6}, {5.40, 0.35}, {8.93, 0.15}}}},
+              {Hiss{0.0, 0.03, 0.9, 90.0, 0.0003, 0.9, true, false, 31}});
     return clip;
 }
 
@@ -238,10 +241,12 @@ SoundLibrary::Clip SoundLibrary::FloorBounce() {
 }
 
 SoundLibrary::Clip SoundLibrary::Goal() {
-    static const Clip clip = Build("goal", 0.9, 0.7f,
-                                   {Tone{0.00, 0.6, 1046.5, 0.0, 0.5, 5.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}},
-                                    Tone{0.10, 0.6, 1318.5, 0.0, 0.5, 5.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}},
-                                    Tone{0.20, 0.7, 1568.0, 0.0, 0.6, 4.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}}});
+    // The chime's first note waits 60 ms: a rim touched in the goal's own
+    // frame is still heard first.
+    static const Clip clip = Build("goal", 0.96, 0.7f,
+                                   {Tone{0.06, 0.6, 1046.5, 0.0, 0.5, 5.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}},
+                                    Tone{0.16, 0.6, 1318.5, 0.0, 0.5, 5.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}},
+                                    Tone{0.26, 0.7, 1568.0, 0.0, 0.6, 4.0, 0.004, {{1.0, 1.0}, {2.0, 0.25}}}});
     return clip;
 }
 
