@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -89,7 +90,9 @@ void TouchManager::Update() {
         rejectedThisDrag_ = true;
         ++rejectedSwipes_;
         auto& trace = ctx().trace();
-        if (trace.enabled()) trace.Emit("swipe_rejected", {{"held", timer}});
+        if (trace.enabled()) {
+            trace.Emit("swipe_rejected", {{"held", timer}});
+        }
     }
 }
 
