@@ -8,9 +8,9 @@
 // is written.
 //
 // Ticks: Start reads the current input state (a ball placed while input is
-// already on does not pulse); Update runs in the frame tick after
-// TouchManager's (the court's controller exists before any ball). Main
-// thread only; TouchManager is looked up each frame and may be missing.
+// already on does not pulse); Update, in the frame tick, sees TouchManager's
+// state of this frame or, when it runs first, of the last one. Main thread
+// only; TouchManager is looked up each frame and may be missing.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
