@@ -24,10 +24,11 @@ namespace scenes {
 class ArcadeScene {
 public:
     static constexpr engine::Vec3 kMarkPosition{0.0f, 2.0f, -5.0f};
-    static constexpr engine::Vec3 kEyeOffset{0.0f, 1.4f, -3.0f};  // in the rig's frame
-    static constexpr float kEyePitch = 13.0f;                      // degrees down
+    static constexpr engine::Vec3 kEyeOffset{0.0f, 1.8f, -3.0f};  // in the rig's frame
+    static constexpr float kEyePitch = 7.0f;                       // degrees down
+    static constexpr float kEyeFieldOfView = 72.0f;                // degrees, vertical
     static constexpr float kThrowAngle = 78.0f;
-    static constexpr float kProjectileAngle = 77.0f;
+    static constexpr float kProjectileAngle = 76.5f;
     static constexpr float kCountdownSeconds = 60.0f;
     static constexpr int kSelectedBallLayer = 9;
     // The recording shot: where the rig glides to, and the launch angle.
