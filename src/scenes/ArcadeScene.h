@@ -6,9 +6,14 @@
 // components (EventManager's users, power-ups, recording camera, effects),
 // the presentation services, and ArcadeDirector with its HUD.
 //
-// The ball hangs kMarkDrop below the rig; the eye sits behind the rig and
-// looks slightly down, so both the ball and the hoop are in view. The flick
-// angles were calibrated with real physics (tests/scenes/ArcadeCalibrationTest).
+// The ball hangs 0.75 below the rig; the eye sits behind and above the
+// rig and looks slightly down with a wide view, so the ball, the hoop and
+// most of the throw's high arc are in view. The eye's height also sets where
+// a drag lets go relative to the ball (the launch keeps only the horizontal
+// part of the line to the release point): a red drag lets go near the ball's
+// height and keeps its full speed, so it sails over the board. The flick
+// angles and the eye were calibrated together with real physics
+// (tests/scenes/ArcadeCalibrationTest, docs/arcade.md).
 //
 // Called once through SceneCatalog with a fresh engine, before the first
 // frame; resets EventManager for this session and ends with FlushAwake.
