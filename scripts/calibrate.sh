@@ -6,6 +6,9 @@
 # vertical (bound: at most 10%); every throw must be judged within 6 s. Over
 # random swipes within 20 degrees of vertical it counts false goals, goals
 # whose ball centre passed the ring's height outside its opening (bound: 0).
+# The arcade's rates follow: flicks in the yellow, green and red bands
+# (bounds: at most 10%, at least 90%, at most 30%), every ball judged within
+# 6 s, and green flicks off the line with and without a Homeball.
 # Exits non-zero when a bound is missed.
 #
 #   scripts/calibrate.sh [--random-throws N] [BUILD_DIR]

@@ -2,6 +2,8 @@
 # Builds swish and plays it stand-alone, the host emulator answering in the
 # host app's place, in a 540x960 window: swipe up across the ball with the
 # mouse (or a finger on a touch screen); Escape or closing the window quits.
+# --scene arcade opens the arcade flick mode (its menu first; there Escape
+# pauses and resumes a game, closing the window quits).
 # Extra arguments go to swish (e.g. --window 720x1280, --fullscreen,
 # --scene drop-test, --country JP).
 set -euo pipefail

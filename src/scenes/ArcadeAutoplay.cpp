@@ -4,6 +4,7 @@
 #include "arcade/FlickItemProvider.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/null/ScriptedGui.h"
 #include "scenes/ArcadeBall.h"
@@ -64,7 +65,7 @@ float ArcadeAutoplay::LengthOf(float pixels) const {
 
 float ArcadeAutoplay::PixelsFor(float length) const { return length / LengthOf(1.0f); }
 
-bool ArcadeAutoplay::Flick(engine::Vec2 delta) {
+bool ArcadeAutoplay::Flick(engine::Vec2 delta, SwipeHand hand) {
     engine::GameObject* ball = HangingBall();
     const engine::Camera* camera = engine::Camera::main(engine_->scene());
     if (!ball || !camera) return false;
@@ -72,13 +73,22 @@ bool ArcadeAutoplay::Flick(engine::Vec2 delta) {
     const engine::Vec2 from{p.x, p.y};
     engine::Handle<engine::GameObject> held(ball);
     auto& input = engine_->input();
-    input.QueueMouseDown(from);
+    const auto move = [&](int k) {
+        const engine::Vec2 to = from + delta * (static_cast<float>(k) / kDragFrames);
+        if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Moved, to);
+        else input.QueueMouseMove(to);
+    };
+    if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Began, from);
+    else input.QueueMouseDown(from);
+    int k = 1;
+    if (hand.moveInPressFrame) move(k++);
     Frame();
-    for (int k = 1; k <= kDragFrames; ++k) {
-        input.QueueMouseMove(from + delta * (static_cast<float>(k) / kDragFrames));
+    for (; k <= kDragFrames; ++k) {
+        move(k);
         Frame();
     }
-    input.QueueMouseUp();
+    if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Ended, from + delta);
+    else input.QueueMouseUp();
     Frame();
     Frame();  // the throw tick after the release
     if (!held || held->name() != "FlickedBall") return false;

@@ -11,6 +11,7 @@
 // Main thread only; the engine must outlive it.
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "scenes/SwipeHand.h"
 
 #include <memory>
 #include <string>
@@ -50,8 +51,9 @@ public:
     // over kDragFrames frames (its first frame is spent taking hold of the ball).
     float LengthOf(float pixels) const;
     float PixelsFor(float length) const;
-    // Flicks the hanging ball by (dx, dy) pixels; true when it was thrown.
-    bool Flick(engine::Vec2 delta);
+    // Flicks the hanging ball by (dx, dy) pixels with the mouse or a finger;
+    // true when it was thrown.
+    bool Flick(engine::Vec2 delta, SwipeHand hand = {});
     // Follows the last thrown ball until it is judged or `timeout` seconds pass.
     Throw Follow(double timeout = 10.0);
     engine::GameObject* HangingBall() const;

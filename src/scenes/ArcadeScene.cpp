@@ -70,7 +70,7 @@ Rig BuildRig(engine::Scene& scene) {
     eye.transform().SetLocalPosition(ArcadeScene::kEyeOffset);
     eye.transform().SetLocalEulerAngles({ArcadeScene::kEyePitch, 0, 0});
     rig.camera = &eye.AddComponent<engine::Camera>();
-    rig.camera->fieldOfView = 60.0f;
+    rig.camera->fieldOfView = ArcadeScene::kEyeFieldOfView;
 
     // The bar stands at the right of the view, a little in front of the eye.
     auto frameMaterial = std::make_shared<engine::Material>("unlit");

@@ -6,9 +6,14 @@
 // components (EventManager's users, power-ups, recording camera, effects),
 // the presentation services, and ArcadeDirector with its HUD.
 //
-// The ball hangs kMarkDrop below the rig; the eye sits behind the rig and
-// looks slightly down, so both the ball and the hoop are in view. The flick
-// angles were calibrated with real physics (tests/scenes/ArcadeCalibrationTest).
+// The ball hangs 0.75 below the rig; the eye sits behind and above the
+// rig and looks slightly down with a wide view, so the ball, the hoop and
+// most of the throw's high arc are in view. The eye's height also sets where
+// a drag lets go relative to the ball (the launch keeps only the horizontal
+// part of the line to the release point): a red drag lets go near the ball's
+// height and keeps its full speed, so it sails over the board. The flick
+// angles and the eye were calibrated together with real physics
+// (tests/scenes/ArcadeCalibrationTest, docs/arcade.md).
 //
 // Called once through SceneCatalog with a fresh engine, before the first
 // frame; resets EventManager for this session and ends with FlushAwake.
@@ -24,10 +29,11 @@ namespace scenes {
 class ArcadeScene {
 public:
     static constexpr engine::Vec3 kMarkPosition{0.0f, 2.0f, -5.0f};
-    static constexpr engine::Vec3 kEyeOffset{0.0f, 0.5f, -3.0f};  // in the rig's frame
-    static constexpr float kEyePitch = 11.0f;                      // degrees down
-    static constexpr float kThrowAngle = 72.0f;
-    static constexpr float kProjectileAngle = 72.0f;
+    static constexpr engine::Vec3 kEyeOffset{0.0f, 1.8f, -3.0f};  // in the rig's frame
+    static constexpr float kEyePitch = 7.0f;                       // degrees down
+    static constexpr float kEyeFieldOfView = 72.0f;                // degrees, vertical
+    static constexpr float kThrowAngle = 78.0f;
+    static constexpr float kProjectileAngle = 76.5f;
     static constexpr float kCountdownSeconds = 60.0f;
     static constexpr int kSelectedBallLayer = 9;
     // The recording shot: where the rig glides to, and the launch angle.

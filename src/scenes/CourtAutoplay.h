@@ -17,6 +17,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/RigidBody.h"
+#include "scenes/SwipeHand.h"
 
 #include <memory>
 
@@ -25,15 +26,6 @@ class Engine;
 }
 
 namespace scenes {
-
-// How the robot's finger reaches the game: through the mouse or as a touch
-// (with no mouse event at all, as on a phone), and whether the first step of
-// the drag lands in the press frame, as a quick flick's does when the
-// platform batches a frame's events.
-struct SwipeHand {
-    bool touch = false;
-    bool moveInPressFrame = false;
-};
 
 class CourtAutoplay {
 public:

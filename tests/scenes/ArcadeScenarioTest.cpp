@@ -2,8 +2,12 @@
 // scripts/scenarios/arcade-session.jsonl headless on a fresh preference file
 // (menu, a power-up, play, flicks in all three bands and a rejected one,
 // pause and resume, game over, play again), and the trace shows each part
-// doing its work; a second run gives the same trace byte for byte.
+// doing its work; a second run gives the same trace byte for byte. A script
+// of touch lines alone (no mouse event, as on a phone) throws a flick that
+// is judged, also when the first move comes in the press frame.
+#include "ArcadeRun.h"
 #include "app/SwishProcess.h"
+#include "engine/Camera.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -85,6 +89,50 @@ TEST(ArcadeScenarioTest, TheScriptedSessionPlaysTwoGamesThroughTheMenu) {
     ASSERT_EQ(Play(dir, "b.jsonl").exitCode, 0);
     EXPECT_EQ(trace, ReadFile(dir / "b.jsonl"));
     fs::remove_all(dir);
+}
+
+// Where the first ball hangs on the default screen, as the scene itself projects it.
+engine::Vec2 HangingBallOnScreen() {
+    ArcadeRun run(0);
+    EXPECT_TRUE(run.player().StartGame());
+    const engine::GameObject* ball = run.player().HangingBall();
+    const engine::Camera* camera = engine::Camera::main(run.engine().scene());
+    if (!ball || !camera) return {0, 0};
+    const engine::Vec3 p = camera->WorldToScreenPoint(ball->transform().position());
+    return {p.x, p.y};
+}
+
+TEST(ArcadeScenarioTest, ATouchOnlyFlickIsThrownAndJudged) {
+    const engine::Vec2 at = HangingBallOnScreen();
+    ASSERT_GT(at.y, 0.0f);
+    const auto touch = [](const char* phase, float x, float y) {
+        return "{\"touch\": \"" + std::string(phase) + "\", \"at\": [" + std::to_string(x) + ", " +
+               std::to_string(y) + "]}\n";
+    };
+    for (const bool moveInPressFrame : {false, true}) {
+        const fs::path dir = ScratchFolder();
+        std::ofstream script(dir / "touch.jsonl");
+        script << "{\"imgui\": \"Start\"}\n{\"wait\": 0.1}\n{\"imgui\": \"Play\"}\n{\"wait\": 0.1}\n"
+               << "{\"imgui\": \"TaptoStart\"}\n{\"wait\": 0.5}\n"
+               << touch("began", at.x, at.y);
+        if (!moveInPressFrame) script << "{\"frames\": 1}\n";
+        // A quarter of the screen height upwards in six steps: the green band.
+        for (int k = 1; k <= 6; ++k) script << touch("moved", at.x, at.y + 80.0f * k) << "{\"frames\": 1}\n";
+        script << touch("ended", at.x, at.y + 480.0f) << "{\"wait\": 4}\n";
+        script.close();
+        const SwishResult run =
+            RunSwish({"--headless", "--scene", "arcade", "--prefs", (dir / "p.json").string(), "--script",
+                      (dir / "touch.jsonl").string(), "--trace", (dir / "t.jsonl").string()},
+                     dir);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string trace = ReadFile(dir / "t.jsonl");
+        const auto impulses = Events(trace, "impulse");
+        const auto judged = Events(trace, "judged");
+        EXPECT_EQ(impulses.size(), 1u) << "move in the press frame: " << moveInPressFrame;
+        ASSERT_EQ(judged.size(), 1u) << "move in the press frame: " << moveInPressFrame;
+        EXPECT_TRUE(judged[0]["goal"].get<bool>()) << "move in the press frame: " << moveInPressFrame;
+        fs::remove_all(dir);
+    }
 }
 
 TEST(ArcadeScenarioTest, AFlickWithoutABallEndsWithOneLine) {
