@@ -5,21 +5,12 @@
 #include "app/LogFile.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
-#include "engine/AudioBackend.h"
-#include "engine/DeferredAudio.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 
 #if SWISH_HAVE_WINDOW
-#include "engine/gl/GlRenderer.h"
-#include "engine/sdl/ImGuiImmediateGui.h"
-#include "engine/sdl/SdlEventPump.h"
-#include "engine/sdl/SdlMixerAudio.h"
+#include "app/WindowedGame.h"
 #include "engine/sdl/SdlWindow.h"
-#include "engine/sdl/TtfGlyphSource.h"
-#include "presentation/PlanarReflection.h"
-#include "presentation/SoundLibrary.h"
 #endif
 
 #include <chrono>
@@ -43,86 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr ScreenSize kDefaultWindow{540, 960};
-
-double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// The window, its backends and the per-frame work shared by scripted and
-// real-time runs.
-class WindowedGame {
-public:
-    WindowedGame(engine::Engine& engine, engine::sdl::SdlWindow& window, engine::gl::GlRenderer& renderer,
-                 engine::sdl::ImGuiImmediateGui& gui, engine::DeferredAudio& audio, const AppOptions& options,
-                 WindowRunStats* stats, Clock::time_point started)
-        : engine_(engine), window_(window), renderer_(renderer), gui_(gui), audio_(audio),
-          shots_(options.screenshots), stats_(stats), started_(started) {}
-
-    // One frame of `dt` seconds: events, the game, drawing, the swap, due screenshots.
-    void Frame(float dt) {
-        const auto begin = Clock::now();
-        audio_.Poll(engine_.log());
-        int ww = 0, wh = 0, dw = 0, dh = 0;
-        window_.WindowSize(ww, wh);
-        window_.DrawableSize(dw, dh);
-        const engine::sdl::PumpResult events = pump_.Pump(engine_.input(), ww, wh, dw, dh);
-        if (events.quit) quit_ = true;
-        if (events.resized || dw != engine_.screenWidth() || dh != engine_.screenHeight()) {
-            window_.DrawableSize(dw, dh);
-            engine_.SetScreenSize(dw, dh);
-            gui_.SetScreenHeight(dh);
-        }
-        renderer_.SetWindowSize(dw, dh);
-        gui_.BeginFrame();
-        engine_.Frame(dt);
-        // Escape quits unless the game used it as its back key.
-        if (events.back && !engine_.input().backUsed()) quit_ = true;
-        window_.Swap();
-        TakeDueScreenshots();
-        if (stats_) {
-            if (firstFrame_) stats_->startupSeconds = SecondsSince(started_);
-            else stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
-        }
-        firstFrame_ = false;
-    }
-
-    bool quit() const { return quit_; }
-
-private:
-    void TakeDueScreenshots() {
-        for (auto it = shots_.begin(); it != shots_.end();) {
-            if (engine_.time().time + 1e-6 >= it->seconds) {
-                renderer_.Screenshot(it->file);
-                it = shots_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    engine::Engine& engine_;
-    engine::sdl::SdlWindow& window_;
-    engine::gl::GlRenderer& renderer_;
-    engine::sdl::ImGuiImmediateGui& gui_;
-    engine::DeferredAudio& audio_;  // owned by the engine
-    engine::sdl::SdlEventPump pump_;
-    std::vector<ScheduledScreenshot> shots_;
-    WindowRunStats* stats_;
-    Clock::time_point started_;
-    bool quit_ = false;
-    bool firstFrame_ = true;
-};
-
-// Runs on the audio worker: the device, then the sounds synthesised ahead of
-// their first play (the music loop starts with the first frame).
-std::unique_ptr<engine::AudioBackend> OpenAudio(std::string& why) {
-    auto audio = engine::sdl::SdlMixerAudio::Open(why);
-    if (audio) {
-        for (const auto& clip : {SoundLibrary::MenuMusic(), SoundLibrary::GameplayMusic(), SoundLibrary::Release(),
-                                 SoundLibrary::Board(), SoundLibrary::Ring(), SoundLibrary::FloorBounce(),
-                                 SoundLibrary::Goal()})
-            clip->Samples();
-    }
-    return audio;
-}
 
 // Real time, paced to the game's target frame rate.
 void RunRealTime(engine::Engine& engine, WindowedGame& game, const AppOptions& options) {
@@ -170,11 +81,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     }
     // The audio device opens on a worker while the scene, fonts and shaders
     // are made and the first frames drawn; the frames adopt it once it is open.
-    // ImGui's set-up would write an SDL hint meanwhile, which the worker reads:
-    // set it now, so that the set-up changes nothing.
-    engine::sdl::ImGuiImmediateGui::SetHintsAhead();
-    auto audio = std::make_unique<engine::DeferredAudio>(OpenAudio);
-    engine::DeferredAudio& openingAudio = *audio;
+    auto audio = GlBackends::OpenAudioLater();
 
     AppOptions sized = options;
     window->DrawableSize(sized.screen.width, sized.screen.height);
@@ -199,24 +106,14 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     }
     engine::Engine& engine = session->engine();
 
-    engine::sdl::TtfGlyphSource glyphs([&engine](std::string_view line) { engine.log().Warning(line); });
-    auto renderer = std::make_unique<engine::gl::GlRenderer>(glyphs);
-    if (!renderer->Init(why)) {
-        err << "swish: cannot draw in this window: " << why << '\n';
+    auto windowed = WindowedGame::Install(engine, *window, std::move(audio), why);
+    if (!windowed) {
+        err << "swish: " << why << '\n';
         return kExitRunFailed;
     }
-    engine::gl::GlRenderer& gl = *renderer;
-    gl.SetReflectionTest([](const engine::GameObject& o) {
-        const auto* mirror = o.GetComponent<PlanarReflection>();
-        return mirror && mirror->isActiveAndEnabled();
-    });
-    engine::sdl::ImGuiImmediateGui gui(window->handle(), window->context(), sized.screen.height,
-                                       glyphs.files().empty() ? std::string() : glyphs.files().front());
-    gl.SetOverlay([&gui] { gui.Draw(); });
-    engine.SetRenderer(std::move(renderer));
-    engine.SetGui(&gui);
-
-    WindowedGame game(engine, *window, gl, gui, openingAudio, options, stats, started);
+    WindowedGame& game = *windowed;
+    game.SetScreenshots(options.screenshots);
+    game.MeasureInto(stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
     bool finished = true;
     ScriptError error;
@@ -227,14 +124,13 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         run.secondsLimit = options.seconds;
         run.drawing = true;
         run.runFrame = [&game](float dt) { game.Frame(dt); };
-        run.pressImguiButton = [&gui](const std::string& label) { gui.Press(label); };
+        run.pressImguiButton = [&game](const std::string& label) { game.gui().Press(label); };
         ScenarioRunner runner(engine, std::move(run));
         finished = runner.Run(script, error);
     } else {
         RunRealTime(engine, game, options);
     }
-    engine.SetGui(nullptr);
-    engine.SetRenderer(nullptr);  // GL objects go while the context is current
+    windowed.reset();  // GL objects go while the context is current
     if (engine.trace().failed()) {
         session->Finish();
         err << "swish: " << engine.trace().error() << '\n';

@@ -2,31 +2,29 @@
 // JNI_OnLoad that adopts the loading VM and binds the natives of
 // swish.platform.HostMessages and swish.platform.SwishGame.
 //
-// A game handle is a pointer to a LibraryGame, owned by the Java side from
-// create() to finish(). pause() and resume() bracket the time the host app
-// spends in the background: frames asked for in between do not run, and the
-// first frame after resume() reads the device clock afresh (the real clock,
-// or a --device-time clock moved on by that frame's whole time), so refills
-// that fell due meanwhile are caught up. Every native runs on the Java thread that calls it,
-// which the VM has attached; the game's main thread is whichever thread makes
-// these calls, and it must be the same one for the life of a game. No C++
-// exception crosses back into Java: failures become a Java exception
-// (create) or a false result and a line on stderr.
+// A game handle is a pointer to an EmbeddedGame, owned by the Java side from
+// create() to finish(), and checked against the live games on every call: a
+// stale or made-up handle is refused with an IllegalStateException. Every
+// native runs on the Java thread that calls it, which the VM has attached;
+// pause() and resume() bracket the time the host app spends in the
+// background (see EmbeddedGame). The game's main thread is the one that
+// created it, and every call but
+// touch() and mouse() must come from it for the life of the game. touch()
+// and mouse() may come from any thread. No C++ exception crosses back into
+// Java: failures become a Java exception or a false result and a line on
+// stderr.
 #include "app/AppOptionsParser.h"
-#include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
-#include "engine/DeviceClock.h"
+#include "embed/EmbeddedGame.h"
+#include "embed/LiveGames.h"
 #include "engine/Engine.h"
 #include "engine/HostText.h"
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
 #include "engine/jni/JavaVirtualMachine.h"
-#include "engine/null/NullRenderBackend.h"
-#include "engine/null/ScriptedGui.h"
 
 #include <jni.h>
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -36,26 +34,33 @@
 
 namespace {
 
-struct LibraryGame {
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<engine::ScriptedGui> gui;
-    std::string hostReceiver;
-    bool paused = false;
-};
+embed::LiveGames& Live() {
+    static embed::LiveGames games;
+    return games;
+}
 
 // One line on stderr; the text may carry the host's own (paths, options).
 void Say(const std::string& line) {
     std::cerr << "swish: " << engine::HostText::Printable(line, 400) << '\n';
 }
 
-LibraryGame* FromHandle(jlong handle) { return reinterpret_cast<LibraryGame*>(handle); }
+embed::EmbeddedGame* FromHandle(jlong handle) { return reinterpret_cast<embed::EmbeddedGame*>(handle); }
 
 void ThrowJava(JNIEnv* env, const char* className, const std::string& message) {
     if (env->ExceptionCheck()) return;
     if (jclass cls = env->FindClass(className)) env->ThrowNew(cls, message.c_str());
 }
 
-jlong JNICALL Create(JNIEnv* env, jclass, jobjectArray options) {
+// The live game of a main-thread call, or null with an IllegalStateException pending.
+embed::EmbeddedGame* Checked(JNIEnv* env, jlong handle) {
+    embed::EmbeddedGame* game = FromHandle(handle);
+    if (game && Live().Contains(game)) return game;
+    ThrowJava(env, "java/lang/IllegalStateException",
+              handle ? "swish: no game with this handle (finished already?)" : "swish: the game handle is 0");
+    return nullptr;
+}
+
+jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint width, jint height) {
     try {
         std::vector<std::string> args{"swish"};  // frames are the Java side's to drive
         const jsize count = options ? env->GetArrayLength(options) : 0;
@@ -73,21 +78,13 @@ jlong JNICALL Create(JNIEnv* env, jclass, jobjectArray options) {
             ThrowJava(env, "java/lang/IllegalArgumentException", err.str().empty() ? out.str() : err.str());
             return 0;
         }
-        app::AppOptions& o = *parsed.options;
-        o.game.host = scenes::HostMode::Jvm;  // the Java side is the host app
         std::string why;
-        auto game = std::make_unique<LibraryGame>();
-        // The host app's device: its real clock, unless the host asked for a fixed one.
-        game->session = app::GameSession::Start(o, app::GameSession::DeviceClockFor(o, true), why);
-        if (!game->session) {
-            ThrowJava(env, "java/lang/IllegalArgumentException", why);
+        auto game = embed::EmbeddedGame::Create(*parsed.options, picture, width, height, why);
+        if (!game) {
+            ThrowJava(env, "java/lang/IllegalArgumentException", "swish: " + why);
             return 0;
         }
-        engine::Engine& engine = game->session->engine();
-        engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
-        game->gui = std::make_unique<engine::ScriptedGui>(engine);
-        engine.SetGui(game->gui.get());
-        game->hostReceiver = o.game.hostReceiverName;
+        Live().Add(game.get());
         return reinterpret_cast<jlong>(game.release());
     } catch (const std::exception& e) {
         ThrowJava(env, "java/lang/IllegalStateException", std::string("swish: ") + e.what());
@@ -95,61 +92,144 @@ jlong JNICALL Create(JNIEnv* env, jclass, jobjectArray options) {
     }
 }
 
-jfloat JNICALL FrameTime(JNIEnv*, jclass, jlong handle) {
-    LibraryGame* game = FromHandle(handle);
-    return game ? game->session->engine().FixedFrameTime() : 0.0f;
+jlong JNICALL Create(JNIEnv* env, jclass, jobjectArray options) {
+    return CreateGame(env, options, embed::Picture::None, 0, 0);
 }
 
-void JNICALL Frame(JNIEnv*, jclass, jlong handle, jfloat seconds) {
-    LibraryGame* game = FromHandle(handle);
-    if (!game || game->paused) return;
+jlong JNICALL CreateOffscreen(JNIEnv* env, jclass, jobjectArray options, jint width, jint height) {
+    return CreateGame(env, options, embed::Picture::Offscreen, width, height);
+}
+
+jlong JNICALL CreateWithWindow(JNIEnv* env, jclass, jobjectArray options, jint width, jint height) {
+    return CreateGame(env, options, embed::Picture::Window, width, height);
+}
+
+jfloat JNICALL FrameTime(JNIEnv* env, jclass, jlong handle) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    return game ? game->engine().FixedFrameTime() : 0.0f;
+}
+
+void JNICALL Frame(JNIEnv* env, jclass, jlong handle, jfloat seconds) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    if (!game) return;
     try {
-        game->session->engine().Frame(seconds);
+        game->Frame(seconds);
     } catch (const std::exception& e) {
         Say(std::string("frame failed: ") + e.what());
     }
 }
 
-void JNICALL Pause(JNIEnv*, jclass, jlong handle) {
-    LibraryGame* game = FromHandle(handle);
-    if (!game || game->paused) return;
+void JNICALL Pause(JNIEnv* env, jclass, jlong handle) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    if (!game) return;
     try {
-        engine::Engine& engine = game->session->engine();
-        game->paused = true;
-        if (engine.trace().enabled()) engine.trace().Emit("app_pause");
-        // The app may be killed in the background without another word: the
-        // saves are on disk before the host app goes on.
-        engine.prefs().Save();
-        engine.prefs().Flush();
+        game->Pause();
     } catch (const std::exception& e) {
         Say(std::string("pause failed: ") + e.what());
     }
 }
 
-void JNICALL Resume(JNIEnv*, jclass, jlong handle) {
-    LibraryGame* game = FromHandle(handle);
-    if (!game || !game->paused) return;
-    game->paused = false;
-    engine::Engine& engine = game->session->engine();
-    if (engine.trace().enabled()) engine.trace().Emit("app_resume");
+void JNICALL Resume(JNIEnv* env, jclass, jlong handle) {
+    if (embed::EmbeddedGame* game = Checked(env, handle)) game->Resume();
+}
+
+// Android's MotionEvent action codes, so a host may pass getActionMasked() on.
+bool PhaseOf(jint code, engine::TouchPhase& phase) {
+    switch (code) {
+        case 0: case 5: phase = engine::TouchPhase::Began; return true;     // DOWN, POINTER_DOWN
+        case 1: case 6: phase = engine::TouchPhase::Ended; return true;     // UP, POINTER_UP
+        case 2: phase = engine::TouchPhase::Moved; return true;             // MOVE
+        case 3: phase = engine::TouchPhase::Canceled; return true;          // CANCEL
+        default: return false;
+    }
+}
+
+void JNICALL Touch(JNIEnv* env, jclass, jlong handle, jint id, jint code, jfloat x, jfloat y) {
+    const bool live = Live().WithGame(FromHandle(handle), [&](embed::EmbeddedGame& game) {
+        engine::TouchPhase phase;
+        if (PhaseOf(code, phase)) game.inbox().PostTouch(id, phase, x, y);
+        else game.inbox().Reject();
+    });
+    if (!live) ThrowJava(env, "java/lang/IllegalStateException", "swish: touch for a game that is not running");
+}
+
+void JNICALL Mouse(JNIEnv* env, jclass, jlong handle, jint action, jfloat x, jfloat y) {
+    const bool live = Live().WithGame(FromHandle(handle), [&](embed::EmbeddedGame& game) {
+        switch (action) {
+            case 0: game.inbox().PostMouseDown(x, y); break;
+            case 1: game.inbox().PostMouseUp(); break;
+            case 2: game.inbox().PostMouseMove(x, y); break;
+            default: game.inbox().Reject(); break;
+        }
+    });
+    if (!live) ThrowJava(env, "java/lang/IllegalStateException", "swish: mouse for a game that is not running");
+}
+
+void JNICALL SurfaceChanged(JNIEnv* env, jclass, jlong handle, jint width, jint height) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    if (!game) return;
+    constexpr int kMax = embed::EmbeddedGame::kMaxSurfaceSide;
+    if (width < 1 || height < 1 || width > kMax || height > kMax) {
+        ThrowJava(env, "java/lang/IllegalArgumentException",
+                  "swish: a surface of " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels: each side must be 1 to " + std::to_string(kMax));
+        return;
+    }
+    game->SurfaceChanged(width, height);
+}
+
+jintArray JNICALL PictureSize(JNIEnv* env, jclass, jlong handle) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    if (!game) return nullptr;
+    int size[2] = {0, 0};
+    game->PictureSize(size[0], size[1]);
+    jintArray out = env->NewIntArray(2);
+    if (out) env->SetIntArrayRegion(out, 0, 2, reinterpret_cast<const jint*>(size));
+    return out;
+}
+
+jboolean JNICALL ReadPixels(JNIEnv* env, jclass, jlong handle, jintArray argb) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    if (!game) return JNI_FALSE;
+    if (!argb) {
+        ThrowJava(env, "java/lang/NullPointerException", "swish: readPixels needs an array");
+        return JNI_FALSE;
+    }
+    try {
+        thread_local std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        std::string why;
+        if (!game->ReadPixels(pixels, width, height, why)) {
+            Say("readPixels: " + why);
+            return JNI_FALSE;
+        }
+        const jsize length = env->GetArrayLength(argb);
+        if (static_cast<std::size_t>(length) < pixels.size()) {
+            ThrowJava(env, "java/lang/IllegalArgumentException",
+                      "swish: readPixels needs " + std::to_string(pixels.size()) + " ints for " +
+                          std::to_string(width) + " x " + std::to_string(height) + " pixels, the array has " +
+                          std::to_string(length));
+            return JNI_FALSE;
+        }
+        env->SetIntArrayRegion(argb, 0, static_cast<jsize>(pixels.size()),
+                               reinterpret_cast<const jint*>(pixels.data()));
+        return JNI_TRUE;
+    } catch (const std::exception& e) {
+        Say(std::string("readPixels failed: ") + e.what());
+        return JNI_FALSE;
+    }
+}
+
+jboolean JNICALL CloseRequested(JNIEnv* env, jclass, jlong handle) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    return game && game->closeRequested() ? JNI_TRUE : JNI_FALSE;
 }
 
 jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobject afterFrame) {
-    LibraryGame* game = FromHandle(handle);
+    embed::EmbeddedGame* game = Checked(env, handle);
     if (!game) return JNI_FALSE;
     try {
         const std::string file = engine::jni::JavaString::FromJava(env, path);
-        app::ScenarioScript script;
-        app::ScriptError error;
-        if (!app::ScenarioScript::Load(file, script, error)) {
-            Say(error.Describe(file));
-            return JNI_FALSE;
-        }
-        app::ScenarioOptions run;
-        run.hostReceiver = game->hostReceiver;
-        engine::ScriptedGui* gui = game->gui.get();
-        run.pressImguiButton = [gui](const std::string& label) { gui->Press(label); };
-        engine::Engine& engine = game->session->engine();
         jmethodID runMethod = nullptr;
         if (afterFrame) {
             jclass runnable = env->FindClass("java/lang/Runnable");
@@ -157,8 +237,7 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
             if (runnable) env->DeleteLocalRef(runnable);
         }
         bool hookFailed = false;
-        run.runFrame = [&](float dt) {
-            engine.Frame(dt);
+        auto hook = [&] {
             if (!runMethod || hookFailed) return;
             env->CallVoidMethod(afterFrame, runMethod);
             if (env->ExceptionCheck()) {
@@ -168,14 +247,9 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
                 hookFailed = true;
             }
         };
-        app::ScenarioRunner runner(engine, std::move(run));
-        const bool finished = runner.Run(script, error);
-        if (engine.trace().failed()) {  // the runner stopped on it
-            Say(engine.trace().error());
-            return JNI_FALSE;
-        }
-        if (!finished) {
-            Say(error.Describe(file));
+        std::string why;
+        if (!game->RunScript(file, hook, why)) {
+            Say(why);
             return JNI_FALSE;
         }
         return JNI_TRUE;
@@ -185,17 +259,22 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
     }
 }
 
-void JNICALL Finish(JNIEnv*, jclass, jlong handle) {
-    std::unique_ptr<LibraryGame> game(FromHandle(handle));
-    if (!game) return;
+void JNICALL Finish(JNIEnv* env, jclass, jlong handle) {
+    if (!Checked(env, handle)) return;
+    // Out of the registry first: an input thread's touch can no longer reach it.
+    Live().Remove(FromHandle(handle));
+    std::unique_ptr<embed::EmbeddedGame> game(FromHandle(handle));
     try {
-        game->session->Finish();
-        game->session->engine().SetGui(nullptr);  // the gui goes before the session
-        game->gui.reset();
-        game->session.reset();
+        game->Finish();
+        game.reset();
     } catch (const std::exception& e) {
         Say(std::string("finish failed: ") + e.what());
     }
+}
+
+template <typename F>
+JNINativeMethod Native(const char* name, const char* signature, F* function) {
+    return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)};
 }
 
 bool RegisterGame(JNIEnv* env) {
@@ -206,13 +285,21 @@ bool RegisterGame(JNIEnv* env) {
         return false;
     }
     const JNINativeMethod methods[] = {
-        {const_cast<char*>("create"), const_cast<char*>("([Ljava/lang/String;)J"), reinterpret_cast<void*>(&Create)},
-        {const_cast<char*>("frameTime"), const_cast<char*>("(J)F"), reinterpret_cast<void*>(&FrameTime)},
-        {const_cast<char*>("frame"), const_cast<char*>("(JF)V"), reinterpret_cast<void*>(&Frame)},
-        {const_cast<char*>("runScript"), const_cast<char*>("(JLjava/lang/String;Ljava/lang/Runnable;)Z"), reinterpret_cast<void*>(&RunScript)},
-        {const_cast<char*>("pause"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Pause)},
-        {const_cast<char*>("resume"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Resume)},
-        {const_cast<char*>("finish"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Finish)},
+        Native("create", "([Ljava/lang/String;)J", &Create),
+        Native("createOffscreen", "([Ljava/lang/String;II)J", &CreateOffscreen),
+        Native("createWithWindow", "([Ljava/lang/String;II)J", &CreateWithWindow),
+        Native("frameTime", "(J)F", &FrameTime),
+        Native("frame", "(JF)V", &Frame),
+        Native("touch", "(JIIFF)V", &Touch),
+        Native("mouse", "(JIFF)V", &Mouse),
+        Native("surfaceChanged", "(JII)V", &SurfaceChanged),
+        Native("pictureSize", "(J)[I", &PictureSize),
+        Native("readPixels", "(J[I)Z", &ReadPixels),
+        Native("closeRequested", "(J)Z", &CloseRequested),
+        Native("runScript", "(JLjava/lang/String;Ljava/lang/Runnable;)Z", &RunScript),
+        Native("pause", "(J)V", &Pause),
+        Native("resume", "(J)V", &Resume),
+        Native("finish", "(J)V", &Finish),
     };
     const bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;
     if (!ok) {

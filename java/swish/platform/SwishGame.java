@@ -5,10 +5,36 @@ package swish.platform;
  *
  * <p>Load the library first ({@code System.load} with its path, or {@code
  * System.loadLibrary("swish_jni_game")}); its {@code JNI_OnLoad} binds these methods and {@link
- * HostMessages#send}. All methods of one game must be called from the same thread, the game's
- * main thread. A game is the value {@link #create} returns until {@link #finish} is called.
+ * HostMessages#send}. A game is the value a {@code create} method returns until {@link #finish} is
+ * called.
+ *
+ * <p>Threads: one thread drives a game, its main thread: the one that created it, which calls
+ * every method but {@link #touch} and {@link #mouse} for the life of the game (with a picture, the
+ * game's GL context is current on it). {@link #touch}, {@link #mouse} and {@link
+ * HostMessages#send} may be called from any thread, the UI thread for instance; what they pass in
+ * is applied at the start of the next frame, in the order it was sent. A call with a handle that
+ * was never created or is finished throws {@link IllegalStateException}.
+ *
+ * <p>The embedding loop: {@code createOffscreen} (or {@code createWithWindow}) once the view has
+ * its size, {@link #surfaceChanged} when it is laid out anew, {@link #touch} from the view's
+ * touch listener, {@link #frame} at the game's rate ({@link #frameTime}) with {@link #readPixels}
+ * after it to show the picture, and {@link #finish} at the end.
  */
 public final class SwishGame {
+    /** {@link #touch} phases; the values of Android's {@code MotionEvent.getActionMasked()}. */
+    public static final int TOUCH_BEGAN = 0;
+    public static final int TOUCH_ENDED = 1;
+    public static final int TOUCH_MOVED = 2;
+    public static final int TOUCH_CANCELLED = 3;
+    /** A second finger's begin and end ({@code ACTION_POINTER_DOWN}, {@code ACTION_POINTER_UP}). */
+    public static final int TOUCH_POINTER_BEGAN = 5;
+    public static final int TOUCH_POINTER_ENDED = 6;
+
+    /** {@link #mouse} actions, numbered as the touch phases. */
+    public static final int MOUSE_DOWN = 0;
+    public static final int MOUSE_UP = 1;
+    public static final int MOUSE_MOVE = 2;
+
     private SwishGame() {}
 
     /**
@@ -24,11 +50,73 @@ public final class SwishGame {
      */
     public static native long create(String[] options);
 
+    /**
+     * As {@link #create}, drawing every frame into an offscreen surface of {@code width} x
+     * {@code height} pixels (OpenGL through EGL, no display needed) that {@link #readPixels}
+     * reads, with sound through the audio device. The user interface lays itself out for that
+     * size; {@code --screen} is not needed.
+     *
+     * @throws IllegalArgumentException with the reason when the options are not accepted, a side
+     *     is outside 1 to 16384, or nothing can draw offscreen here
+     */
+    public static native long createOffscreen(String[] options, int width, int height);
+
+    /**
+     * As {@link #create}, in the game's own window of {@code width} x {@code height} (the
+     * window's mouse and touch events come in with each frame), with sound. The host still drives
+     * {@link #frame}; {@link #closeRequested} tells when the window was closed.
+     *
+     * @throws IllegalArgumentException with the reason when the options are not accepted, a side
+     *     is outside 1 to 16384, or there is no display to open a window on
+     */
+    public static native long createWithWindow(String[] options, int width, int height);
+
     /** The frame time of the game's target frame rate, in seconds. */
     public static native float frameTime(long game);
 
-    /** Runs one frame of {@code seconds}; host messages sent before it are delivered in it. */
+    /**
+     * Runs one frame of {@code seconds}; host messages, touches and mouse events sent before it
+     * are delivered in it.
+     */
     public static native void frame(long game, float seconds);
+
+    /**
+     * One touch event, from any thread: finger {@code id} at ({@code x}, {@code y}) in the view's
+     * pixels, origin top-left, as Android reports them. {@code phase} is one of the {@code
+     * TOUCH_} values; the first finger down also acts as the pointer. Applied at the next frame
+     * with the window's per-frame rules (a finger's begin and its end never fall in one frame).
+     * An unknown phase or a position that is not a number is ignored and counted in a warning.
+     */
+    public static native void touch(long game, int id, int phase, float x, float y);
+
+    /**
+     * One mouse event of the left button, from any thread, in the view's pixels (origin
+     * top-left); {@code action} is one of the {@code MOUSE_} values. Most hosts send touches only.
+     */
+    public static native void mouse(long game, int action, float x, float y);
+
+    /**
+     * The host's view has a new size in pixels: the user interface lays itself out again at the
+     * next frame, and later pictures have that size (a window is resized to it).
+     *
+     * @throws IllegalArgumentException when a side is outside 1 to 16384
+     */
+    public static native void surfaceChanged(long game, int width, int height);
+
+    /** The size {@link #readPixels} gives now, {width, height}; {0, 0} without a picture. */
+    public static native int[] pictureSize(long game);
+
+    /**
+     * Copies the last frame drawn into {@code argb}: 0xAARRGGBB pixels (alpha 0xFF), row by row
+     * from the top-left, as {@code BufferedImage.setRGB} and Android's {@code Bitmap.setPixels}
+     * take them. False, with the reason on stderr, without a picture or before the first frame.
+     *
+     * @throws IllegalArgumentException when the array holds fewer than width x height ints
+     */
+    public static native boolean readPixels(long game, int[] argb);
+
+    /** Whether the game's window (createWithWindow) was closed or Escape pressed. */
+    public static native boolean closeRequested(long game);
 
     /**
      * Plays a scenario script (JSON Lines, as {@code swish --script} reads) against the game,

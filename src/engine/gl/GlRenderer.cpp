@@ -231,32 +231,43 @@ void GlRenderer::Render(Engine& engine) {
                  atlas_->texture());
     if (overlay_) overlay_();
 
-    const int ww = windowWidth_ > 0 ? windowWidth_ : w;
-    const int wh = windowHeight_ > 0 ? windowHeight_ : h;
     // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (present_) {
+        const int ww = windowWidth_ > 0 ? windowWidth_ : w;
+        const int wh = windowHeight_ > 0 ? windowHeight_ : h;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (++framesDrawn_ % kCollectEvery == 0) meshes_->Collect();
 }
 
+bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!fbo_ || framesDrawn_ == 0) return false;
+    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    width = width_;
+    height = height_;
+    return true;
+}
+
 bool GlRenderer::Screenshot(const std::string& path) {
-    if (!fbo_ || framesDrawn_ == 0) {
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0;
+    if (!ReadFrame(pixels, width, height)) {
         if (log_) log_->Error("no frame drawn yet for the screenshot " + path);
         return false;
     }
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width_) * height_ * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     std::string why;
-    if (!WritePng(path, width_, height_, pixels, why)) {
+    if (!WritePng(path, width, height, pixels, why)) {
         log_->Error("cannot write the screenshot " + path + ": " + why);
         return false;
     }

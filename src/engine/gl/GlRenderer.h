@@ -2,8 +2,9 @@
 // The OpenGL 3.3 core renderer (shaders kept within OpenGL ES 3.0). Each
 // Render draws the main camera's view of the scene into an offscreen
 // framebuffer the size of the engine's screen, then the user interface and
-// the overlay (the immediate-mode GUI) on top, and copies it to the window;
-// Screenshot reads that framebuffer, so it always holds the last whole frame.
+// the overlay (the immediate-mode GUI) on top, and copies it to the window
+// (unless told there is none); Screenshot and ReadFrame read that
+// framebuffer, so they always see the last whole frame.
 //
 // Per frame: the planar reflection pass (when a surface the reflection test
 // accepts is active), opaque meshes, ball shadows, transparent meshes far to
@@ -55,6 +56,11 @@ public:
     void SetWindowSize(int width, int height) { windowWidth_ = width; windowHeight_ = height; }
     // Samples per pixel of the drawing framebuffer (1: none); known after Init.
     int samples() const { return samples_; }
+    // False when the context has no window to copy frames to (offscreen).
+    void SetPresent(bool present) { present_ = present; }
+    // The last whole frame as RGBA bytes, rows bottom-up (GL's order), and
+    // its size; false before the first frame.
+    bool ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height);
 
 private:
     struct DrawItem {
@@ -82,6 +88,7 @@ private:
     int samples_ = 1;
     int width_ = 0, height_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
+    bool present_ = true;
     long framesDrawn_ = 0;
     Log* log_ = nullptr;  // the engine's, from the first Render on
 };

@@ -77,6 +77,8 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
 void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
 void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

@@ -26,6 +26,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void Swap();
+    // Asks for a new window size in screen coordinates; the drawable size
+    // follows once the window system has applied it.
+    void Resize(int width, int height);
     // The drawable size in pixels (differs from the window size on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
     // The window's size in screen coordinates, which mouse events use.

@@ -1,13 +1,23 @@
 package swish.testhost;
 
+import java.io.BufferedOutputStream;
+import java.io.DataOutputStream;
+import java.io.FileOutputStream;
+import java.io.IOException;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
 import swish.platform.HostMessages;
 import swish.platform.SwishGame;
 
 /**
  * A host app's life with the game as a shared library, played from the command line for the
- * embedding tests: each argument group is one step, in order.
+ * embedding tests: each argument group is one step, in order. Frames run on the main thread;
+ * touches come from a thread of their own, as a view's UI thread sends them.
  *
  * <pre>
  * load PATH                  System.load the game
@@ -15,10 +25,20 @@ import swish.platform.SwishGame;
  * flood THREADS N            N updateGemUI messages ("thread:i") from each of THREADS threads,
  *                            all sent before the step ends
  * create K OPTION...         SwishGame.create with the K options that follow
+ * offscreen W H K OPTION...  SwishGame.createOffscreen, a W x H surface
+ * window W H K OPTION...     SwishGame.createWithWindow, a W x H window
  * frames N                   N frames of the game's frame time
  * frame SECONDS              one frame of that length
+ * touch ID PHASE X Y         SwishGame.touch from the UI thread (PHASE: the SwishGame value)
+ * swipe X Y DX DY N          a finger down at (X, Y) (pixels, top-left origin), a frame, N moves
+ *                            of (DX, DY) / N each with a frame after each, the finger up, a frame
+ * surface W H                SwishGame.surfaceChanged
+ * pixels FILE                SwishGame.readPixels into FILE: width, height, then the ARGB ints
+ *                            (big-endian); "no picture" on stderr when it gives false
  * script PATH                SwishGame.runScript
  * pause | resume | finish
+ * try STEP...                runs STEP; an exception it throws is printed as one line
+ *                            ("caught CLASS: MESSAGE") and the steps go on
  * sleep MILLISECONDS
  * </pre>
  *
@@ -27,51 +47,134 @@ import swish.platform.SwishGame;
 public final class Embedder {
     private static final String RECEIVER = "OrvaneFunctionCaller";
 
-    private Embedder() {}
+    private final String[] args;
+    private int i;
+    private long game;
+    private int status;
+    private final ExecutorService ui = Executors.newSingleThreadExecutor();
 
-    public static void main(String[] args) throws InterruptedException {
-        long game = 0;
-        int status = 0;
-        for (int i = 0; i < args.length; ) {
-            String step = args[i++];
-            switch (step) {
-                case "load" -> System.load(args[i++]);
-                case "send" -> {
-                    HostMessages.send(RECEIVER, args[i], args[i + 1]);
-                    i += 2;
+    private Embedder(String[] args) {
+        this.args = args;
+    }
+
+    public static void main(String[] args) throws Exception {
+        Embedder embedder = new Embedder(args);
+        while (embedder.i < args.length) {
+            String step = args[embedder.i++];
+            if (step.equals("try")) {
+                String tried = args[embedder.i++];
+                try {
+                    embedder.run(tried);
+                } catch (RuntimeException e) {
+                    System.err.println("caught " + e.getClass().getName() + ": " + e.getMessage());
                 }
-                case "flood" -> {
-                    flood(Integer.parseInt(args[i]), Integer.parseInt(args[i + 1]));
-                    i += 2;
-                }
-                case "create" -> {
-                    int count = Integer.parseInt(args[i++]);
-                    List<String> options = new ArrayList<>();
-                    for (int k = 0; k < count; k++) options.add(args[i++]);
-                    game = SwishGame.create(options.toArray(new String[0]));
-                }
-                case "frames" -> {
-                    int n = Integer.parseInt(args[i++]);
-                    for (int k = 0; k < n; k++) SwishGame.frame(game, SwishGame.frameTime(game));
-                }
-                case "frame" -> SwishGame.frame(game, Float.parseFloat(args[i++]));
-                case "script" -> {
-                    if (!SwishGame.runScript(game, args[i++], null)) status = 1;
-                }
-                case "pause" -> SwishGame.pause(game);
-                case "resume" -> SwishGame.resume(game);
-                case "finish" -> {
-                    SwishGame.finish(game);
-                    game = 0;
-                }
-                case "sleep" -> Thread.sleep(Long.parseLong(args[i++]));
-                default -> {
-                    System.err.println("embedder: unknown step " + step);
-                    System.exit(2);
-                }
+            } else {
+                embedder.run(step);
             }
         }
-        System.exit(status);
+        embedder.ui.shutdown();
+        System.exit(embedder.status);
+    }
+
+    private void run(String step) throws Exception {
+        switch (step) {
+            case "load" -> System.load(args[i++]);
+            case "send" -> {
+                HostMessages.send(RECEIVER, args[i], args[i + 1]);
+                i += 2;
+            }
+            case "flood" -> {
+                flood(Integer.parseInt(args[i]), Integer.parseInt(args[i + 1]));
+                i += 2;
+            }
+            case "create" -> game = SwishGame.create(options());
+            case "offscreen" -> {
+                int w = Integer.parseInt(args[i++]);
+                int h = Integer.parseInt(args[i++]);
+                game = SwishGame.createOffscreen(options(), w, h);
+            }
+            case "window" -> {
+                int w = Integer.parseInt(args[i++]);
+                int h = Integer.parseInt(args[i++]);
+                game = SwishGame.createWithWindow(options(), w, h);
+            }
+            case "frames" -> frames(Integer.parseInt(args[i++]));
+            case "frame" -> SwishGame.frame(game, Float.parseFloat(args[i++]));
+            case "touch" -> {
+                int id = Integer.parseInt(args[i++]);
+                int phase = Integer.parseInt(args[i++]);
+                float x = Float.parseFloat(args[i++]);
+                float y = Float.parseFloat(args[i++]);
+                onUiThread(() -> SwishGame.touch(game, id, phase, x, y));
+            }
+            case "swipe" -> {
+                float x = Float.parseFloat(args[i++]);
+                float y = Float.parseFloat(args[i++]);
+                float dx = Float.parseFloat(args[i++]);
+                float dy = Float.parseFloat(args[i++]);
+                swipe(x, y, dx, dy, Integer.parseInt(args[i++]));
+            }
+            case "surface" -> {
+                int w = Integer.parseInt(args[i++]);
+                int h = Integer.parseInt(args[i++]);
+                SwishGame.surfaceChanged(game, w, h);
+            }
+            case "pixels" -> pixels(args[i++]);
+            case "script" -> {
+                if (!SwishGame.runScript(game, args[i++], null)) status = 1;
+            }
+            case "pause" -> SwishGame.pause(game);
+            case "resume" -> SwishGame.resume(game);
+            case "finish" -> SwishGame.finish(game);
+            case "sleep" -> Thread.sleep(Long.parseLong(args[i++]));
+            default -> {
+                System.err.println("embedder: unknown step " + step);
+                System.exit(2);
+            }
+        }
+    }
+
+    private String[] options() {
+        int count = Integer.parseInt(args[i++]);
+        List<String> options = new ArrayList<>();
+        for (int k = 0; k < count; k++) options.add(args[i++]);
+        return options.toArray(new String[0]);
+    }
+
+    private void frames(int n) {
+        for (int k = 0; k < n; k++) SwishGame.frame(game, SwishGame.frameTime(game));
+    }
+
+    // Waits for the UI thread to have sent it, so the frame after it sees it.
+    private void onUiThread(Runnable action) throws InterruptedException, ExecutionException, TimeoutException {
+        ui.submit(action).get(10, TimeUnit.SECONDS);
+    }
+
+    private void swipe(float x, float y, float dx, float dy, int moves) throws Exception {
+        final long g = game;
+        onUiThread(() -> SwishGame.touch(g, 0, SwishGame.TOUCH_BEGAN, x, y));
+        frames(1);
+        for (int k = 1; k <= moves; k++) {
+            final float f = (float) k / moves;
+            onUiThread(() -> SwishGame.touch(g, 0, SwishGame.TOUCH_MOVED, x + dx * f, y + dy * f));
+            frames(1);
+        }
+        onUiThread(() -> SwishGame.touch(g, 0, SwishGame.TOUCH_ENDED, x + dx, y + dy));
+        frames(1);
+    }
+
+    private void pixels(String file) throws IOException {
+        int[] size = SwishGame.pictureSize(game);
+        int[] argb = new int[Math.max(1, size[0] * size[1])];
+        if (!SwishGame.readPixels(game, argb)) {
+            System.err.println("no picture");
+            return;
+        }
+        try (DataOutputStream out = new DataOutputStream(new BufferedOutputStream(new FileOutputStream(file)))) {
+            out.writeInt(size[0]);
+            out.writeInt(size[1]);
+            for (int pixel : argb) out.writeInt(pixel);
+        }
     }
 
     private static void flood(int threads, int perThread) throws InterruptedException {

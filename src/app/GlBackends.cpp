@@ -1,0 +1,89 @@
+#include "app/GlBackends.h"
+
+#if SWISH_HAVE_WINDOW
+#include "engine/AudioBackend.h"
+#include "engine/DeferredAudio.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/sdl/ImGuiImmediateGui.h"
+#include "engine/sdl/SdlMixerAudio.h"
+#include "engine/sdl/TtfGlyphSource.h"
+#include "presentation/PlanarReflection.h"
+#include "presentation/SoundLibrary.h"
+#endif
+
+namespace app {
+
+#if !SWISH_HAVE_WINDOW
+
+std::unique_ptr<engine::DeferredAudio> GlBackends::OpenAudioLater() { return nullptr; }
+std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine&, std::unique_ptr<engine::DeferredAudio>,
+                                                std::string& error) {
+    error = "this build has no window backend to draw with";
+    return nullptr;
+}
+GlBackends::~GlBackends() = default;
+void GlBackends::PollAudio() {}
+std::string GlBackends::firstFontFile() const { return {}; }
+
+#else
+
+namespace {
+
+// Runs on the audio worker: the device, then the sounds synthesised ahead of
+// their first play (the music loop starts with the first frame).
+std::unique_ptr<engine::AudioBackend> OpenAudio(std::string& why) {
+    auto audio = engine::sdl::SdlMixerAudio::Open(why);
+    if (audio) {
+        for (const auto& clip : {SoundLibrary::MenuMusic(), SoundLibrary::GameplayMusic(), SoundLibrary::Release(),
+                                 SoundLibrary::Board(), SoundLibrary::Ring(), SoundLibrary::FloorBounce(),
+                                 SoundLibrary::Goal()})
+            clip->Samples();
+    }
+    return audio;
+}
+
+}  // namespace
+
+GlBackends::GlBackends(engine::Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<engine::DeferredAudio> GlBackends::OpenAudioLater() {
+    // ImGui's set-up would write an SDL hint while the worker reads them: set it now.
+    engine::sdl::ImGuiImmediateGui::SetHintsAhead();
+    return std::make_unique<engine::DeferredAudio>(OpenAudio);
+}
+
+std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine& engine, std::unique_ptr<engine::DeferredAudio> audio,
+                                                std::string& error) {
+    std::unique_ptr<GlBackends> backends(new GlBackends(engine));
+    backends->audio_ = audio.get();
+    engine.SetAudio(std::move(audio));
+    backends->glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>(
+        [&engine](std::string_view line) { engine.log().Warning(line); });
+    auto renderer = std::make_unique<engine::gl::GlRenderer>(*backends->glyphs_);
+    if (!renderer->Init(error)) return nullptr;
+    renderer->SetReflectionTest([](const engine::GameObject& o) {
+        const auto* mirror = o.GetComponent<PlanarReflection>();
+        return mirror && mirror->isActiveAndEnabled();
+    });
+    backends->renderer_ = renderer.get();
+    engine.SetRenderer(std::move(renderer));
+    return backends;
+}
+
+void GlBackends::PollAudio() {
+    if (audio_) audio_->Poll(engine_.log());
+}
+
+GlBackends::~GlBackends() {
+    if (renderer_) engine_.SetRenderer(nullptr);
+}
+
+std::string GlBackends::firstFontFile() const {
+    return glyphs_->files().empty() ? std::string() : glyphs_->files().front();
+}
+
+#endif
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#include "app/WindowedGame.h"
+
+#if SWISH_HAVE_WINDOW
+
+#include "app/GlBackends.h"
+#include "app/WindowRunner.h"
+#include "engine/DeferredAudio.h"
+#include "engine/Engine.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/sdl/ImGuiImmediateGui.h"
+#include "engine/sdl/SdlEventPump.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace app {
+
+namespace {
+
+double SecondsSince(WindowedGame::Clock::time_point t) {
+    return std::chrono::duration<double>(WindowedGame::Clock::now() - t).count();
+}
+
+}  // namespace
+
+WindowedGame::WindowedGame(engine::Engine& engine, engine::sdl::SdlWindow& window)
+    : engine_(engine), window_(window), pump_(std::make_unique<engine::sdl::SdlEventPump>()),
+      started_(Clock::now()) {}
+
+std::unique_ptr<WindowedGame> WindowedGame::Install(engine::Engine& engine, engine::sdl::SdlWindow& window,
+                                                    std::unique_ptr<engine::DeferredAudio> audio,
+                                                    std::string& error) {
+    std::unique_ptr<WindowedGame> game(new WindowedGame(engine, window));
+    game->backends_ = GlBackends::Install(engine, std::move(audio), error);
+    if (!game->backends_) {
+        error = "cannot draw in this window: " + error;
+        return nullptr;
+    }
+    game->gui_ = std::make_unique<engine::sdl::ImGuiImmediateGui>(window.handle(), window.context(),
+                                                                  engine.screenHeight(),
+                                                                  game->backends_->firstFontFile());
+    engine::sdl::ImGuiImmediateGui* gui = game->gui_.get();
+    game->renderer().SetOverlay([gui] { gui->Draw(); });
+    engine.SetGui(gui);
+    return game;
+}
+
+WindowedGame::~WindowedGame() {
+    engine_.SetGui(nullptr);
+    if (backends_) renderer().SetOverlay({});
+    backends_.reset();  // the renderer goes while the context is current
+}
+
+engine::gl::GlRenderer& WindowedGame::renderer() { return backends_->renderer(); }
+
+void WindowedGame::Frame(float dt) {
+    const auto begin = Clock::now();
+    backends_->PollAudio();
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window_.WindowSize(ww, wh);
+    window_.DrawableSize(dw, dh);
+    const engine::sdl::PumpResult events = pump_->Pump(engine_.input(), ww, wh, dw, dh);
+    if (events.quit) quit_ = true;
+    if (events.resized || dw != engine_.screenWidth() || dh != engine_.screenHeight()) {
+        window_.DrawableSize(dw, dh);
+        engine_.SetScreenSize(dw, dh);
+        gui_->SetScreenHeight(dh);
+    }
+    renderer().SetWindowSize(dw, dh);
+    gui_->BeginFrame();
+    engine_.Frame(dt);
+    // Escape quits unless the game used it as its back key.
+    if (events.back && !engine_.input().backUsed()) quit_ = true;
+    window_.Swap();
+    TakeDueScreenshots();
+    if (stats_) {
+        if (firstFrame_) stats_->startupSeconds = SecondsSince(started_);
+        else stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    firstFrame_ = false;
+}
+
+void WindowedGame::TakeDueScreenshots() {
+    for (auto it = shots_.begin(); it != shots_.end();) {
+        if (engine_.time().time + 1e-6 >= it->seconds) {
+            renderer().Screenshot(it->file);
+            it = shots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace app
+
+#endif

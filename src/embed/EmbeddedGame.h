@@ -1,0 +1,113 @@
+#pragma once
+// One game inside a host app (the JNI library's SwishGame): a game session
+// with the Java side as its host app, the picture it draws into, the input
+// the host feeds it and the frames the host drives.
+//
+// The picture: none (frames and scripts only, no sound), an offscreen GL
+// surface the host reads back with ReadPixels, or the game's own SDL window
+// (its mouse and touch events come in with every frame). With a picture the
+// game renders with the window's GL renderer and plays its sound through
+// SDL_mixer (silent, with one warning, without an audio device).
+//
+// Threads: Create, every frame, script, surface and pixel call and the
+// destructor run on one thread, the game's main thread, which also owns the
+// GL context. inbox() is for the host's input threads: events posted there
+// reach the next frame, in order.
+#include "app/AppOptions.h"
+#include "engine/InputInbox.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app {
+class GameSession;
+class GlBackends;
+class WindowedGame;
+}  // namespace app
+namespace engine {
+class DeferredAudio;
+class Engine;
+class ScriptedGui;
+}  // namespace engine
+namespace engine::gl {
+class EglOffscreenContext;
+}
+namespace engine::sdl {
+class SdlWindow;
+}
+
+namespace embed {
+
+enum class Picture { None, Offscreen, Window };
+
+class EmbeddedGame {
+public:
+    // Sizes a host may ask for, in pixels per side.
+    static constexpr int kMaxSurfaceSide = 16384;
+
+    // `width` x `height`: the offscreen surface or the window (screen
+    // coordinates); ignored without a picture, where --screen decides. Null
+    // with a one-line reason when the game cannot start or draw.
+    static std::unique_ptr<EmbeddedGame> Create(app::AppOptions options, Picture picture, int width, int height,
+                                                std::string& error);
+    ~EmbeddedGame();
+    EmbeddedGame(const EmbeddedGame&) = delete;
+    EmbeddedGame& operator=(const EmbeddedGame&) = delete;
+
+    engine::Engine& engine();
+    engine::InputInbox& inbox() { return inbox_; }
+
+    // One frame of `seconds`: the host's input that came in, the window's
+    // events (with a window), the game, drawing.
+    void Frame(float seconds);
+    // The host app goes to the background: the preferences are saved at
+    // once (the app may be killed there without another word) and Frame does
+    // nothing until Resume. The device clock is not stopped: the first frame
+    // after Resume reads it afresh (the real clock, or a --device-time clock
+    // moved on by that frame's whole time), so HP refills that fell due in
+    // the background are caught up. A second Pause, or Resume without one,
+    // does nothing. Both are traced (app_pause, app_resume).
+    void Pause();
+    void Resume();
+    bool paused() const { return paused_; }
+    // Plays a scenario script, each of its frames as Frame; `afterFrame` runs
+    // after every one. False with the reason in `error` when a line could not act.
+    bool RunScript(const std::string& path, const std::function<void()>& afterFrame, std::string& error);
+    // The host's view has a new size in pixels: the user interface lays
+    // itself out again at the next frame; a window is resized to it.
+    void SurfaceChanged(int width, int height);
+    // The last frame drawn, as 0xAARRGGBB pixels row by row from the top-left
+    // (alpha always 0xFF); false with the reason when there is no picture or
+    // no frame drawn yet.
+    bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error);
+    // The size ReadPixels would give now (0 x 0 without a picture).
+    void PictureSize(int& width, int& height) const;
+    // The game's window was closed (or Escape pressed); the host decides.
+    bool closeRequested() const;
+    // Saves the preferences: the clean end of a game.
+    void Finish();
+
+private:
+    EmbeddedGame() = default;
+    bool OpenPicture(app::AppOptions& options, Picture picture, int width, int height, std::string& error);
+    bool InstallPicture(std::string& error);
+
+    engine::InputInbox inbox_;
+    std::string hostReceiver_;  // of a script's "host" lines that name none
+    bool paused_ = false;
+    // Declared in the order they are made; destroyed the other way round,
+    // so the renderer goes while its GL context is still current.
+    std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
+    std::unique_ptr<engine::sdl::SdlWindow> window_;
+    std::unique_ptr<engine::DeferredAudio> openingAudio_;  // until the engine takes it
+    std::unique_ptr<app::GameSession> session_;
+    std::unique_ptr<app::GlBackends> backends_;
+    std::unique_ptr<app::WindowedGame> windowed_;
+    std::unique_ptr<engine::ScriptedGui> gui_;
+    std::vector<unsigned char> rgba_;  // ReadPixels' scratch, kept between calls
+};
+
+}  // namespace embed
