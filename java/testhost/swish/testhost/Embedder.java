@@ -32,9 +32,11 @@ import swish.platform.SwishGame;
  * touch ID PHASE X Y         SwishGame.touch from the UI thread (PHASE: the SwishGame value)
  * swipe X Y DX DY N          a finger down at (X, Y) (pixels, top-left origin), a frame, N moves
  *                            of (DX, DY) / N each with a frame after each, the finger up, a frame
+ * mouseswipe X Y DX DY N     the same with the mouse (SwishGame.mouse)
  * surface W H                SwishGame.surfaceChanged
  * pixels FILE                SwishGame.readPixels into FILE: width, height, then the ARGB ints
  *                            (big-endian); "no picture" on stderr when it gives false
+ * pixelsinto N               SwishGame.readPixels into an array of N ints, its result on stderr
  * script PATH                SwishGame.runScript
  * pause | resume | finish
  * try STEP...                runs STEP; an exception it throws is printed as one line
@@ -51,7 +53,11 @@ public final class Embedder {
     private int i;
     private long game;
     private int status;
-    private final ExecutorService ui = Executors.newSingleThreadExecutor();
+    private final ExecutorService ui = Executors.newSingleThreadExecutor(action -> {
+        Thread thread = new Thread(action, "ui");
+        thread.setDaemon(true);
+        return thread;
+    });
 
     private Embedder(String[] args) {
         this.args = args;
@@ -114,12 +120,23 @@ public final class Embedder {
                 float dy = Float.parseFloat(args[i++]);
                 swipe(x, y, dx, dy, Integer.parseInt(args[i++]));
             }
+            case "mouseswipe" -> {
+                float x = Float.parseFloat(args[i++]);
+                float y = Float.parseFloat(args[i++]);
+                float dx = Float.parseFloat(args[i++]);
+                float dy = Float.parseFloat(args[i++]);
+                mouseSwipe(x, y, dx, dy, Integer.parseInt(args[i++]));
+            }
             case "surface" -> {
                 int w = Integer.parseInt(args[i++]);
                 int h = Integer.parseInt(args[i++]);
                 SwishGame.surfaceChanged(game, w, h);
             }
             case "pixels" -> pixels(args[i++]);
+            case "pixelsinto" -> {
+                int[] argb = new int[Integer.parseInt(args[i++])];
+                System.err.println("readPixels: " + SwishGame.readPixels(game, argb));
+            }
             case "script" -> {
                 if (!SwishGame.runScript(game, args[i++], null)) status = 1;
             }
@@ -145,9 +162,15 @@ public final class Embedder {
         for (int k = 0; k < n; k++) SwishGame.frame(game, SwishGame.frameTime(game));
     }
 
-    // Waits for the UI thread to have sent it, so the frame after it sees it.
-    private void onUiThread(Runnable action) throws InterruptedException, ExecutionException, TimeoutException {
-        ui.submit(action).get(10, TimeUnit.SECONDS);
+    // Waits for the UI thread to have sent it, so the frame after it sees it; what it threw is
+    // thrown here.
+    private void onUiThread(Runnable action) throws InterruptedException, TimeoutException {
+        try {
+            ui.submit(action).get(10, TimeUnit.SECONDS);
+        } catch (ExecutionException e) {
+            if (e.getCause() instanceof RuntimeException cause) throw cause;
+            throw new IllegalStateException(e.getCause());
+        }
     }
 
     private void swipe(float x, float y, float dx, float dy, int moves) throws Exception {
@@ -160,6 +183,19 @@ public final class Embedder {
             frames(1);
         }
         onUiThread(() -> SwishGame.touch(g, 0, SwishGame.TOUCH_ENDED, x + dx, y + dy));
+        frames(1);
+    }
+
+    private void mouseSwipe(float x, float y, float dx, float dy, int moves) throws Exception {
+        final long g = game;
+        onUiThread(() -> SwishGame.mouse(g, SwishGame.MOUSE_DOWN, x, y));
+        frames(1);
+        for (int k = 1; k <= moves; k++) {
+            final float f = (float) k / moves;
+            onUiThread(() -> SwishGame.mouse(g, SwishGame.MOUSE_MOVE, x + dx * f, y + dy * f));
+            frames(1);
+        }
+        onUiThread(() -> SwishGame.mouse(g, SwishGame.MOUSE_UP, x + dx, y + dy));
         frames(1);
     }
 

@@ -1,0 +1,258 @@
+// The game embedded as a Java host embeds it (swish.testhost.Embedder in a
+// java process of its own): touches sent from the host's UI thread throw and
+// score, the offscreen picture read back with readPixels shows the court as
+// the camera sees it, sound reaches the audio device, a new surface size
+// lays the game out again, and bad calls get one line each.
+#include "EmbedderProcess.h"
+
+#include "app/GameSession.h"
+#include "engine/Camera.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/null/NullRenderBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixedTime = "2026-12-23T10:00:00";
+
+std::string ClassPath() { return std::string(SWISH_JAVA_CLASSES) + ":" + SWISH_JAVA_TESTHOST; }
+
+std::vector<std::string> GameOptions(const fs::path& dir, const std::string& name) {
+    return {"--seed", "7", "--device-time", kFixedTime, "--prefs", (dir / (name + "-prefs.json")).string(),
+            "--trace", (dir / (name + ".jsonl")).string()};
+}
+
+// Where the court's camera shows the ball at the start of a game on a
+// `width` x `height` screen, in pixels with the origin top-left (a host's
+// view): the same scene, built in this process.
+engine::Vec2 BallOnScreen(int width, int height, const fs::path& scratch) {
+    app::AppOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.screen = {width, height};
+    options.prefsPath = (scratch / "projection-prefs.json").string();
+    std::string error;
+    auto session = app::GameSession::Start(options, engine::MakeVirtualClock(0), error);
+    EXPECT_NE(session, nullptr) << error;
+    if (!session) return {0, 0};
+    engine::Engine& engine = session->engine();
+    engine.log().SetEcho(false);
+    engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
+    for (int i = 0; i < 3; ++i) engine.Frame(engine.FixedFrameTime());
+    const engine::GameObject* ball = engine.scene().FindWithTag("Ball");
+    const engine::Camera* camera = engine::Camera::main(engine.scene());
+    EXPECT_TRUE(ball && camera);
+    if (!ball || !camera) return {0, 0};
+    const engine::Vec3 at = camera->WorldToScreenPoint(ball->transform().position());
+    return {at.x, static_cast<float>(height) - at.y};
+}
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    std::uint32_t At(float x, float y) const {
+        return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+Pixels ReadPixelsFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    auto next = [&in] {
+        unsigned char b[4] = {0, 0, 0, 0};
+        in.read(reinterpret_cast<char*>(b), 4);
+        return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+    };
+    Pixels p;
+    p.width = static_cast<int>(next());
+    p.height = static_cast<int>(next());
+    if (!in || p.width <= 0 || p.height <= 0 || p.width > 16384 || p.height > 16384) return {};
+    p.argb.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+    for (auto& px : p.argb) px = next();
+    if (!in) return {};
+    return p;
+}
+
+// The ball's orange: red strongest, blue weakest, and bright enough to be lit.
+bool BallColoured(std::uint32_t argb) {
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r > 120 && r > g + 30 && g > b;
+}
+
+// The share of ball-coloured pixels in the 11 x 11 square around (x, y): its
+// dark seams keep a ball's below 1.
+double BallShareAround(const Pixels& p, engine::Vec2 at) {
+    int ball = 0, all = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -5; dx <= 5; ++dx) {
+            const float x = at.x + dx, y = at.y + dy;
+            if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+            ++all;
+            ball += BallColoured(p.At(x, y)) ? 1 : 0;
+        }
+    return all ? double(ball) / all : 0;
+}
+
+// An upward swipe across the ball of `length` pixels over `moves` frames.
+std::vector<std::string> SwipeUp(const char* step, engine::Vec2 from, float length, int moves) {
+    return {step, std::to_string(from.x), std::to_string(from.y), "0", std::to_string(-length), std::to_string(moves)};
+}
+
+std::vector<nlohmann::json> Judged(const fs::path& trace) {
+    return jvmtest::EventsNamed(jvmtest::ReadTrace(trace.string()), "judged");
+}
+
+TEST(EmbeddedPlay, ATouchSwipeFromTheHostsUiThreadScoresAGoal) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(1080, 1920, dir);
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"create"}, GameOptions(dir, "game")), {"frames", "45"},
+                       SwipeUp("swipe", ball, 500, 6), {"frames", "120", "finish"}}),
+        dir, ClassPath());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto judged = Judged(dir / "game.jsonl");
+    ASSERT_EQ(judged.size(), 1u) << "the swipe threw no ball";
+    EXPECT_TRUE(judged[0].value("goal", false)) << judged[0].dump();
+}
+
+TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")),
+                       {"frames", "3", "pixels", (dir / "frame.bin").string(), "finish"}}),
+        dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Pixels frame = ReadPixelsFile(dir / "frame.bin");
+    ASSERT_EQ(frame.width, 360);
+    ASSERT_EQ(frame.height, 640);
+    EXPECT_GT(BallShareAround(frame, ball), 0.5);
+    // Rows run from the top: the same place counted from the bottom is not the ball.
+    EXPECT_LT(BallShareAround(frame, {ball.x, 639 - ball.y}), 0.1);
+    for (std::uint32_t px : frame.argb) ASSERT_EQ(px >> 24, 0xFFu) << "a pixel that is not opaque";
+}
+
+// A new surface size: the next picture has it, and the court is drawn for it
+// (the ball where the camera projects it on that screen).
+TEST(EmbeddedPlay, SurfaceChangedGivesPicturesOfTheNewSize) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(640, 360, dir);
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")),
+                       {"frames", "2", "surface", "640", "360", "frames", "1", "pixels", (dir / "frame.bin").string(),
+                        "finish"}}),
+        dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Pixels frame = ReadPixelsFile(dir / "frame.bin");
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 360);
+    EXPECT_GT(BallShareAround(frame, ball), 0.5);
+    const auto surfaces = jvmtest::EventsNamed(jvmtest::ReadTrace((dir / "game.jsonl").string()), "surface");
+    ASSERT_EQ(surfaces.size(), 2u);
+    EXPECT_EQ(surfaces[1].value("width", 0), 640);
+    EXPECT_EQ(surfaces[1].value("height", 0), 360);
+}
+
+// The disk audio driver writes what the mixer plays to a file: a throw from
+// the offscreen game is heard there.
+TEST(EmbeddedPlay, AnOffscreenGamesSoundReachesTheAudioDevice) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+    const fs::path audio = dir / "audio.raw";
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")), {"frames", "45"},
+                       SwipeUp("swipe", ball, 250, 6), {"frames", "75", "sleep", "300", "finish"}}),
+        dir, ClassPath(), "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(audio.string()) + " ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Judged(dir / "game.jsonl").size(), 1u) << "the swipe threw no ball";
+    const std::string samples = ReadFile(audio);
+    ASSERT_GT(samples.size(), 4096u);
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(samples[i]) |
+                                                 (static_cast<unsigned char>(samples[i + 1]) << 8));
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_GT(loudest, 1000) << "silence on the audio device";
+}
+
+// Two offscreen games one after the other in one process, each with its own
+// GL context, play the same throw the same way.
+TEST(EmbeddedPlay, TwoOffscreenGamesInOneProcessGiveTheSameTrace) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+    std::vector<std::string> steps;
+    for (const char* name : {"first", "second"})
+        steps = jvmtest::Join({steps, jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, name)),
+                               {"frames", "45"}, SwipeUp("swipe", ball, 250, 6), {"frames", "75", "finish"}});
+    const SwishResult run = jvmtest::Embed(steps, dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Judged(dir / "first.jsonl").size(), 1u);
+    const std::string first = ReadFile(dir / "first.jsonl");
+    EXPECT_EQ(first, ReadFile(dir / "second.jsonl"));
+}
+
+struct BadCall {
+    const char* name;
+    std::vector<std::string> steps;  // after a game is created
+    const char* said;                // on stderr
+};
+
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
+
+class EmbeddedBadCall : public ::testing::TestWithParam<BadCall> {};
+
+TEST_P(EmbeddedBadCall, GetsOneLineAndTheHostGoesOn) {
+    const fs::path dir = ScratchFolder();
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"offscreen", "64", "64"}, GameOptions(dir, "game")), {"frames", "1"},
+                       GetParam().steps, {"sleep", "0"}}),
+        dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Exception in thread"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, EmbeddedBadCall,
+    ::testing::Values(
+        BadCall{"EmptySurface", {"try", "surface", "0", "100", "finish"},
+                "caught java.lang.IllegalArgumentException: swish: a surface of 0 x 100 pixels"},
+        BadCall{"HugeSurface", {"try", "surface", "100", "100000", "finish"}, "each side must be 1 to 16384"},
+        BadCall{"UnknownTouchPhase", {"touch", "0", "9", "10", "10", "frames", "1", "finish"},
+                "warning: input: 1 pointer events ignored"},
+        BadCall{"TouchAtNaN", {"touch", "0", "0", "NaN", "10", "frames", "1", "finish"},
+                "warning: input: 1 pointer events ignored"},
+        BadCall{"ArrayTooSmall", {"try", "pixelsinto", "100", "finish"},
+                "readPixels needs 4096 ints for 64 x 64 pixels, the array has 100"},
+        BadCall{"FrameAfterFinish", {"finish", "try", "frame", "0.03"},
+                "caught java.lang.IllegalStateException: swish: no game with this handle"},
+        BadCall{"TouchAfterFinish", {"finish", "try", "touch", "0", "0", "1", "1"},
+                "caught java.lang.IllegalStateException: swish: touch for a game that is not running"},
+        BadCall{"FinishTwice", {"finish", "try", "finish"}, "swish: no game with this handle"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EmbeddedPlay, AGameWithoutAPictureHasNoPixelsToRead) {
+    const fs::path dir = ScratchFolder();
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"create"}, GameOptions(dir, "game")),
+                       {"frames", "1", "pixelsinto", "1", "finish"}}),
+        dir, ClassPath());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("swish: readPixels: the game was created without a picture"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("readPixels: false"), std::string::npos) << run.err;
+}
+
+}  // namespace

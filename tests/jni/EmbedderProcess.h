@@ -1,0 +1,50 @@
+#pragma once
+// Runs swish.testhost.Embedder, a host app's life with the game as a shared
+// library, in a java process of its own (killed after two minutes, exit code
+// 124, so a run that never ends fails its test): "load LIBRARY" and then the
+// given steps. Exit code and stderr.
+#include "JvmTestSupport.h"
+
+#include "app/SwishProcess.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace jvmtest {
+
+// `prefix` goes before the command in the shell line (an env).
+inline SwishResult Embed(const std::vector<std::string>& steps, const std::filesystem::path& scratch,
+                         const std::string& classPath, const std::string& prefix = "") {
+    std::string command = prefix;
+#ifdef SWISH_ASAN_RUNTIME
+    command += "LD_PRELOAD=" + ShellQuote(SWISH_ASAN_RUNTIME) + " ";
+#endif
+    command += "timeout -k 5 120 " + ShellQuote(JavaLauncher()) + " -cp " + ShellQuote(classPath) +
+               " swish.testhost.Embedder load " + ShellQuote(SWISH_JNI_GAME_LIBRARY);
+    for (const auto& s : steps) command += " " + ShellQuote(s);
+    const auto errFile = scratch / "embedder-stderr.txt";
+    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
+    const int status = std::system(command.c_str());
+    SwishResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFile(errFile);
+    return result;
+}
+
+// A create step ("create", "offscreen W H", "window W H") with the options
+// that follow, counted as the Embedder wants them.
+inline std::vector<std::string> CreateStep(std::vector<std::string> step, const std::vector<std::string>& options) {
+    step.push_back(std::to_string(options.size()));
+    step.insert(step.end(), options.begin(), options.end());
+    return step;
+}
+
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+}  // namespace jvmtest
