@@ -10,6 +10,7 @@
 
 #if SWISH_HAVE_WINDOW
 #include "app/WindowedGame.h"
+#include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
 #endif
 

@@ -57,7 +57,7 @@ std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Pict
     if (!game->session_) return nullptr;
     if (!game->InstallPicture(error)) return nullptr;
     engine::Engine& engine = game->engine();
-    TraceSurface(engine, NameOf(picture), engine.screenWidth(), engine.screenHeight());
+    if (picture != Picture::None) TraceSurface(engine, NameOf(picture), engine.screenWidth(), engine.screenHeight());
     return game;
 }
 

@@ -166,14 +166,14 @@ TEST(EmbeddedPlay, SurfaceChangedGivesPicturesOfTheNewSize) {
 }
 
 // The disk audio driver writes what the mixer plays to a file: a throw from
-// the offscreen game is heard there.
+// the offscreen game (the mouse this time) is heard there.
 TEST(EmbeddedPlay, AnOffscreenGamesSoundReachesTheAudioDevice) {
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     const fs::path audio = dir / "audio.raw";
     const SwishResult run = jvmtest::Embed(
         jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")), {"frames", "45"},
-                       SwipeUp("swipe", ball, 250, 6), {"frames", "75", "sleep", "300", "finish"}}),
+                       SwipeUp("mouseswipe", ball, 250, 6), {"frames", "75", "sleep", "300", "finish"}}),
         dir, ClassPath(), "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(audio.string()) + " ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Judged(dir / "game.jsonl").size(), 1u) << "the swipe threw no ball";
@@ -196,7 +196,7 @@ TEST(EmbeddedPlay, TwoOffscreenGamesInOneProcessGiveTheSameTrace) {
     std::vector<std::string> steps;
     for (const char* name : {"first", "second"})
         steps = jvmtest::Join({steps, jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, name)),
-                               {"frames", "45"}, SwipeUp("swipe", ball, 250, 6), {"frames", "75", "finish"}});
+                               {"frames", "45"}, SwipeUp("mouseswipe", ball, 250, 6), {"frames", "75", "finish"}});
     const SwishResult run = jvmtest::Embed(steps, dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Judged(dir / "first.jsonl").size(), 1u);
