@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -195,13 +197,50 @@ TEST(EmbeddedPlay, TwoOffscreenGamesInOneProcessGiveTheSameTrace) {
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     std::vector<std::string> steps;
     for (const char* name : {"first", "second"})
-        steps = jvmtest::Join({steps, jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, name)),
+        steps = jvmtest::Join({steps, jvmtest::HostStartUp(10, 180, "-1"),
+                               jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, name)),
                                {"frames", "45"}, SwipeUp("mouseswipe", ball, 250, 6), {"frames", "75", "finish"}});
-    const SwishResult run = jvmtest::Embed(steps, dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
+    const SwishResult run = jvmtest::Embed(steps, dir, jvmtest::QuietHostClassPath(), "SDL_AUDIODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Judged(dir / "first.jsonl").size(), 1u);
-    const std::string first = ReadFile(dir / "first.jsonl");
-    EXPECT_EQ(first, ReadFile(dir / "second.jsonl"));
+    std::istringstream a(ReadFile(dir / "first.jsonl")), b(ReadFile(dir / "second.jsonl"));
+    std::string lineA, lineB;
+    for (int line = 1; std::getline(a, lineA); ++line) {
+        ASSERT_TRUE(std::getline(b, lineB)) << "the second trace ends at line " << line;
+        ASSERT_EQ(lineA, lineB) << "line " << line;
+    }
+    EXPECT_FALSE(std::getline(b, lineB)) << "the second trace goes on: " << lineB;
+}
+
+// On the real clock, an offscreen game in the background for 8 s of wall
+// clock: no frame runs meanwhile, and the refill that fell due (5 s period,
+// the first 2 s after start) is added in the first frame after resume.
+TEST(EmbeddedPlay, EightSecondsInTheBackgroundAreCaughtUpOnResume) {
+    const fs::path dir = ScratchFolder();
+    const fs::path trace = dir / "game.jsonl";
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::HostStartUp(4, 5, "2"),
+                       jvmtest::CreateStep({"offscreen", "180", "320"},
+                                           {"--seed", "7", "--prefs", (dir / "prefs.json").string(), "--trace",
+                                            trace.string()}),
+                       {"frames", "2", "pause", "frames", "3", "sleep", "8000", "resume", "frames", "2",
+                        "pixels", (dir / "frame.bin").string(), "finish"}}),
+        dir, jvmtest::QuietHostClassPath(), "SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    long pausedAt = -1, resumedAt = -1;
+    std::vector<std::pair<long, int>> afterResume;  // NUMLIFE writes: frame, value
+    for (const auto& e : jvmtest::ReadTrace(trace.string())) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "app_pause") pausedAt = e.value("frame", 0L);
+        if (ev == "app_resume") resumedAt = e.value("frame", 0L);
+        if (ev == "pref" && e.value("key", "") == "NUMLIFE" && resumedAt >= 0)
+            afterResume.emplace_back(e.value("frame", 0L), e.value("value", 0));
+    }
+    ASSERT_EQ(pausedAt, 2);
+    EXPECT_EQ(resumedAt, pausedAt) << "a frame ran in the background";
+    ASSERT_FALSE(afterResume.empty()) << "no refill after resume";
+    EXPECT_EQ(afterResume[0], std::make_pair(resumedAt + 1, 5));
+    EXPECT_EQ(ReadPixelsFile(dir / "frame.bin").width, 180) << "no picture after resume";
 }
 
 struct BadCall {

@@ -41,6 +41,19 @@ inline std::vector<std::string> CreateStep(std::vector<std::string> step, const 
     return step;
 }
 
+// The host that announces nothing: a test sends the host's state itself
+// (HostStartUp), for every game of the process alike.
+inline std::string QuietHostClassPath() {
+    return std::string(SWISH_JAVA_HOSTILE) + "/quiet:" + SWISH_JAVA_CLASSES + ":" + SWISH_JAVA_TESTHOST;
+}
+
+// What a host app sends at launch, as "send" steps.
+inline std::vector<std::string> HostStartUp(int hp, int refillSeconds, const std::string& timeToRefill) {
+    return {"send", "setMaxHp", "10",      "send", "setRefillPeriod", std::to_string(refillSeconds),
+            "send", "hpNumSync", std::to_string(hp), "send", "hpTimeSync", timeToRefill,
+            "send", "setGems",  "120",     "send", "setCountry", "US"};
+}
+
 inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());

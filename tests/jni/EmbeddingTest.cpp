@@ -2,9 +2,7 @@
 // in a java process of its own): messages the host sends before the game
 // exists, a flood of them from its own threads, two games one after the
 // other in one process, and the app going to the background and back.
-#include "JvmTestSupport.h"
-
-#include "app/SwishProcess.h"
+#include "EmbedderProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,54 +19,22 @@ namespace fs = std::filesystem;
 
 const std::string kFixedTime = "2026-12-23T10:00:00";
 
-// The host that announces nothing: each test sends the host's state itself.
-std::string QuietHostClassPath() {
-    return std::string(SWISH_JAVA_HOSTILE) + "/quiet:" + SWISH_JAVA_CLASSES + ":" + SWISH_JAVA_TESTHOST;
-}
-
-// Runs the Embedder with `steps` after "load LIBRARY"; exit code and stderr.
 SwishResult Embed(const std::vector<std::string>& steps, const fs::path& scratch) {
-    std::string command;
-#ifdef SWISH_ASAN_RUNTIME
-    command += "LD_PRELOAD=" + ShellQuote(SWISH_ASAN_RUNTIME) + " ";
-#endif
-    command += ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(QuietHostClassPath()) +
-               " swish.testhost.Embedder load " + ShellQuote(SWISH_JNI_GAME_LIBRARY);
-    for (const auto& s : steps) command += " " + ShellQuote(s);
-    const auto errFile = scratch / "embedder-stderr.txt";
-    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
-    const int status = std::system(command.c_str());
-    SwishResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errFile);
-    return result;
+    return jvmtest::Embed(steps, scratch, jvmtest::QuietHostClassPath());
 }
 
-// "create" with the options that follow, counted as the Embedder wants them.
 std::vector<std::string> Create(const std::vector<std::string>& options) {
-    std::vector<std::string> out{"create", std::to_string(options.size())};
-    out.insert(out.end(), options.begin(), options.end());
-    return out;
+    return jvmtest::CreateStep({"create"}, options);
 }
 
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-// What a host app sends at launch, as "send" steps.
-std::vector<std::string> StartUp(int hp, int refillSeconds, const std::string& timeToRefill) {
-    return {"send", "setMaxHp", "10",      "send", "setRefillPeriod", std::to_string(refillSeconds),
-            "send", "hpNumSync", std::to_string(hp), "send", "hpTimeSync", timeToRefill,
-            "send", "setGems",  "120",     "send", "setCountry", "US"};
-}
+using jvmtest::HostStartUp;
+using jvmtest::Join;
 
 TEST(EmbeddingTest, MessagesSentBeforeCreateReachTheFirstFrameInOrder) {
     const fs::path dir = ScratchFolder();
     const fs::path trace = dir / "trace.jsonl";
     const SwishResult run =
-        Embed(Join({StartUp(7, 180, "95"),
+        Embed(Join({HostStartUp(7, 180, "95"),
                     Create({"--seed", "7", "--device-time", kFixedTime, "--prefs", (dir / "prefs.json").string(),
                             "--trace", trace.string()}),
                     {"frames", "3", "finish"}}),
@@ -126,7 +92,7 @@ TEST(EmbeddingTest, TwoGamesOneAfterTheOtherGiveTheSameTrace) {
     const std::string script = std::string(SWISH_SOURCE_DIR) + "/tests/jni/data/flags-then-end.jsonl";
     std::vector<std::string> steps;
     for (const char* name : {"first", "second"}) {
-        steps = Join({steps, StartUp(10, 180, "-1"),
+        steps = Join({steps, HostStartUp(10, 180, "-1"),
                       Create({"--seed", "7", "--device-time", kFixedTime, "--prefs",
                               (dir / (std::string(name) + "-prefs.json")).string(), "--trace",
                               (dir / (std::string(name) + ".jsonl")).string()}),
@@ -156,7 +122,7 @@ TEST(EmbeddingTest, RefillsThatFellDueInTheBackgroundAreCaughtUpAfterResume) {
     const fs::path dir = ScratchFolder();
     const fs::path trace = dir / "trace.jsonl";
     const SwishResult run =
-        Embed(Join({StartUp(4, 1, "2"),
+        Embed(Join({HostStartUp(4, 1, "2"),
                     Create({"--seed", "7", "--prefs", (dir / "prefs.json").string(), "--trace", trace.string()}),
                     {"frames", "2", "pause", "frames", "5", "sleep", "3000", "resume", "frame", "3.1", "frames", "6",
                      "finish"}}),
