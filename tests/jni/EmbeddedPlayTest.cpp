@@ -295,3 +295,49 @@ TEST(EmbeddedPlay, AGameWithoutAPictureHasNoPixelsToRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// These need a display: CTest runs them again under Xvfb.
+class EmbeddedWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display";
+    }
+};
+
+TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"window", "360", "640"}, GameOptions(dir, "game")),
+                       {"frames", "3", "pixels", (dir / "frame.bin").string(), "finish"}}),
+        dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Pixels frame = ReadPixelsFile(dir / "frame.bin");
+    ASSERT_EQ(frame.width, 360);
+    ASSERT_EQ(frame.height, 640);
+    EXPECT_GT(BallShareAround(frame, ball), 0.5);
+}
+
+// The reference desktop host: a Swing window showing the offscreen picture,
+// frames on its game thread for a second of game time, the last picture saved.
+TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
+    const fs::path dir = ScratchFolder();
+    const fs::path png = dir / "last.png";
+    std::string command = "SDL_AUDIODRIVER=dummy timeout -k 5 120 " + ShellQuote(jvmtest::JavaLauncher()) + " -cp " +
+                          ShellQuote(SWISH_JAVA_CLASSES) + " app.quillfern.portal.sdk.DesktopHost --library " +
+                          ShellQuote(SWISH_JNI_GAME_LIBRARY) + " --size 270x480 --seconds 1 --save-frame " +
+                          ShellQuote(png.string()) + " --";
+    for (const auto& o : GameOptions(dir, "game")) command += " " + ShellQuote(o);
+    command += " </dev/null >/dev/null 2>" + ShellQuote((dir / "stderr.txt").string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(ReadFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const auto events = jvmtest::ReadTrace((dir / "game.jsonl").string());
+    // Host messages reach the game only in frames.
+    EXPECT_FALSE(jvmtest::EventsNamed(events, "host_msg").empty()) << "no frame ran, or the reference host did not answer";
+}
+
+}  // namespace

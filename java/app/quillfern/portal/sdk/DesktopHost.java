@@ -49,6 +49,7 @@ public final class DesktopHost {
     private final AtomicReference<Dimension> resized = new AtomicReference<>();
     private final AtomicBoolean closing = new AtomicBoolean();
     private final AtomicBoolean background = new AtomicBoolean();
+    private final AtomicBoolean finished = new AtomicBoolean();
     private final View view = new View();
 
     private DesktopHost(long game) {
@@ -148,10 +149,11 @@ public final class DesktopHost {
             if (pixels.length != size[0] * size[1]) pixels = new int[size[0] * size[1]];
             if (SwishGame.readPixels(game, pixels)) host.view.show(pixels, size[0], size[1]);
         }
-        if (saveFrame != null && !host.view.save(saveFrame)) return 1;
+        boolean saved = saveFrame == null || host.view.save(saveFrame);
+        host.finished.set(true);  // before finish: a touch after it would be refused
         SwishGame.finish(game);
         SwingUtilities.invokeLater(() -> host.view.frame.dispose());
-        return 0;
+        return saved ? 0 : 1;
     }
 
     private void openWindow(int width, int height) {
@@ -209,6 +211,7 @@ public final class DesktopHost {
     // Swing's event thread: the view's pixels are the game's surface pixels once the game has
     // the view's size; until then the picture is scaled to the view.
     private void touch(int phase, MouseEvent e) {
+        if (finished.get()) return;
         float x = e.getX();
         float y = e.getY();
         int[] shown = view.shownSize();
@@ -216,7 +219,11 @@ public final class DesktopHost {
             x = x * shown[0] / view.getWidth();
             y = y * shown[1] / view.getHeight();
         }
-        SwishGame.touch(game, 0, phase, x, y);
+        try {
+            SwishGame.touch(game, 0, phase, x, y);
+        } catch (IllegalStateException finishedMeanwhile) {
+            // the game finished between the check and the call: nothing to touch
+        }
     }
 
     private static double parsePositive(String option, String text) {
