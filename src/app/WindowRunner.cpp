@@ -9,7 +9,9 @@
 #include "engine/Engine.h"
 
 #if SWISH_HAVE_WINDOW
+#include "app/GlBackends.h"
 #include "app/WindowedGame.h"
+#include "engine/DeferredAudio.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
 #endif
