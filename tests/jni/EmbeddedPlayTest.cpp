@@ -174,8 +174,11 @@ TEST(EmbeddedPlay, AnOffscreenGamesSoundReachesTheAudioDevice) {
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     const fs::path audio = dir / "audio.raw";
     const SwishResult run = jvmtest::Embed(
-        jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")), {"frames", "45"},
-                       SwipeUp("mouseswipe", ball, 250, 6), {"frames", "75", "sleep", "300", "finish"}}),
+        // A real host takes a second and a half of wall clock for these first frames: time for
+        // the device to open (a sound asked for before that is not heard).
+        jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")),
+                       {"sleep", "500", "frames", "45"}, SwipeUp("mouseswipe", ball, 250, 6),
+                       {"frames", "75", "sleep", "300", "finish"}}),
         dir, ClassPath(), "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(audio.string()) + " ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Judged(dir / "game.jsonl").size(), 1u) << "the swipe threw no ball";
