@@ -18,8 +18,7 @@ namespace app {
 #if !SWISH_HAVE_WINDOW
 
 std::unique_ptr<engine::DeferredAudio> GlBackends::OpenAudioLater() { return nullptr; }
-std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine&, std::unique_ptr<engine::DeferredAudio>,
-                                                std::string& error) {
+std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine&, engine::DeferredAudio*, std::string& error) {
     error = "this build has no window backend to draw with";
     return nullptr;
 }
@@ -54,11 +53,10 @@ std::unique_ptr<engine::DeferredAudio> GlBackends::OpenAudioLater() {
     return std::make_unique<engine::DeferredAudio>(OpenAudio);
 }
 
-std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine& engine, std::unique_ptr<engine::DeferredAudio> audio,
+std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine& engine, engine::DeferredAudio* audio,
                                                 std::string& error) {
     std::unique_ptr<GlBackends> backends(new GlBackends(engine));
-    backends->audio_ = audio.get();
-    engine.SetAudio(std::move(audio));
+    backends->audio_ = audio;
     backends->glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>(
         [&engine](std::string_view line) { engine.log().Warning(line); });
     auto renderer = std::make_unique<engine::gl::GlRenderer>(*backends->glyphs_);

@@ -6,7 +6,9 @@
 //
 // The audio device opens on a worker (OpenAudioLater, as early as the run
 // can), while the scene, fonts and shaders are made and the first frames
-// drawn; PollAudio, once a frame, adopts it when it is open. Install needs a
+// drawn; the runner puts it in the engine before the scene is built (the
+// scene starts its music as it is made), and PollAudio, once a frame, adopts
+// it when it is open. Install needs a
 // current OpenGL 3.3 context and runs on its thread, as does everything
 // after; the destructor takes the renderer out of the engine while that
 // context is still current, so the GL objects go with it.
@@ -32,9 +34,10 @@ public:
     // their first play. Call before ImGui is set up (it sets ImGui's SDL
     // hints ahead, which the worker reads).
     static std::unique_ptr<engine::DeferredAudio> OpenAudioLater();
-    // The renderer and `audio` into the engine. Null with a one-line reason
-    // when the context lacks what the renderer needs.
-    static std::unique_ptr<GlBackends> Install(engine::Engine& engine, std::unique_ptr<engine::DeferredAudio> audio,
+    // The renderer into the engine; `audio`, the engine's (or null), is
+    // polled by PollAudio. Null with a one-line reason when the context lacks
+    // what the renderer needs.
+    static std::unique_ptr<GlBackends> Install(engine::Engine& engine, engine::DeferredAudio* audio,
                                                std::string& error);
     // Adopts the audio device once it is open; never waits. Once a frame.
     void PollAudio();

@@ -85,6 +85,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     // The audio device opens on a worker while the scene, fonts and shaders
     // are made and the first frames drawn; the frames adopt it once it is open.
     auto audio = GlBackends::OpenAudioLater();
+    engine::DeferredAudio* openingAudio = audio.get();
 
     AppOptions sized = options;
     window->DrawableSize(sized.screen.width, sized.screen.height);
@@ -109,7 +110,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     }
     engine::Engine& engine = session->engine();
 
-    auto windowed = WindowedGame::Install(engine, *window, std::move(audio), why);
+    auto windowed = WindowedGame::Install(engine, *window, openingAudio, why);
     if (!windowed) {
         err << "swish: " << why << '\n';
         return kExitRunFailed;

@@ -26,10 +26,9 @@ WindowedGame::WindowedGame(engine::Engine& engine, engine::sdl::SdlWindow& windo
       started_(Clock::now()) {}
 
 std::unique_ptr<WindowedGame> WindowedGame::Install(engine::Engine& engine, engine::sdl::SdlWindow& window,
-                                                    std::unique_ptr<engine::DeferredAudio> audio,
-                                                    std::string& error) {
+                                                    engine::DeferredAudio* audio, std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame(engine, window));
-    game->backends_ = GlBackends::Install(engine, std::move(audio), error);
+    game->backends_ = GlBackends::Install(engine, audio, error);
     if (!game->backends_) {
         error = "cannot draw in this window: " + error;
         return nullptr;

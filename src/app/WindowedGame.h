@@ -37,10 +37,10 @@ class WindowedGame {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `audio` from GlBackends::OpenAudioLater. Null with a one-line reason
-    // when the window's context cannot draw.
+    // `audio`: the engine's, from GlBackends::OpenAudioLater (or null). Null
+    // with a one-line reason when the window's context cannot draw.
     static std::unique_ptr<WindowedGame> Install(engine::Engine& engine, engine::sdl::SdlWindow& window,
-                                                 std::unique_ptr<engine::DeferredAudio> audio, std::string& error);
+                                                 engine::DeferredAudio* audio, std::string& error);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;

@@ -53,7 +53,14 @@ std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Pict
     options.game.host = scenes::HostMode::Jvm;  // the Java side is the host app
     game->hostReceiver_ = options.game.hostReceiverName;
     // The host app's device: its real clock, unless the host asked for a fixed one.
-    game->session_ = app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error);
+    // The sound device goes in before the scene is built: the scene starts its music as it is made.
+    EmbeddedGame* made = game.get();
+    auto attachAudio = [made](engine::Engine& e) {
+        made->audio_ = made->openingAudio_.get();
+        e.SetAudio(std::move(made->openingAudio_));
+    };
+    game->session_ =
+        app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error, attachAudio);
     if (!game->session_) return nullptr;
     if (!game->InstallPicture(error)) return nullptr;
     engine::Engine& engine = game->engine();
@@ -89,11 +96,11 @@ bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int wi
 bool EmbeddedGame::InstallPicture(std::string& error) {
     engine::Engine& engine = this->engine();
     if (window_) {
-        windowed_ = app::WindowedGame::Install(engine, *window_, std::move(openingAudio_), error);
+        windowed_ = app::WindowedGame::Install(engine, *window_, audio_, error);
         return windowed_ != nullptr;
     }
     if (offscreen_) {
-        backends_ = app::GlBackends::Install(engine, std::move(openingAudio_), error);
+        backends_ = app::GlBackends::Install(engine, audio_, error);
         if (!backends_) {
             error = "cannot draw offscreen: " + error;
             return false;

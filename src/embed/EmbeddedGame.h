@@ -103,6 +103,7 @@ private:
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
     std::unique_ptr<engine::DeferredAudio> openingAudio_;  // until the engine takes it
+    engine::DeferredAudio* audio_ = nullptr;               // then the engine's
     std::unique_ptr<app::GameSession> session_;
     std::unique_ptr<app::GlBackends> backends_;
     std::unique_ptr<app::WindowedGame> windowed_;
