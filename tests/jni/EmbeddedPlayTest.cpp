@@ -344,3 +344,38 @@ TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user's swipe on the desktop host's window (java.awt.Robot moving the X
+// server's pointer): Swing's events become the game's touches and throw the
+// ball. The drag is held before the release, so that the throw falls in a
+// frame of the drag however slowly the machine draws; how far the ball flies
+// depends on the frame rate, so only the throw is checked here (the Embedder
+// tests check a touch goal frame by frame).
+TEST_F(EmbeddedWindow, ASwipeOnTheDesktopHostsViewThrowsTheBall) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+    const fs::path err = dir / "host-stderr.txt";
+    std::string host = ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(SWISH_JAVA_CLASSES) +
+                       " app.quillfern.portal.sdk.DesktopHost --library " + ShellQuote(SWISH_JNI_GAME_LIBRARY) +
+                       " --size 360x640 --seconds 8 --";
+    for (const auto& o : GameOptions(dir, "game")) host += " " + ShellQuote(o);
+    const std::string swipe = ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(SWISH_JAVA_TESTHOST) +
+                              " swish.testhost.RobotSwipe";
+    // The host in the background; once its view is on screen, the swipe from the ball upwards.
+    const std::string script =
+        host + " </dev/null >/dev/null 2>" + ShellQuote(err.string()) + " & pid=$!; " +
+        "for i in $(seq 300); do grep -q 'view is at' " + ShellQuote(err.string()) + " && break; sleep 0.1; done; " +
+        "set -- $(sed -n 's/.*view is at (\\([0-9-]*\\), \\([0-9-]*\\)).*/\\1 \\2/p' " + ShellQuote(err.string()) + "); " +
+        "sleep 1; " + swipe + " $(($1 + " + std::to_string(int(ball.x)) + ")) $(($2 + " + std::to_string(int(ball.y)) +
+        ")) 0 -250 10 40 400; wait $pid";
+    const std::string command = "SDL_AUDIODRIVER=dummy timeout -k 5 120 sh -c " + ShellQuote(script);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
+    const auto shots = jvmtest::EventsNamed(jvmtest::ReadTrace((dir / "game.jsonl").string()), "shot");
+    ASSERT_EQ(shots.size(), 1u) << "the swipe threw no ball\n" << ReadFile(err);
+    EXPECT_GT(shots[0]["swipe"][1].get<double>(), 0) << "not thrown upwards: " << shots[0].dump();
+}
+
+}  // namespace

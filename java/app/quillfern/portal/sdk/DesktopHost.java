@@ -187,6 +187,13 @@ public final class DesktopHost {
         });
         frame.addWindowListener(new WindowAdapter() {
             @Override
+            public void windowOpened(WindowEvent e) {
+                java.awt.Point at = view.getLocationOnScreen();
+                System.err.println("swish host: the game's view is at (" + at.x + ", " + at.y + ") on screen, "
+                        + view.getWidth() + " x " + view.getHeight());
+            }
+
+            @Override
             public void windowClosing(WindowEvent e) {
                 closing.set(true);
             }
