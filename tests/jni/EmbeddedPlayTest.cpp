@@ -286,6 +286,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"FinishTwice", {"finish", "try", "finish"}, "swish: no game with this handle"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Mesa without its drivers: no OpenGL to draw offscreen with.
+TEST(EmbeddedPlay, NothingToDrawWithRefusesCreateOffscreenInOneLine) {
+    const fs::path dir = ScratchFolder();
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({{"try"}, jvmtest::CreateStep({"offscreen", "64", "64"}, GameOptions(dir, "game"))}), dir,
+        ClassPath(), "LIBGL_DRIVERS_PATH=/nonexistent SDL_AUDIODRIVER=dummy ");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("caught java.lang.IllegalArgumentException: swish: cannot draw offscreen: "),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(EmbeddedPlay, AGameWithoutAPictureHasNoPixelsToRead) {
     const fs::path dir = ScratchFolder();
     const SwishResult run = jvmtest::Embed(
