@@ -341,7 +341,8 @@ TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) {
 TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
     const fs::path dir = ScratchFolder();
     const fs::path png = dir / "last.png";
-    std::string command = "SDL_AUDIODRIVER=dummy timeout -k 5 120 " + ShellQuote(jvmtest::JavaLauncher()) + " -cp " +
+    std::string command = "SDL_AUDIODRIVER=dummy " + jvmtest::LibraryPreload() + "timeout -k 5 120 " +
+                          ShellQuote(jvmtest::JavaLauncher()) + " -cp " +
                           ShellQuote(SWISH_JAVA_CLASSES) + " app.quillfern.portal.sdk.DesktopHost --library " +
                           ShellQuote(SWISH_JNI_GAME_LIBRARY) + " --size 270x480 --seconds 1 --save-frame " +
                           ShellQuote(png.string()) + " --";
@@ -369,7 +370,8 @@ TEST_F(EmbeddedWindow, ASwipeOnTheDesktopHostsViewThrowsTheBall) {
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     const fs::path err = dir / "host-stderr.txt";
-    std::string host = ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(SWISH_JAVA_CLASSES) +
+    std::string host = jvmtest::LibraryPreload() + ShellQuote(jvmtest::JavaLauncher()) + " -cp " +
+                       ShellQuote(SWISH_JAVA_CLASSES) +
                        " app.quillfern.portal.sdk.DesktopHost --library " + ShellQuote(SWISH_JNI_GAME_LIBRARY) +
                        " --size 360x640 --seconds 8 --";
     for (const auto& o : GameOptions(dir, "game")) host += " " + ShellQuote(o);

@@ -14,13 +14,20 @@
 
 namespace jvmtest {
 
+// What a java command line starts with so that it can load this build's game
+// library: a sanitizer build's library needs the sanitizer runtime loaded first.
+inline std::string LibraryPreload() {
+#ifdef SWISH_ASAN_RUNTIME
+    return "LD_PRELOAD=" + ShellQuote(SWISH_ASAN_RUNTIME) + " ";
+#else
+    return "";
+#endif
+}
+
 // `prefix` goes before the command in the shell line (an env).
 inline SwishResult Embed(const std::vector<std::string>& steps, const std::filesystem::path& scratch,
                          const std::string& classPath, const std::string& prefix = "") {
-    std::string command = prefix;
-#ifdef SWISH_ASAN_RUNTIME
-    command += "LD_PRELOAD=" + ShellQuote(SWISH_ASAN_RUNTIME) + " ";
-#endif
+    std::string command = prefix + LibraryPreload();
     command += "timeout -k 5 120 " + ShellQuote(JavaLauncher()) + " -cp " + ShellQuote(classPath) +
                " swish.testhost.Embedder load " + ShellQuote(SWISH_JNI_GAME_LIBRARY);
     for (const auto& s : steps) command += " " + ShellQuote(s);
