@@ -44,7 +44,8 @@ public final class SwishGame {
      * clock is the real local clock unless {@code --device-time} gives a fixed start (then it
      * moves with the frames' time). Every game starts from the same state, however many were
      * created and finished before it in this process; host messages sent before it is created
-     * reach its first frame.
+     * reach its first frame. This game has no picture and no sound (frames and scripts only);
+     * {@link #createOffscreen} and {@link #createWithWindow} give it both.
      *
      * @throws IllegalArgumentException with the reason when the options are not accepted
      */
