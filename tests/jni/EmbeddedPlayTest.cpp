@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -129,11 +127,14 @@ TEST(EmbeddedPlay, ATouchSwipeFromTheHostsUiThreadScoresAGoal) {
     EXPECT_TRUE(judged[0].value("goal", false)) << judged[0].dump();
 }
 
-TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) {
+// A 360 x 640 game created with `createStep` ("offscreen", "window"): after
+// three frames its picture shows the ball where the camera projects it, rows
+// from the top, every pixel opaque.
+void ExpectTheBallInThePictureOf(const char* createStep) {
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     const SwishResult run = jvmtest::Embed(
-        jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")),
+        jvmtest::Join({jvmtest::CreateStep({createStep, "360", "640"}, GameOptions(dir, "game")),
                        {"frames", "3", "pixels", (dir / "frame.bin").string(), "finish"}}),
         dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -145,6 +146,8 @@ TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) {
     EXPECT_LT(BallShareAround(frame, {ball.x, 639 - ball.y}), 0.1);
     for (std::uint32_t px : frame.argb) ASSERT_EQ(px >> 24, 0xFFu) << "a pixel that is not opaque";
 }
+
+TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) { ExpectTheBallInThePictureOf("offscreen"); }
 
 // A new surface size: the next picture has it, and the court is drawn for it
 // (the ball where the camera projects it on that screen).
@@ -206,13 +209,7 @@ TEST(EmbeddedPlay, TwoOffscreenGamesInOneProcessGiveTheSameTrace) {
     const SwishResult run = jvmtest::Embed(steps, dir, jvmtest::QuietHostClassPath(), "SDL_AUDIODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Judged(dir / "first.jsonl").size(), 1u);
-    std::istringstream a(ReadFile(dir / "first.jsonl")), b(ReadFile(dir / "second.jsonl"));
-    std::string lineA, lineB;
-    for (int line = 1; std::getline(a, lineA); ++line) {
-        ASSERT_TRUE(std::getline(b, lineB)) << "the second trace ends at line " << line;
-        ASSERT_EQ(lineA, lineB) << "line " << line;
-    }
-    EXPECT_FALSE(std::getline(b, lineB)) << "the second trace goes on: " << lineB;
+    jvmtest::ExpectSameLines(ReadFile(dir / "first.jsonl"), ReadFile(dir / "second.jsonl"));
 }
 
 // On the real clock, an offscreen game in the background for 8 s of wall
@@ -230,15 +227,9 @@ TEST(EmbeddedPlay, EightSecondsInTheBackgroundAreCaughtUpOnResume) {
                         "pixels", (dir / "frame.bin").string(), "finish"}}),
         dir, jvmtest::QuietHostClassPath(), "SDL_AUDIODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    long pausedAt = -1, resumedAt = -1;
-    std::vector<std::pair<long, int>> afterResume;  // NUMLIFE writes: frame, value
-    for (const auto& e : jvmtest::ReadTrace(trace.string())) {
-        const std::string ev = e.value("ev", "");
-        if (ev == "app_pause") pausedAt = e.value("frame", 0L);
-        if (ev == "app_resume") resumedAt = e.value("frame", 0L);
-        if (ev == "pref" && e.value("key", "") == "NUMLIFE" && resumedAt >= 0)
-            afterResume.emplace_back(e.value("frame", 0L), e.value("value", 0));
-    }
+    const jvmtest::Background b = jvmtest::ReadBackground(jvmtest::ReadTrace(trace.string()));
+    const long pausedAt = b.pausedAt, resumedAt = b.resumedAt;
+    const auto& afterResume = b.livesAfterResume;
     ASSERT_EQ(pausedAt, 2);
     EXPECT_EQ(resumedAt, pausedAt) << "a frame ran in the background";
     ASSERT_FALSE(afterResume.empty()) << "no refill after resume";
@@ -322,19 +313,7 @@ protected:
     }
 };
 
-TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) {
-    const fs::path dir = ScratchFolder();
-    const engine::Vec2 ball = BallOnScreen(360, 640, dir);
-    const SwishResult run = jvmtest::Embed(
-        jvmtest::Join({jvmtest::CreateStep({"window", "360", "640"}, GameOptions(dir, "game")),
-                       {"frames", "3", "pixels", (dir / "frame.bin").string(), "finish"}}),
-        dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const Pixels frame = ReadPixelsFile(dir / "frame.bin");
-    ASSERT_EQ(frame.width, 360);
-    ASSERT_EQ(frame.height, 640);
-    EXPECT_GT(BallShareAround(frame, ball), 0.5);
-}
+TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) { ExpectTheBallInThePictureOf("window"); }
 
 // The reference desktop host: a Swing window showing the offscreen picture,
 // frames on its game thread for a second of game time, the last picture saved.

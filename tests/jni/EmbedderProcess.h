@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jvmtest {
@@ -65,6 +67,37 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
     std::vector<std::string> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
+}
+
+// Two traces the same line for line, or the first line where they part.
+inline void ExpectSameLines(const std::string& first, const std::string& second) {
+    std::istringstream a(first), b(second);
+    std::string lineA, lineB;
+    for (int line = 1; std::getline(a, lineA); ++line) {
+        ASSERT_TRUE(std::getline(b, lineB)) << "the second trace ends at line " << line;
+        ASSERT_EQ(lineA, lineB) << "line " << line;
+    }
+    EXPECT_FALSE(std::getline(b, lineB)) << "the second trace goes on: " << lineB;
+}
+
+// A game's time in the background, from its trace: the frames of app_pause
+// and app_resume (-1 without), and the HP count's writes after the resume.
+struct Background {
+    long pausedAt = -1;
+    long resumedAt = -1;
+    std::vector<std::pair<long, int>> livesAfterResume;  // frame, NUMLIFE
+};
+
+inline Background ReadBackground(const std::vector<nlohmann::json>& events) {
+    Background b;
+    for (const auto& e : events) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "app_pause") b.pausedAt = e.value("frame", 0L);
+        if (ev == "app_resume") b.resumedAt = e.value("frame", 0L);
+        if (ev == "pref" && e.value("key", "") == "NUMLIFE" && b.resumedAt >= 0)
+            b.livesAfterResume.emplace_back(e.value("frame", 0L), e.value("value", 0));
+    }
+    return b;
 }
 
 }  // namespace jvmtest

@@ -101,15 +101,8 @@ TEST(EmbeddingTest, TwoGamesOneAfterTheOtherGiveTheSameTrace) {
     const SwishResult run = Embed(steps, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string first = ReadFile(dir / "first.jsonl");
-    const std::string second = ReadFile(dir / "second.jsonl");
     ASSERT_NE(first.find("\"setDoubleReward\""), std::string::npos);
-    std::istringstream a(first), b(second);
-    std::string lineA, lineB;
-    for (int line = 1; std::getline(a, lineA); ++line) {
-        ASSERT_TRUE(std::getline(b, lineB)) << "the second trace ends at line " << line;
-        ASSERT_EQ(lineA, lineB) << "line " << line;
-    }
-    EXPECT_FALSE(std::getline(b, lineB)) << "the second trace goes on: " << lineB;
+    jvmtest::ExpectSameLines(first, ReadFile(dir / "second.jsonl"));
     fs::remove_all(dir);
 }
 
@@ -128,16 +121,9 @@ TEST(EmbeddingTest, RefillsThatFellDueInTheBackgroundAreCaughtUpAfterResume) {
                      "finish"}}),
               dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const auto events = jvmtest::ReadTrace(trace.string());
-    long pausedAt = -1, resumedAt = -1;
-    std::vector<std::pair<long, int>> counts;  // NUMLIFE writes after resume: frame, value
-    for (const auto& e : events) {
-        const std::string ev = e.value("ev", "");
-        if (ev == "app_pause") pausedAt = e.value("frame", 0L);
-        if (ev == "app_resume") resumedAt = e.value("frame", 0L);
-        if (ev == "pref" && e.value("key", "") == "NUMLIFE" && resumedAt >= 0)
-            counts.emplace_back(e.value("frame", 0L), e.value("value", 0));
-    }
+    const jvmtest::Background b = jvmtest::ReadBackground(jvmtest::ReadTrace(trace.string()));
+    const long pausedAt = b.pausedAt, resumedAt = b.resumedAt;
+    const auto& counts = b.livesAfterResume;
     ASSERT_EQ(pausedAt, 2);
     EXPECT_EQ(resumedAt, pausedAt) << "a frame ran in the background";
     ASSERT_GE(counts.size(), 3u);
