@@ -74,6 +74,17 @@ inline std::filesystem::path ScratchFolder() {
     return dir;
 }
 
+// Runs a shell command line with no input, its output dropped and its
+// stderr kept in `errFile`: its exit code (-1 when a signal ended it) and stderr.
+inline SwishResult RunCommand(const std::string& command, const std::filesystem::path& errFile) {
+    const std::string line = command + " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
+    const int status = std::system(line.c_str());
+    SwishResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFile(errFile);
+    return result;
+}
+
 // Runs swish with `args` in `scratch`, killed after two minutes (exit code
 // 124) so that a run that never ends fails its test instead of hanging it.
 // A window run's log file goes to scratch/state/swish/swish.log. `prefix`
@@ -84,10 +95,5 @@ inline SwishResult RunSwish(const std::vector<std::string>& args, const std::fil
     std::string command = "export XDG_STATE_HOME=" + ShellQuote((scratch / "state").string()) + "; " + prefix +
                           "exec timeout -k 5 120 " + ShellQuote(SWISH_BINARY);
     for (const auto& a : args) command += " " + ShellQuote(a);
-    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
-    const int status = std::system(command.c_str());
-    SwishResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errFile);
-    return result;
+    return RunCommand(command, errFile);
 }

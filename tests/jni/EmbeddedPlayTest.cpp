@@ -326,9 +326,8 @@ TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
                           ShellQuote(SWISH_JNI_GAME_LIBRARY) + " --size 270x480 --seconds 1 --save-frame " +
                           ShellQuote(png.string()) + " --";
     for (const auto& o : GameOptions(dir, "game")) command += " " + ShellQuote(o);
-    command += " </dev/null >/dev/null 2>" + ShellQuote((dir / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "stderr.txt");
+    const SwishResult run = RunCommand(command, dir / "stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     const auto events = jvmtest::ReadTrace((dir / "game.jsonl").string());
     // Host messages reach the game only in frames.
@@ -364,8 +363,8 @@ TEST_F(EmbeddedWindow, ASwipeOnTheDesktopHostsViewThrowsTheBall) {
         "sleep 1; " + swipe + " $(($1 + " + std::to_string(int(ball.x)) + ")) $(($2 + " + std::to_string(int(ball.y)) +
         ")) 0 -250 10 40 400; wait $pid";
     const std::string command = "SDL_AUDIODRIVER=dummy timeout -k 5 120 sh -c " + ShellQuote(script);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
+    const SwishResult run = RunCommand(command, dir / "swipe-stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err << ReadFile(err);
     const auto shots = jvmtest::EventsNamed(jvmtest::ReadTrace((dir / "game.jsonl").string()), "shot");
     ASSERT_EQ(shots.size(), 1u) << "the swipe threw no ball\n" << ReadFile(err);
     EXPECT_GT(shots[0]["swipe"][1].get<double>(), 0) << "not thrown upwards: " << shots[0].dump();

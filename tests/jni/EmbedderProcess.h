@@ -33,13 +33,7 @@ inline SwishResult Embed(const std::vector<std::string>& steps, const std::files
     command += "timeout -k 5 120 " + ShellQuote(JavaLauncher()) + " -cp " + ShellQuote(classPath) +
                " swish.testhost.Embedder load " + ShellQuote(SWISH_JNI_GAME_LIBRARY);
     for (const auto& s : steps) command += " " + ShellQuote(s);
-    const auto errFile = scratch / "embedder-stderr.txt";
-    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
-    const int status = std::system(command.c_str());
-    SwishResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errFile);
-    return result;
+    return RunCommand(command, scratch / "embedder-stderr.txt");
 }
 
 // A create step ("create", "offscreen W H", "window W H") with the options

@@ -26,13 +26,7 @@ SwishResult RunDriver(const std::vector<std::string>& args, const std::filesyste
     command += ShellQuote(jvmtest::JavaLauncher()) + " " + jvmOptions + " -Dquillfern.host.clock=manual -cp " +
                ShellQuote(classPath) + " swish.platform.LibraryDriver";
     for (const auto& a : args) command += " " + ShellQuote(a);
-    const auto errFile = scratch / "driver-stderr.txt";
-    command += " </dev/null >/dev/null 2>" + ShellQuote(errFile.string());
-    const int status = std::system(command.c_str());
-    SwishResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errFile);
-    return result;
+    return RunCommand(command, scratch / "driver-stderr.txt");
 }
 
 TEST(LibraryModeTest, AJavaProgramDrivingTheLibraryPlaysTheSameSessionAsTheBinary) {
