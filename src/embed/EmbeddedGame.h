@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace app {
@@ -59,6 +60,8 @@ public:
 
     engine::Engine& engine();
     engine::InputInbox& inbox() { return inbox_; }
+    // The game's main thread: the one that created it.
+    std::thread::id owner() const { return owner_; }
 
     // One frame of `seconds`: the host's input that came in, the window's
     // events (with a window), the game, drawing.
@@ -98,6 +101,7 @@ private:
     engine::InputInbox inbox_;
     std::string hostReceiver_;  // of a script's "host" lines that name none
     bool paused_ = false;
+    std::thread::id owner_ = std::this_thread::get_id();
     // Declared in the order they are made; destroyed the other way round,
     // so the renderer goes while its GL context is still current.
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;

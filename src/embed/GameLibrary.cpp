@@ -30,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,13 +52,23 @@ void ThrowJava(JNIEnv* env, const char* className, const std::string& message) {
     if (jclass cls = env->FindClass(className)) env->ThrowNew(cls, message.c_str());
 }
 
-// The live game of a main-thread call, or null with an IllegalStateException pending.
+// The live game of a main-thread call, or null with an IllegalStateException
+// pending: also when the call comes from another thread than the one that
+// created the game, whose GL context and frame state it would break.
 embed::EmbeddedGame* Checked(JNIEnv* env, jlong handle) {
     embed::EmbeddedGame* game = FromHandle(handle);
-    if (game && Live().Contains(game)) return game;
-    ThrowJava(env, "java/lang/IllegalStateException",
-              handle ? "swish: no game with this handle (finished already?)" : "swish: the game handle is 0");
-    return nullptr;
+    if (!game || !Live().Contains(game)) {
+        ThrowJava(env, "java/lang/IllegalStateException",
+                  handle ? "swish: no game with this handle (finished already?)" : "swish: the game handle is 0");
+        return nullptr;
+    }
+    if (game->owner() != std::this_thread::get_id()) {
+        ThrowJava(env, "java/lang/IllegalStateException",
+                  "swish: this call must come from the thread that created the game (only touch and mouse may "
+                  "come from any thread)");
+        return nullptr;
+    }
+    return game;
 }
 
 jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint width, jint height) {

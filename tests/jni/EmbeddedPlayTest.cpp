@@ -274,7 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "caught java.lang.IllegalStateException: swish: no game with this handle"},
         BadCall{"TouchAfterFinish", {"finish", "try", "touch", "0", "0", "1", "1"},
                 "caught java.lang.IllegalStateException: swish: touch for a game that is not running"},
-        BadCall{"FinishTwice", {"finish", "try", "finish"}, "swish: no game with this handle"}),
+        BadCall{"FinishTwice", {"finish", "try", "finish"}, "swish: no game with this handle"},
+        BadCall{"FrameFromAnotherThread", {"try", "uiframe", "frames", "1", "finish"},
+                "caught java.lang.IllegalStateException: swish: this call must come from the thread that created the game"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Mesa without its drivers: no OpenGL to draw offscreen with.

@@ -13,7 +13,8 @@ package swish.platform;
  * game's GL context is current on it). {@link #touch}, {@link #mouse} and {@link
  * HostMessages#send} may be called from any thread, the UI thread for instance; what they pass in
  * is applied at the start of the next frame, in the order it was sent. A call with a handle that
- * was never created or is finished throws {@link IllegalStateException}.
+ * was never created or is finished, or any other call from another thread than the game's, throws
+ * {@link IllegalStateException}.
  *
  * <p>The embedding loop: {@code createOffscreen} (or {@code createWithWindow}) once the view has
  * its size, {@link #surfaceChanged} when it is laid out anew, {@link #touch} from the view's

@@ -29,6 +29,7 @@ import swish.platform.SwishGame;
  * window W H K OPTION...     SwishGame.createWithWindow, a W x H window
  * frames N                   N frames of the game's frame time
  * frame SECONDS              one frame of that length
+ * uiframe                    one frame asked for from the UI thread (the wrong thread)
  * touch ID PHASE X Y         SwishGame.touch from the UI thread (PHASE: the SwishGame value)
  * swipe X Y DX DY N          a finger down at (X, Y) (pixels, top-left origin), a frame, N moves
  *                            of (DX, DY) / N each with a frame after each, the finger up, a frame
@@ -106,6 +107,7 @@ public final class Embedder {
             }
             case "frames" -> frames(Integer.parseInt(args[i++]));
             case "frame" -> SwishGame.frame(game, Float.parseFloat(args[i++]));
+            case "uiframe" -> onUiThread(() -> SwishGame.frame(game, SwishGame.frameTime(game)));
             case "touch" -> {
                 int id = Integer.parseInt(args[i++]);
                 int phase = Integer.parseInt(args[i++]);
