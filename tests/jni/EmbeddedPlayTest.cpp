@@ -353,16 +353,18 @@ TEST_F(EmbeddedWindow, ASwipeOnTheDesktopHostsViewThrowsTheBall) {
     std::string host = jvmtest::LibraryPreload() + ShellQuote(jvmtest::JavaLauncher()) + " -cp " +
                        ShellQuote(SWISH_JAVA_CLASSES) +
                        " app.quillfern.portal.sdk.DesktopHost --library " + ShellQuote(SWISH_JNI_GAME_LIBRARY) +
-                       " --size 360x640 --seconds 8 --";
+                       " --size 360x640 --seconds 12 --";
     for (const auto& o : GameOptions(dir, "game")) host += " " + ShellQuote(o);
     const std::string swipe = ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(SWISH_JAVA_TESTHOST) +
                               " swish.testhost.RobotSwipe";
-    // The host in the background; once its view is on screen, the swipe from the ball upwards.
+    // The host in the background; once its view is on screen and the game has taken touches for
+    // a while (it does from 1 s of game time on), the swipe from the ball upwards. The host plays
+    // 12 s, time enough for a loaded machine to start the swipe's own VM.
     const std::string script =
         host + " </dev/null >/dev/null 2>" + ShellQuote(err.string()) + " & pid=$!; " +
         "for i in $(seq 300); do grep -q 'view is at' " + ShellQuote(err.string()) + " && break; sleep 0.1; done; " +
         "set -- $(sed -n 's/.*view is at (\\([0-9-]*\\), \\([0-9-]*\\)).*/\\1 \\2/p' " + ShellQuote(err.string()) + "); " +
-        "sleep 1; " + swipe + " $(($1 + " + std::to_string(int(ball.x)) + ")) $(($2 + " + std::to_string(int(ball.y)) +
+        "sleep 2.5; " + swipe + " $(($1 + " + std::to_string(int(ball.x)) + ")) $(($2 + " + std::to_string(int(ball.y)) +
         ")) 0 -250 10 40 400; wait $pid";
     const std::string command = "SDL_AUDIODRIVER=dummy timeout -k 5 120 sh -c " + ShellQuote(script);
     const SwishResult run = RunCommand(command, dir / "swipe-stderr.txt");
