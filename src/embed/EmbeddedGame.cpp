@@ -97,7 +97,8 @@ bool EmbeddedGame::InstallPicture(std::string& error) {
     engine::Engine& engine = this->engine();
     if (window_) {
         windowed_ = app::WindowedGame::Install(engine, *window_, audio_, error);
-        return windowed_ != nullptr;
+        hasPicture_ = windowed_ != nullptr;
+        return hasPicture_;
     }
     if (offscreen_) {
         backends_ = app::GlBackends::Install(engine, audio_, error);
@@ -106,6 +107,7 @@ bool EmbeddedGame::InstallPicture(std::string& error) {
             return false;
         }
         backends_->renderer().SetPresent(false);
+        hasPicture_ = true;
         engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform");
     } else {
         engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
@@ -136,8 +138,10 @@ bool EmbeddedGame::InstallPicture(std::string&) {
 EmbeddedGame::~EmbeddedGame() {
     if (session_) engine().SetGui(nullptr);  // the gui goes before the session
     gui_.reset();
+#if SWISH_HAVE_WINDOW
     windowed_.reset();
     backends_.reset();
+#endif
 }
 
 engine::Engine& EmbeddedGame::engine() { return session_->engine(); }
@@ -164,11 +168,13 @@ void EmbeddedGame::Frame(float seconds) {
     if (paused_) return;
     engine::Engine& engine = this->engine();
     inbox_.Deliver(engine.input(), engine.screenHeight(), engine.log());
+#if SWISH_HAVE_WINDOW
     if (windowed_) {
         windowed_->Frame(seconds);
         return;
     }
     if (backends_) backends_->PollAudio();
+#endif
     engine.Frame(seconds);
 }
 
@@ -192,7 +198,7 @@ bool EmbeddedGame::RunScript(const std::string& path, const std::function<void()
         run.pressImguiButton = [windowed](const std::string& label) { windowed->gui().Press(label); };
     }
 #endif
-    run.drawing = backends_ != nullptr || windowed_ != nullptr;
+    run.drawing = hasPicture_;
     run.runFrame = [&](float dt) {
         Frame(dt);
         if (afterFrame) afterFrame();
@@ -220,12 +226,12 @@ void EmbeddedGame::SurfaceChanged(int width, int height) {
     }
 #endif
     engine.SetScreenSize(width, height);
-    TraceSurface(engine, offscreen_ ? "offscreen" : "none", width, height);
+    TraceSurface(engine, hasPicture_ ? "offscreen" : "none", width, height);
 }
 
 void EmbeddedGame::PictureSize(int& width, int& height) const {
     width = height = 0;
-    if (!backends_ && !windowed_) return;
+    if (!hasPicture_) return;
     width = session_->engine().screenWidth();
     height = session_->engine().screenHeight();
 }
@@ -259,7 +265,13 @@ bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int&
 #endif
 }
 
-bool EmbeddedGame::closeRequested() const { return windowed_ && windowed_->quit(); }
+bool EmbeddedGame::closeRequested() const {
+#if SWISH_HAVE_WINDOW
+    return windowed_ && windowed_->quit();
+#else
+    return false;
+#endif
+}
 
 void EmbeddedGame::Finish() { session_->Finish(); }
 

@@ -103,14 +103,20 @@ private:
     bool paused_ = false;
     std::thread::id owner_ = std::this_thread::get_id();
     // Declared in the order they are made; destroyed the other way round,
-    // so the renderer goes while its GL context is still current.
+    // so the renderer goes while its GL context is still current. The
+    // picture's parts exist only in a build with the window backend.
+    bool hasPicture_ = false;
+#if SWISH_HAVE_WINDOW
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
+#endif
     std::unique_ptr<engine::DeferredAudio> openingAudio_;  // until the engine takes it
     engine::DeferredAudio* audio_ = nullptr;               // then the engine's
     std::unique_ptr<app::GameSession> session_;
+#if SWISH_HAVE_WINDOW
     std::unique_ptr<app::GlBackends> backends_;
     std::unique_ptr<app::WindowedGame> windowed_;
+#endif
     std::unique_ptr<engine::ScriptedGui> gui_;
     std::vector<unsigned char> rgba_;  // ReadPixels' scratch, kept between calls
 };
