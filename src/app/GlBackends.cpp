@@ -15,18 +15,7 @@
 
 namespace app {
 
-#if !SWISH_HAVE_WINDOW
-
-std::unique_ptr<engine::DeferredAudio> GlBackends::OpenAudioLater() { return nullptr; }
-std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine&, engine::DeferredAudio*, std::string& error) {
-    error = "this build has no window backend to draw with";
-    return nullptr;
-}
-GlBackends::~GlBackends() = default;
-void GlBackends::PollAudio() {}
-std::string GlBackends::firstFontFile() const { return {}; }
-
-#else
+#if SWISH_HAVE_WINDOW
 
 namespace {
 

@@ -260,7 +260,7 @@ bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int&
     (void)argb;
     (void)width;
     (void)height;
-    error = "this build has no window backend to draw with";
+    error = "the game was created without a picture: this build has no window backend to draw with";
     return false;
 #endif
 }

@@ -28,6 +28,15 @@ namespace fs = std::filesystem;
 
 const std::string kFixedTime = "2026-12-23T10:00:00";
 
+// Offscreen and window games need the window backend's renderer.
+#if SWISH_HAVE_WINDOW
+constexpr bool kPictures = true;
+#else
+constexpr bool kPictures = false;
+#endif
+#define SKIP_WITHOUT_PICTURES() \
+    if (!kPictures) GTEST_SKIP() << "this build has no window backend to draw with"
+
 std::string ClassPath() { return std::string(SWISH_JAVA_CLASSES) + ":" + SWISH_JAVA_TESTHOST; }
 
 std::vector<std::string> GameOptions(const fs::path& dir, const std::string& name) {
@@ -147,11 +156,15 @@ void ExpectTheBallInThePictureOf(const char* createStep) {
     for (std::uint32_t px : frame.argb) ASSERT_EQ(px >> 24, 0xFFu) << "a pixel that is not opaque";
 }
 
-TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) { ExpectTheBallInThePictureOf("offscreen"); }
+TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) {
+    SKIP_WITHOUT_PICTURES();
+    ExpectTheBallInThePictureOf("offscreen");
+}
 
 // A new surface size: the next picture has it, and the court is drawn for it
 // (the ball where the camera projects it on that screen).
 TEST(EmbeddedPlay, SurfaceChangedGivesPicturesOfTheNewSize) {
+    SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(640, 360, dir);
     const SwishResult run = jvmtest::Embed(
@@ -173,6 +186,7 @@ TEST(EmbeddedPlay, SurfaceChangedGivesPicturesOfTheNewSize) {
 // The disk audio driver writes what the mixer plays to a file: a throw from
 // the offscreen game (the mouse this time) is heard there.
 TEST(EmbeddedPlay, AnOffscreenGamesSoundReachesTheAudioDevice) {
+    SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     const fs::path audio = dir / "audio.raw";
@@ -199,6 +213,7 @@ TEST(EmbeddedPlay, AnOffscreenGamesSoundReachesTheAudioDevice) {
 // Two offscreen games one after the other in one process, each with its own
 // GL context, play the same throw the same way.
 TEST(EmbeddedPlay, TwoOffscreenGamesInOneProcessGiveTheSameTrace) {
+    SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     std::vector<std::string> steps;
@@ -216,6 +231,7 @@ TEST(EmbeddedPlay, TwoOffscreenGamesInOneProcessGiveTheSameTrace) {
 // clock: no frame runs meanwhile, and the refill that fell due (5 s period,
 // the first 2 s after start) is added in the first frame after resume.
 TEST(EmbeddedPlay, EightSecondsInTheBackgroundAreCaughtUpOnResume) {
+    SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
     const fs::path trace = dir / "game.jsonl";
     const SwishResult run = jvmtest::Embed(
@@ -248,6 +264,7 @@ void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
 class EmbeddedBadCall : public ::testing::TestWithParam<BadCall> {};
 
 TEST_P(EmbeddedBadCall, GetsOneLineAndTheHostGoesOn) {
+    SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
     const SwishResult run = jvmtest::Embed(
         jvmtest::Join({jvmtest::CreateStep({"offscreen", "64", "64"}, GameOptions(dir, "game")), {"frames", "1"},
@@ -281,6 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Mesa without its drivers: no OpenGL to draw offscreen with.
 TEST(EmbeddedPlay, NothingToDrawWithRefusesCreateOffscreenInOneLine) {
+    SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
     const SwishResult run = jvmtest::Embed(
         jvmtest::Join({{"try"}, jvmtest::CreateStep({"offscreen", "64", "64"}, GameOptions(dir, "game"))}), dir,
@@ -312,6 +330,7 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display";
+        SKIP_WITHOUT_PICTURES();
     }
 };
 
