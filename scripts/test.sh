@@ -21,5 +21,7 @@ targets=(swish swish_tests)
 # (Read the whole list: grep -q would stop early, and under pipefail ninja's SIGPIPE fails the test.)
 if ninja -C "$sanitize" -t targets all | grep '^swish_jni_tests:' >/dev/null; then targets+=(swish_jni_tests); fi
 cmake --build "$sanitize" -j "$jobs" --target "${targets[@]}"
+# The runs under Xvfb are left out here: they play in real time (a pointer moved by the X server,
+# frames at the software renderer's pace), which the sanitizers slow several times over.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E window_pictures_under_xvfb
+  ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E 'window_pictures_under_xvfb|embedded_windows_under_xvfb'
