@@ -245,6 +245,12 @@ void GlRenderer::Render(Engine& engine) {
     if (++framesDrawn_ % kCollectEvery == 0) meshes_->Collect();
 }
 
+void GlRenderer::Warm(Engine& engine) {
+    Render(engine);
+    framesDrawn_ = 0;  // nothing was shown
+    glFinish();
+}
+
 bool GlRenderer::Screenshot(const std::string& path) {
     if (!fbo_ || framesDrawn_ == 0) {
         if (log_) log_->Error("no frame drawn yet for the screenshot " + path);
