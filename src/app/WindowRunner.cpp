@@ -22,6 +22,8 @@
 #include "presentation/SoundLibrary.h"
 #endif
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -77,9 +79,14 @@ public:
         if (events.back && !engine_.input().backUsed()) quit_ = true;
         window_.Swap();
         TakeDueScreenshots();
-        if (stats_) {
-            if (firstFrame_) stats_->startupSeconds = SecondsSince(started_);
-            else stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+        if (firstFrame_) {
+            const double startup = SecondsSince(started_);
+            if (stats_) stats_->startupSeconds = startup;
+            // Written at once: the start-up benchmark waits for this line.
+            engine_.log().Write(fmt::format("first frame on screen {:.0f} ms after the start", startup * 1e3));
+            engine_.log().Flush();
+        } else if (stats_) {
+            stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
         }
         firstFrame_ = false;
     }
@@ -218,6 +225,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
 
     WindowedGame game(engine, *window, gl, gui, openingAudio, options, stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
+    gl.Warm(engine);
     bool finished = true;
     ScriptError error;
     if (options.scriptPath) {
