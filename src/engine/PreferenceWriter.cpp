@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
@@ -23,6 +24,13 @@ namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto kRetryAfter = std::chrono::seconds(1);
+// Saves that come close together are gathered into one write: the writer
+// waits this long after the first of them (none when a flush waits). Less on
+// a slow disk, so that the newest save is on disk within kLossBound: the
+// wait, plus a write in progress and its own write, each at most twice the
+// slowest recent write.
+constexpr auto kLossBound = std::chrono::milliseconds(100);
+constexpr auto kMaxGather = std::chrono::milliseconds(50);
 constexpr auto kFailureLineEvery = std::chrono::seconds(10);
 
 // `values` into `out`, reusing the entries' storage (their strings keep
@@ -117,6 +125,8 @@ struct PreferenceWriter::Shared {
 
     // Runs on the writer thread until `stop`.
     void Run();
+    // How long the writer may wait for more saves after the first unwritten one.
+    SteadyClock::duration GatherTime() const;
     // Writes the waiting snapshot (or, with none, the one to retry); `lock`
     // holds `mutex`, and is let go meanwhile.
     void WritePending(std::unique_lock<std::mutex>& lock);
@@ -142,6 +152,9 @@ struct PreferenceWriter::Shared {
     unsigned long long submitted = 0;    // number of the newest snapshot handed over
     unsigned long long pendingNumber = 0;
     unsigned long long attempted = 0;    // number of the newest snapshot whose write ended
+    SteadyClock::time_point firstUnwritten;   // when the oldest save not yet being written came
+    SteadyClock::duration slowestWrite{0};    // of the recent writes (decays)
+    int flushWaiters = 0;                     // callers waiting in Flush: write at once
     bool lastOk = true;
     bool stop = false;
     bool inFrame = false;  // no thread could be had: Submit writes at once
@@ -167,7 +180,10 @@ PreferenceWriter::~PreferenceWriter() {
     {
         std::unique_lock lock(shared_->mutex);
         const unsigned long long target = shared_->submitted;
+        ++shared_->flushWaiters;
+        shared_->work.notify_all();
         idle = shared_->done.wait_for(lock, kExitWait, [&] { return shared_->attempted >= target; });
+        --shared_->flushWaiters;
         shared_->stop = true;
         shared_->work.notify_all();
     }
@@ -180,6 +196,7 @@ void PreferenceWriter::Submit(const PreferenceMap& values) {
     CopyInto(filling_, values);
     std::unique_lock lock(shared_->mutex);
     std::swap(shared_->pending, filling_);
+    if (!shared_->hasPending) shared_->firstUnwritten = SteadyClock::now();
     shared_->hasPending = true;
     shared_->retry = false;
     shared_->pendingNumber = ++shared_->submitted;
@@ -190,8 +207,11 @@ void PreferenceWriter::Submit(const PreferenceMap& values) {
 PreferenceWriter::FlushResult PreferenceWriter::Flush(std::chrono::milliseconds limit) {
     std::unique_lock lock(shared_->mutex);
     const unsigned long long target = shared_->submitted;
-    if (!shared_->done.wait_for(lock, limit, [&] { return shared_->attempted >= target; }))
-        return FlushResult::TimedOut;
+    ++shared_->flushWaiters;
+    shared_->work.notify_all();
+    const bool ended = shared_->done.wait_for(lock, limit, [&] { return shared_->attempted >= target; });
+    --shared_->flushWaiters;
+    if (!ended) return FlushResult::TimedOut;
     return shared_->lastOk ? FlushResult::Written : FlushResult::Failed;
 }
 
@@ -210,9 +230,16 @@ void PreferenceWriter::Shared::Run() {
         } else {
             work.wait(lock, [&] { return stop || hasPending; });
             if (stop) return;
+            work.wait_until(lock, firstUnwritten + GatherTime(), [&] { return stop || flushWaiters > 0; });
+            if (stop) return;
             WritePending(lock);
         }
     }
+}
+
+SteadyClock::duration PreferenceWriter::Shared::GatherTime() const {
+    const SteadyClock::duration left = kLossBound - 4 * slowestWrite;
+    return std::clamp<SteadyClock::duration>(left, SteadyClock::duration::zero(), kMaxGather);
 }
 
 void PreferenceWriter::Shared::WritePending(std::unique_lock<std::mutex>& lock) {
@@ -225,6 +252,7 @@ void PreferenceWriter::Shared::WritePending(std::unique_lock<std::mutex>& lock) 
     }
     retry = false;
     lock.unlock();
+    const auto began = SteadyClock::now();
     // Nothing may escape this thread: running out of memory is a failed write
     // like any other, and the last good file stays.
     std::string failure;
@@ -234,7 +262,9 @@ void PreferenceWriter::Shared::WritePending(std::unique_lock<std::mutex>& lock) 
     } catch (const std::exception&) {
         failure = "out of memory";
     }
+    const auto took = SteadyClock::now() - began;
     lock.lock();
+    slowestWrite = std::max<SteadyClock::duration>(took, slowestWrite * 3 / 4);
     attempted = std::max(attempted, number);
     lastOk = failure.empty();
     try {

@@ -6,8 +6,11 @@
 // renamed over the file, and the folder is fsynced (left to the next write
 // when a newer snapshot already waits); so at every moment, and after a power
 // cut, the file is a complete snapshot, the old or the new. A snapshot that arrives
-// while another still waits replaces it (latest wins); the writer starts on
-// the newest one as soon as the write in progress ends. A failed write keeps
+// while another still waits replaces it (latest wins). The writer gathers
+// snapshots: it starts a write up to 50 ms after the first snapshot it has
+// not written came (less as its recent writes were slower: none once one
+// took 25 ms), or at once when a Flush waits; on a disk whose fsync takes
+// under 25 ms the newest snapshot is on disk within 100 ms. A failed write keeps
 // the last good file; the writer tries again a second later unless a newer
 // snapshot comes first, and its failures wait in FailureLines() for the
 // main thread to log (one line, then at most one per ten seconds while it
