@@ -11,7 +11,8 @@
 //                          beside the build, stderr to a file.
 //   BM_Throws200/memory    the same with the preference file on a tmpfs
 //                          (/dev/shm), where a save waits on no disk; goal:
-//                          the disk run within 10% of this one.
+//                          the disk run within 10% of this one (medians of
+//                          seven runs).
 //   BM_StartToFirstFrame   exec to the end of the first frame (--frames 1);
 //                          goal: under 30 ms.
 //   BM_WindowStartToFirstFrame  exec until the window run says its first
@@ -186,7 +187,17 @@ void BM_HourOfPlay(benchmark::State& state) {
 BENCHMARK(BM_HourOfPlay)->ArgName("disk")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_Throws200(benchmark::State& state) { RunThrows(state, "throws200.jsonl", 200, {}); }
-BENCHMARK(BM_Throws200)->ArgName("disk")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Seven runs each, compared by their medians: a run of 160 ms on a shared
+// machine varies by more than the 10% the comparison is about.
+BENCHMARK(BM_Throws200)
+    ->ArgName("disk")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const fs::path prefs = Scratch() / "start-prefs.json";
@@ -295,10 +306,18 @@ public:
     }
 };
 
+// The time of the benchmark whose name starts with `prefix`: the median of
+// its repetitions when it has them.
 double Find(const std::map<std::string, double>& m, const std::string& prefix) {
-    for (const auto& [name, v] : m)
-        if (name.rfind(prefix, 0) == 0) return v;
-    return 0;
+    double found = 0;
+    for (const auto& [name, v] : m) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string median = "_median";
+        if (name.size() >= median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0)
+            return v;
+        if (found == 0) found = v;
+    }
+    return found;
 }
 
 }  // namespace
