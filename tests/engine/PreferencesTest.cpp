@@ -391,6 +391,25 @@ TEST_F(PreferencesTest, LatestSaveWins) {
     EXPECT_EQ(file.size(), 201u);
 }
 
+// Saves close together are gathered into one write, but none waits for a
+// flush: each burst reaches the disk by itself.
+TEST_F(PreferencesTest, SavesReachTheDiskWithoutAFlush) {
+    Preferences p = open();
+    auto onDisk = [&] {
+        const auto file = nlohmann::json::parse(readFile(path()), nullptr, false);
+        return file.is_object() ? file.value("/count/value"_json_pointer, 0) : 0;
+    };
+    for (int burst = 1; burst <= 3; ++burst) {
+        for (int i = 1; i <= 10; ++i) {
+            p.SetInt("count", burst * 10 + i);
+            ASSERT_TRUE(p.Save());
+        }
+        for (int tries = 0; tries < 200 && onDisk() != burst * 10 + 10; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(onDisk(), burst * 10 + 10) << "burst " << burst;
+    }
+}
+
 // Saves reuse the buffers of earlier ones: a store that shrinks or changes a
 // key's type is written as it is now, with nothing left over from before.
 TEST_F(PreferencesTest, EverySaveWritesTheStoreAsItIsNow) {
