@@ -227,6 +227,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     fs::remove(prefs);
+    fs::remove(prefs.string() + ".lock");
 }
 BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -240,6 +241,7 @@ void BM_WindowStartToOneFrameExit(benchmark::State& state) {
     const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-window-" + std::to_string(::getpid()) + ".json");
     RunProcess(state, {"--window", "540x960", "--frames", "1", "--prefs", prefs.string()}, prefs);
     fs::remove(prefs);
+    fs::remove(prefs.string() + ".lock");  // the store's lock file beside it
 }
 BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
