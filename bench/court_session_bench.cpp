@@ -4,7 +4,9 @@
 // allocations a steady frame and the swipe path make (both should be 0).
 //
 // Allocations are counted by replacing the global operator new; only the
-// frames under measurement are counted.
+// frames under measurement are counted. The whole throw cycle also counts
+// what reaches malloc without operator new (Bullet's own allocator), by
+// replacing malloc, calloc and realloc over glibc's.
 #include "court/GameSystem.h"
 #include "engine/Camera.h"
 #include "engine/DeviceClock.h"
@@ -31,12 +33,36 @@ namespace {
 
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
+std::atomic<long> gMallocs{0};  // not through operator new
+
+void CountMalloc() {
+    if (gCounting.load(std::memory_order_relaxed)) gMallocs.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace
 
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) {
+    CountMalloc();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    CountMalloc();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    CountMalloc();
+    return __libc_realloc(p, size);
+}
+}
+
 void* operator new(std::size_t size) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = __libc_malloc(size ? size : 1)) return p;
     std::abort();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
@@ -64,13 +90,16 @@ struct Court {
     std::unique_ptr<scenes::CourtAutoplay> player;
 };
 
-// Counts the allocations of `work`.
+// Counts the allocations of `work` through operator new; `mallocs`, if
+// given, gets those that reached malloc some other way.
 template <class F>
-long Allocations(F&& work) {
+long Allocations(F&& work, long* mallocs = nullptr) {
     gAllocations = 0;
+    gMallocs = 0;
     gCounting = true;
     work();
     gCounting = false;
+    if (mallocs) *mallocs += gMallocs.load();
     return gAllocations.load();
 }
 
@@ -168,6 +197,9 @@ BENCHMARK(BM_RecognisedThrow)->Iterations(20);
 // A whole throw cycle as a player makes it: swipe, flight, judgement, the
 // host emulator's answers, the saves to a real preference file, and the
 // frames until the next ball waits. Goal: at most 50 allocations a cycle.
+// For information, bullet_mallocs_per_cycle: what Bullet allocates itself
+// when the new ball and its triggers enter the world (broadphase proxies,
+// the ball's collision algorithms against compound shapes).
 void BM_WholeThrowCycle(benchmark::State& state) {
     const std::filesystem::path folder =
         std::filesystem::path(SWISH_BENCH_SCRATCH) / ("throw-cycle-" + std::to_string(::getpid()));
@@ -179,7 +211,7 @@ void BM_WholeThrowCycle(benchmark::State& state) {
             court.player->WaitForBall();
             court.player->ThrowAt(scenes::CourtAutoplay::kStraight);
         }
-        long allocations = 0, cycles = 0;
+        long allocations = 0, mallocs = 0, cycles = 0;
         for (auto _ : state) {
             const float angle = (cycles % 7 == 6) ? scenes::CourtAutoplay::kOffVertical : scenes::CourtAutoplay::kStraight;
             state.PauseTiming();
@@ -188,10 +220,11 @@ void BM_WholeThrowCycle(benchmark::State& state) {
             allocations += Allocations([&] {
                 court.player->ThrowAt(angle);
                 court.player->WaitForBall();
-            });
+            }, &mallocs);
             ++cycles;
         }
         state.counters["allocs_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(cycles);
+        state.counters["bullet_mallocs_per_cycle"] = static_cast<double>(mallocs) / static_cast<double>(cycles);
     }
     std::filesystem::remove_all(folder);
 }

@@ -11,11 +11,15 @@
 //                          beside the build, stderr to a file.
 //   BM_Throws200/memory    the same with the preference file on a tmpfs
 //                          (/dev/shm), where a save waits on no disk; goal:
-//                          the disk run within 10% of this one.
+//                          the disk run within 10% of this one (medians of
+//                          seven runs).
 //   BM_StartToFirstFrame   exec to the end of the first frame (--frames 1);
 //                          goal: under 30 ms.
-//   BM_WindowStartToOneFrameExit  the same in a window (under xvfb-run);
-//                          goal: under 250 ms.
+//   BM_WindowStartToFirstFrame  exec until the window run says its first
+//                          frame is on screen (its debug log, echoed with
+//                          --verbose, is read from a pipe); goal: under 250 ms.
+//   BM_WindowStartToOneFrameExit  exec to exit after one frame in a window
+//                          (the exit included; for information).
 //
 // The scripts and preference files go to a scratch folder that is removed
 // at the end. SWISH_BENCH_BINARY=/path/to/swish measures another build.
@@ -105,6 +109,42 @@ double RunSwish(const std::vector<std::string>& args, const fs::path& log) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs swish with stdout and stderr to a pipe; the seconds from exec until a
+// line holding `marker` arrives, or -1 when it never does or the run fails.
+double RunSwishUntilLine(const std::vector<std::string>& args, const std::string& marker) {
+    const char* other = std::getenv("SWISH_BENCH_BINARY");
+    std::vector<std::string> all{other && *other ? other : SWISH_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&files, fds[1], 2);
+    posix_spawn_file_actions_addclose(&files, fds[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(fds[1]);
+    double seconds = -1;
+    std::string seen;
+    char buf[4096];
+    for (ssize_t n; spawned == 0 && (n = ::read(fds[0], buf, sizeof buf)) > 0;) {
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (seconds < 0 && seen.find(marker) != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ::close(fds[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return seconds;
+}
+
 std::vector<std::string> HeadlessArgs(const fs::path& prefs) {
     return {"--headless", "--seed", "7", "--device-time", "2026-12-23T10:00:00", "--prefs", prefs.string()};
 }
@@ -147,7 +187,17 @@ void BM_HourOfPlay(benchmark::State& state) {
 BENCHMARK(BM_HourOfPlay)->ArgName("disk")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_Throws200(benchmark::State& state) { RunThrows(state, "throws200.jsonl", 200, {}); }
-BENCHMARK(BM_Throws200)->ArgName("disk")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Seven runs each, compared by their medians: a run of 160 ms on a shared
+// machine varies by more than the 10% the comparison is about.
+BENCHMARK(BM_Throws200)
+    ->ArgName("disk")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const fs::path prefs = Scratch() / "start-prefs.json";
@@ -157,9 +207,31 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The same in a 540x960 window, exec to exit after one frame: an upper bound
-// of exec to the first frame on screen (goal: under 250 ms). Needs a display
-// (run the benchmark under xvfb-run); skipped without one.
+// A 540x960 window, exec until its first frame is on screen (goal: under
+// 250 ms). Needs a display (run the benchmark under xvfb-run); skipped
+// without one.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display; run under xvfb-run for the window figure");
+        return;
+    }
+    const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-first-" + std::to_string(::getpid()) + ".json");
+    for (auto _ : state) {
+        fs::remove(prefs);
+        const double seconds = RunSwishUntilLine(
+            {"--window", "540x960", "--frames", "1", "--verbose", "--prefs", prefs.string()}, "first frame on screen");
+        if (seconds < 0) {
+            state.SkipWithError("the window run failed or never said its first frame was on screen");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    fs::remove(prefs);
+    fs::remove(prefs.string() + ".lock");
+}
+BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same, exec to exit after one frame (the exit included).
 void BM_WindowStartToOneFrameExit(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display; run under xvfb-run for the window figure");
@@ -169,6 +241,7 @@ void BM_WindowStartToOneFrameExit(benchmark::State& state) {
     const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-window-" + std::to_string(::getpid()) + ".json");
     RunProcess(state, {"--window", "540x960", "--frames", "1", "--prefs", prefs.string()}, prefs);
     fs::remove(prefs);
+    fs::remove(prefs.string() + ".lock");  // the store's lock file beside it
 }
 BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -235,10 +308,18 @@ public:
     }
 };
 
+// The time of the benchmark whose name starts with `prefix`: the median of
+// its repetitions when it has them.
 double Find(const std::map<std::string, double>& m, const std::string& prefix) {
-    for (const auto& [name, v] : m)
-        if (name.rfind(prefix, 0) == 0) return v;
-    return 0;
+    double found = 0;
+    for (const auto& [name, v] : m) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string median = "_median";
+        if (name.size() >= median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0)
+            return v;
+        if (found == 0) found = v;
+    }
+    return found;
 }
 
 }  // namespace
@@ -260,10 +341,10 @@ int main(int argc, char** argv) {
         std::printf("200 throws, prefs on disk / on tmpfs: %.2f (goal: at most 1.10)\n", disk / memory);
     const double start = Find(s, "BM_StartToFirstFrame");
     if (start > 0) std::printf("headless exec to first frame: %.1f ms (goal: under 30 ms)\n", start * 1e3);
+    const double first = Find(s, "BM_WindowStartToFirstFrame");
+    if (first > 0) std::printf("window exec to first frame: %.1f ms (goal: under 250 ms)\n", first * 1e3);
     const double window = Find(s, "BM_WindowStartToOneFrameExit");
-    if (window > 0)
-        std::printf("window exec to exit after one frame: %.1f ms (goal for exec to first frame: under 250 ms)\n",
-                    window * 1e3);
+    if (window > 0) std::printf("window exec to exit after one frame: %.1f ms\n", window * 1e3);
     benchmark::Shutdown();
     std::error_code ignored;
     fs::remove_all(Scratch(), ignored);

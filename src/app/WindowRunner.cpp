@@ -12,6 +12,7 @@
 #include "app/GlBackends.h"
 #include "app/WindowedGame.h"
 #include "engine/DeferredAudio.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
 #endif
@@ -119,6 +120,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     game.SetScreenshots(options.screenshots);
     game.MeasureInto(stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
+    game.renderer().Warm(engine);
     bool finished = true;
     ScriptError error;
     if (options.scriptPath) {

@@ -11,6 +11,8 @@
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlWindow.h"
 
+#include <fmt/format.h>
+
 namespace app {
 
 namespace {
@@ -70,9 +72,14 @@ void WindowedGame::Frame(float dt) {
     if (events.back && !engine_.input().backUsed()) quit_ = true;
     window_.Swap();
     TakeDueScreenshots();
-    if (stats_) {
-        if (firstFrame_) stats_->startupSeconds = SecondsSince(started_);
-        else stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    if (firstFrame_) {
+        const double startup = SecondsSince(started_);
+        if (stats_) stats_->startupSeconds = startup;
+        // Written at once: the start-up benchmark waits for this line.
+        engine_.log().Write(fmt::format("first frame on screen {:.0f} ms after the start", startup * 1e3));
+        engine_.log().Flush();
+    } else if (stats_) {
+        stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     firstFrame_ = false;
 }

@@ -18,6 +18,11 @@ public:
         objects_.reserve(8);
         components_.reserve(16);
     }
+    // Empties the map, keeping its storage for the next tree.
+    void Clear() {
+        objects_.clear();
+        components_.clear();
+    }
     // Each original is added once, as the tree is copied.
     void Add(const GameObject* from, GameObject* to) { objects_.emplace_back(from, to); }
     void Add(const Component* from, Component* to) { components_.emplace_back(from, to); }

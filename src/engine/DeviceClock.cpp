@@ -29,6 +29,9 @@ double LocalEpochNow() {
 
 class RealClock final : public DeviceClock {
 public:
+    // The time zone is read now, at start-up, not by the first frame that
+    // asks for the time (localtime_r reads it on first use only).
+    RealClock() { tzset(); }
     DateTime Now() const override { return ToDateTime(LocalEpochNow()); }
     double NowSeconds() const override { return LocalEpochNow(); }
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
@@ -23,7 +24,26 @@ namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto kRetryAfter = std::chrono::seconds(1);
+// Saves that come close together are gathered into one write: the writer
+// waits this long after the first of them (none when a flush waits). Less on
+// a slow disk, so that the newest save is on disk within kLossBound: the
+// wait, plus a write in progress and its own write, each at most twice the
+// slowest recent write.
+constexpr auto kLossBound = std::chrono::milliseconds(100);
+constexpr auto kMaxGather = std::chrono::milliseconds(50);
 constexpr auto kFailureLineEvery = std::chrono::seconds(10);
+
+// `values` into `out`, reusing the entries' storage (their strings keep
+// their capacity when the new value fits).
+void CopyInto(PreferenceWriter::Snapshot& out, const PreferenceMap& values) {
+    out.resize(values.size());
+    std::size_t i = 0;
+    for (const auto& [key, value] : values) {
+        PreferenceWriter::Entry& e = out[i++];
+        e.key.assign(key);
+        e.value = value;  // the same alternative is assigned in place
+    }
+}
 
 // Writes all of `data` to `fd`, retrying short writes and interrupted calls.
 bool WriteAll(int fd, const std::string& data) {
@@ -100,27 +120,41 @@ void AppendJsonString(std::string& out, std::string_view s) {
 }  // namespace
 
 struct PreferenceWriter::Shared {
-    explicit Shared(std::string f) : file(std::move(f)), temp(fmt::format("{}.tmp-{}", file, ::getpid())) {}
+    explicit Shared(std::string f)
+        : file(std::move(f)), temp(fmt::format("{}.tmp-{}", file, ::getpid())), folder(fs::path(file).parent_path()) {}
 
     // Runs on the writer thread until `stop`.
     void Run();
-    // Writes the waiting snapshot; `lock` holds `mutex`, and is let go meanwhile.
+    // How long the writer may wait for more saves after the first unwritten one.
+    SteadyClock::duration GatherTime() const;
+    // Writes the waiting snapshot (or, with none, the one to retry); `lock`
+    // holds `mutex`, and is let go meanwhile.
     void WritePending(std::unique_lock<std::mutex>& lock);
-    // "" when the snapshot is in place; else what failed.
+    // "" when `text` is in place; else what failed.
     std::string Write(const std::string& text);
     void Report(std::string line, bool failure);
 
     const std::string file;
     const std::string temp;
+    const fs::path folder;
 
     std::mutex mutex;
     std::condition_variable work;   // a snapshot waits, or stop
     std::condition_variable done;   // an attempt ended
-    std::optional<PreferenceMap> pending;
-    std::optional<PreferenceMap> retry;  // the last failed snapshot, if nothing newer came
+    // Three buffers go round: the caller fills one and swaps it with
+    // `pending`; the writer swaps `pending` with `writing`. None is freed, so
+    // their storage is reused.
+    PreferenceWriter::Snapshot pending;
+    bool hasPending = false;
+    PreferenceWriter::Snapshot writing;  // the writer's (the caller's, saving in the frame)
+    bool retry = false;                  // `writing` failed and nothing newer came
+    std::string text;                    // the file's text, built in `writing`'s turn
     unsigned long long submitted = 0;    // number of the newest snapshot handed over
     unsigned long long pendingNumber = 0;
     unsigned long long attempted = 0;    // number of the newest snapshot whose write ended
+    SteadyClock::time_point firstUnwritten;   // when the oldest save not yet being written came
+    SteadyClock::duration slowestWrite{0};    // of the recent writes (decays)
+    int flushWaiters = 0;                     // callers waiting in Flush: write at once
     bool lastOk = true;
     bool stop = false;
     bool inFrame = false;  // no thread could be had: Submit writes at once
@@ -146,7 +180,10 @@ PreferenceWriter::~PreferenceWriter() {
     {
         std::unique_lock lock(shared_->mutex);
         const unsigned long long target = shared_->submitted;
+        ++shared_->flushWaiters;
+        shared_->work.notify_all();
         idle = shared_->done.wait_for(lock, kExitWait, [&] { return shared_->attempted >= target; });
+        --shared_->flushWaiters;
         shared_->stop = true;
         shared_->work.notify_all();
     }
@@ -155,10 +192,13 @@ PreferenceWriter::~PreferenceWriter() {
     else thread_.detach();  // its disk does not answer: the thread keeps its state alive by itself
 }
 
-void PreferenceWriter::Submit(PreferenceMap snapshot) {
+void PreferenceWriter::Submit(const PreferenceMap& values) {
+    CopyInto(filling_, values);
     std::unique_lock lock(shared_->mutex);
-    shared_->pending = std::move(snapshot);
-    shared_->retry.reset();
+    std::swap(shared_->pending, filling_);
+    if (!shared_->hasPending) shared_->firstUnwritten = SteadyClock::now();
+    shared_->hasPending = true;
+    shared_->retry = false;
     shared_->pendingNumber = ++shared_->submitted;
     if (shared_->inFrame) shared_->WritePending(lock);
     else shared_->work.notify_all();
@@ -167,8 +207,11 @@ void PreferenceWriter::Submit(PreferenceMap snapshot) {
 PreferenceWriter::FlushResult PreferenceWriter::Flush(std::chrono::milliseconds limit) {
     std::unique_lock lock(shared_->mutex);
     const unsigned long long target = shared_->submitted;
-    if (!shared_->done.wait_for(lock, limit, [&] { return shared_->attempted >= target; }))
-        return FlushResult::TimedOut;
+    ++shared_->flushWaiters;
+    shared_->work.notify_all();
+    const bool ended = shared_->done.wait_for(lock, limit, [&] { return shared_->attempted >= target; });
+    --shared_->flushWaiters;
+    if (!ended) return FlushResult::TimedOut;
     return shared_->lastOk ? FlushResult::Written : FlushResult::Failed;
 }
 
@@ -180,35 +223,48 @@ std::vector<std::string> PreferenceWriter::FailureLines() {
 void PreferenceWriter::Shared::Run() {
     std::unique_lock lock(mutex);
     for (;;) {
-        if (retry && !pending) {
-            work.wait_for(lock, kRetryAfter, [&] { return stop || pending.has_value(); });
-            if (!pending && retry && !stop) {
-                pending = std::move(retry);
-                retry.reset();
-                pendingNumber = attempted;
-            }
+        if (retry && !hasPending) {
+            work.wait_for(lock, kRetryAfter, [&] { return stop || hasPending; });
+            if (stop) return;
+            if (hasPending || retry) WritePending(lock);
         } else {
-            work.wait(lock, [&] { return stop || pending.has_value(); });
+            work.wait(lock, [&] { return stop || hasPending; });
+            if (stop) return;
+            work.wait_until(lock, firstUnwritten + GatherTime(), [&] { return stop || flushWaiters > 0; });
+            if (stop) return;
+            WritePending(lock);
         }
-        if (stop) return;
-        if (pending) WritePending(lock);
     }
 }
 
+SteadyClock::duration PreferenceWriter::Shared::GatherTime() const {
+    const SteadyClock::duration left = kLossBound - 4 * slowestWrite;
+    return std::clamp<SteadyClock::duration>(left, SteadyClock::duration::zero(), kMaxGather);
+}
+
 void PreferenceWriter::Shared::WritePending(std::unique_lock<std::mutex>& lock) {
-    PreferenceMap snapshot = std::move(*pending);
-    pending.reset();
-    const unsigned long long number = pendingNumber;
+    // A retry writes `writing` again, under the number of the last attempt.
+    unsigned long long number = attempted;
+    if (hasPending) {
+        std::swap(writing, pending);
+        hasPending = false;
+        number = pendingNumber;
+    }
+    retry = false;
     lock.unlock();
+    const auto began = SteadyClock::now();
     // Nothing may escape this thread: running out of memory is a failed write
     // like any other, and the last good file stays.
     std::string failure;
     try {
-        failure = Write(Serialize(snapshot));
+        Serialize(writing, text);
+        failure = Write(text);
     } catch (const std::exception&) {
         failure = "out of memory";
     }
+    const auto took = SteadyClock::now() - began;
     lock.lock();
+    slowestWrite = std::max<SteadyClock::duration>(took, slowestWrite * 3 / 4);
     attempted = std::max(attempted, number);
     lastOk = failure.empty();
     try {
@@ -226,7 +282,7 @@ void PreferenceWriter::Shared::WritePending(std::unique_lock<std::mutex>& lock) 
     } catch (const std::exception&) {
         // The line is lost; the state above is kept.
     }
-    if (!lastOk && !pending && !inFrame) retry = std::move(snapshot);
+    if (!lastOk && !hasPending && !inFrame) retry = true;
     done.notify_all();
 }
 
@@ -258,10 +314,10 @@ std::string PreferenceWriter::Shared::Write(const std::string& text) {
     // the previous complete file), so the newer one starts a sync earlier.
     {
         std::lock_guard lock(mutex);
-        if (pending) return {};
+        if (hasPending) return {};
     }
     // A folder that cannot be synced only weakens durability.
-    if (!SyncFolder(fs::path(file).parent_path())) {
+    if (!SyncFolder(folder)) {
         const int err = errno;
         std::lock_guard lock(mutex);
         Report(fmt::format("preferences: syncing the folder of {} failed ({})", file, std::strerror(err)), true);
@@ -269,10 +325,10 @@ std::string PreferenceWriter::Shared::Write(const std::string& text) {
     return {};
 }
 
-std::string PreferenceWriter::Serialize(const PreferenceMap& snapshot) {
+void PreferenceWriter::Serialize(const Snapshot& snapshot, std::string& out) {
     // Written by hand: a JSON document would allocate in its destructor, which
-    // ends the process when memory runs out there.
-    std::string out = "{";
+    // ends the process when memory runs out there; `out` keeps its storage.
+    out.assign("{");
     bool first = true;
     for (const auto& [key, value] : snapshot) {
         out += first ? "\n " : ",\n ";
@@ -282,7 +338,9 @@ std::string PreferenceWriter::Serialize(const PreferenceMap& snapshot) {
         out += PreferenceTypeName(value);
         out += "\", \"value\": ";
         if (const int* i = std::get_if<int>(&value)) {
-            out += std::to_string(*i);
+            char buf[16];
+            const auto r = std::to_chars(buf, buf + sizeof buf, *i);
+            out.append(buf, static_cast<std::size_t>(r.ptr - buf));
         } else if (const float* f = std::get_if<float>(&value)) {
             // The double of the float, in its shortest form: read back, it is the same float.
             char buf[32];
@@ -296,7 +354,6 @@ std::string PreferenceWriter::Serialize(const PreferenceMap& snapshot) {
         out += '}';
     }
     out += first ? "}\n" : "\n}\n";
-    return out;
 }
 
 }  // namespace engine

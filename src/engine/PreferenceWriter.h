@@ -6,12 +6,19 @@
 // renamed over the file, and the folder is fsynced (left to the next write
 // when a newer snapshot already waits); so at every moment, and after a power
 // cut, the file is a complete snapshot, the old or the new. A snapshot that arrives
-// while another still waits replaces it (latest wins); the writer starts on
-// the newest one as soon as the write in progress ends. A failed write keeps
+// while another still waits replaces it (latest wins). The writer gathers
+// snapshots: it starts a write up to 50 ms after the first snapshot it has
+// not written came (less as its recent writes were slower: none once one
+// took 25 ms), or at once when a Flush waits; on a disk whose fsync takes
+// under 25 ms the newest snapshot is on disk within 100 ms. A failed write keeps
 // the last good file; the writer tries again a second later unless a newer
 // snapshot comes first, and its failures wait in FailureLines() for the
 // main thread to log (one line, then at most one per ten seconds while it
 // keeps failing, and one when writing works again).
+//
+// The snapshots, the file's text and the buffers that carry them between the
+// threads are kept and reused: once they have grown to the store's size, a
+// save allocates nothing on either thread.
 //
 // Should no thread be had (a tight memory limit), Submit writes at once, in
 // the caller's frame, and says so in one line.
@@ -32,6 +39,13 @@ namespace engine {
 
 class PreferenceWriter {
 public:
+    struct Entry {
+        std::string key;
+        PreferenceValue value;
+    };
+    // A copy of the store's values, in key order.
+    using Snapshot = std::vector<Entry>;
+
     // Starts the thread; `file` is the store's resolved path (no symlink).
     explicit PreferenceWriter(std::string file);
     // Waits as Flush(kExitWait) does, then ends the thread.
@@ -39,8 +53,8 @@ public:
     PreferenceWriter(const PreferenceWriter&) = delete;
     PreferenceWriter& operator=(const PreferenceWriter&) = delete;
 
-    // Hands over a snapshot; returns at once.
-    void Submit(PreferenceMap snapshot);
+    // Hands over a copy of `values`; returns at once.
+    void Submit(const PreferenceMap& values);
     enum class FlushResult { Written, Failed, TimedOut };
     // Waits, at most `limit`, until every snapshot submitted so far has been
     // written (Written) or its write has failed (Failed).
@@ -48,14 +62,15 @@ public:
     // The lines to log since the last call.
     std::vector<std::string> FailureLines();
 
-    // JSON text of a snapshot, as the file holds it.
-    static std::string Serialize(const PreferenceMap& snapshot);
+    // JSON text of a snapshot, as the file holds it, in `out` (replaced).
+    static void Serialize(const Snapshot& snapshot, std::string& out);
 
     static constexpr std::chrono::milliseconds kExitWait{10000};
 
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
+    Snapshot filling_;  // the caller's side of the buffers handed over
     std::thread thread_;
 };
 

@@ -9,17 +9,21 @@
 // Saving. Save() copies the values (no JSON is built on the main thread) and
 // hands the copy to the writer thread, which writes it durably: a temporary
 // file in the file's folder, fsync, rename, fsync of the folder. A newer
-// copy replaces one still waiting (latest wins). Guarantees:
+// copy replaces one still waiting (latest wins), and saves that come close
+// together are gathered into one write: the writer waits up to 50 ms after
+// the first of them, less on a slow disk (none once a write takes 25 ms).
+// Guarantees:
 //  - once a save has been written, a kill at any moment never leaves a
 //    missing, empty, partial or corrupt file;
-//  - a kill loses at most the saves of the last 100 ms (the writer starts on
-//    the newest save as soon as the write in progress ends; two writes fit in
-//    100 ms on any disk whose fsync takes under 25 ms);
+//  - a kill loses at most the saves of the last 100 ms (the gathering wait,
+//    the write in progress and the newest save's own write fit in 100 ms on
+//    any disk whose fsync takes under 25 ms);
 //  - a failed write keeps the last good file and logs one line (then at most
 //    one per ten seconds while it keeps failing); the writer tries again a
 //    second later unless a newer save comes first;
-//  - Flush() waits until every save so far is on disk; a clean exit (and the
-//    library mode's pause) calls Save() and then Flush().
+//  - Flush() waits until every save so far is on disk (the writer starts at
+//    once, without gathering); a clean exit (and the library mode's pause)
+//    calls Save() and then Flush().
 //
 // Reading. Open() decodes the file entry by entry: every good entry is kept;
 // the bad ones (a number out of range or of the wrong kind, a float beyond

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace engine {
 
@@ -75,7 +76,15 @@ GameObject& Scene::Spawn(const GameObject& original, GameObject* parent, const V
         engine_->log().Error("Instantiate: " + original.name() + " cannot go under a template");
         parent = nullptr;
     }
-    CloneMap map;
+    // Not subtree_: Instantiate may run inside the destruction pass, which owns it.
+    std::optional<CloneMap> nestedMap;
+    std::vector<GameObject*> nestedTree;
+    const bool nested = spawnScratchInUse_;
+    CloneMap& map = nested ? nestedMap.emplace() : spawnMap_;
+    std::vector<GameObject*>& tree = nested ? nestedTree : spawnTree_;
+    spawnScratchInUse_ = true;
+    map.Clear();
+    tree.clear();
     ++structureVersion_;
     ++cloning_;
     GameObject& copy = CloneTree(original, parent, map);
@@ -83,9 +92,6 @@ GameObject& Scene::Spawn(const GameObject& original, GameObject* parent, const V
     if (position) copy.transform().SetPosition(*position);
     if (rotation) copy.transform().SetRotation(*rotation);
 
-    // Local list: Instantiate may run inside the destruction pass, which owns subtree_.
-    std::vector<GameObject*> tree;
-    tree.reserve(8);
     tree.push_back(&copy);
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (auto* ch : tree[i]->children_) tree.push_back(ch);
@@ -93,6 +99,7 @@ GameObject& Scene::Spawn(const GameObject& original, GameObject* parent, const V
         for (auto& c : o->components_) c->RemapReferences(map);
     for (auto* o : tree)
         for (auto& c : o->components_) c->live_ = true;
+    spawnScratchInUse_ = nested;  // what runs from here on (Awake, OnEnable) may spawn
 
     Trace& trace = engine_->trace();
     if (trace.enabled()) {

@@ -9,6 +9,7 @@
 // object whose destruction is pending gets no further Start, ticks or OnGUI.
 // The tick phases walk the component list by index over the length it had
 // when the phase began, so a steady frame allocates nothing.
+#include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/RoutineScheduler.h"
@@ -25,7 +26,6 @@ namespace engine {
 class Camera;
 class Engine;
 class ImmediateGui;
-class CloneMap;
 
 class Scene {
 public:
@@ -120,6 +120,11 @@ private:
     std::vector<GameObject*> delayedDestroy_;   // Destroy with a delay, not yet due
     std::vector<GameObject*> destroyBatch_;     // scratch, reused
     std::vector<GameObject*> subtree_;          // scratch, reused
+    // Scratch of Spawn, reused: the copied tree's map and its objects. A
+    // spawn nested in cloning (none today) uses lists of its own.
+    CloneMap spawnMap_;
+    std::vector<GameObject*> spawnTree_;
+    bool spawnScratchInUse_ = false;
     RoutineScheduler routines_;
     int cloning_ = 0;  // inside Instantiate: components are awoken by it, not FlushAwake
     bool inFrame_ = false;

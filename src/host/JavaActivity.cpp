@@ -45,7 +45,7 @@ void JavaActivity::Start() {
     if (!mActivityInstance) ctx().log().Error("JavaActivity: host activity not acquired; host calls are skipped");
 }
 
-bool JavaActivity::Outbound(std::string_view op, std::string_view method, const std::optional<std::string>& arg) {
+bool JavaActivity::Outbound(std::string_view op, std::string_view method, std::optional<std::string_view> arg) {
     if (engine::Trace& trace = ctx().trace(); trace.enabled()) {
         auto args = engine::Trace::Json::array();
         if (arg) args.push_back(*arg);
@@ -60,11 +60,9 @@ bool JavaActivity::Outbound(std::string_view op, std::string_view method, const 
             ctx().log().Error("JavaActivity: no host activity, skipped " + std::string(method));
         return false;
     }
-    std::optional<std::string_view> view;
-    if (arg) view = *arg;
     // A call that threw still ran the host's code, which may have answered.
     lastCallReachedHost_ =
-        java->CallVoid(mActivityInstance, method, view).outcome() != engine::JavaCallOutcome::NotReached;
+        java->CallVoid(mActivityInstance, method, arg).outcome() != engine::JavaCallOutcome::NotReached;
     return false;
 }
 
@@ -115,7 +113,7 @@ void JavaActivity::ShowLuckyDialog() {
 }
 
 void JavaActivity::UseOneHp() {
-    if (!Outbound(kUseOneHp, JavaConfig::FUNC_SPEND_HP, std::string("1"))) return;
+    if (!Outbound(kUseOneHp, JavaConfig::FUNC_SPEND_HP, std::string_view("1"))) return;
     if (auto* emulator = Emulator()) emulator->UseOneHp();
 }
 
@@ -126,8 +124,10 @@ void JavaActivity::EarnHp(int num) {
 }
 
 void JavaActivity::FirebaseEvent(std::string_view eventLog) {
-    if (!Outbound(kFirebase, JavaConfig::FUNC_FIREBASE_EVENT, "orvane_" + std::string(eventLog))) return;
-    ctx().log().Write("FirebaseEvent: " + std::string(eventLog));
+    eventText_.assign("orvane_").append(eventLog);
+    if (!Outbound(kFirebase, JavaConfig::FUNC_FIREBASE_EVENT, eventText_)) return;
+    eventText_.assign("FirebaseEvent: ").append(eventLog);
+    ctx().log().Write(eventText_);
 }
 
 void JavaActivity::AddGamePlay() {
@@ -137,7 +137,7 @@ void JavaActivity::AddGamePlay() {
 
 void JavaActivity::AddGameRecord(std::string_view result) {
     // The host app takes no result text: the record itself is the message.
-    if (!Outbound(kAddGameRecord, JavaConfig::FUNC_ADD_GAME_RECORD, std::string())) return;
+    if (!Outbound(kAddGameRecord, JavaConfig::FUNC_ADD_GAME_RECORD, std::string_view())) return;
     ctx().log().Write("Add game record: " + std::string(result));
 }
 

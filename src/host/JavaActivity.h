@@ -68,7 +68,7 @@ protected:
 private:
     // Emits "host_call"; embedded, makes the Java call. True when the game
     // runs stand-alone and the caller has to answer in the host app's place.
-    bool Outbound(std::string_view op, std::string_view method, const std::optional<std::string>& arg);
+    bool Outbound(std::string_view op, std::string_view method, std::optional<std::string_view> arg);
     // The emulator, or null with a log line.
     JavaActivityEmulator* Emulator();
 
@@ -77,6 +77,9 @@ private:
     // returned or threw).
     bool lastCallReachedHost_ = false;
     std::set<std::string, std::less<>> skippedMethods_;  // each logged once
+    // The analytics event's argument and log line, built here so that a
+    // frequent event reuses the storage.
+    std::string eventText_;
 
     static inline engine::SingletonSlot<JavaActivity> slot_;
 };

@@ -391,6 +391,52 @@ TEST_F(PreferencesTest, LatestSaveWins) {
     EXPECT_EQ(file.size(), 201u);
 }
 
+// Saves close together are gathered into one write, but none waits for a
+// flush: each burst reaches the disk by itself.
+TEST_F(PreferencesTest, SavesReachTheDiskWithoutAFlush) {
+    Preferences p = open();
+    auto onDisk = [&] {
+        const auto file = nlohmann::json::parse(readFile(path()), nullptr, false);
+        return file.is_object() ? file.value("/count/value"_json_pointer, 0) : 0;
+    };
+    for (int burst = 1; burst <= 3; ++burst) {
+        for (int i = 1; i <= 10; ++i) {
+            p.SetInt("count", burst * 10 + i);
+            ASSERT_TRUE(p.Save());
+        }
+        for (int tries = 0; tries < 200 && onDisk() != burst * 10 + 10; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(onDisk(), burst * 10 + 10) << "burst " << burst;
+    }
+}
+
+// Saves reuse the buffers of earlier ones: a store that shrinks or changes a
+// key's type is written as it is now, with nothing left over from before.
+TEST_F(PreferencesTest, EverySaveWritesTheStoreAsItIsNow) {
+    Preferences p = open();
+    for (int round = 0; round < 6; ++round) {  // more rounds than buffers
+        p.DeleteAll();
+        const int keys = round % 2 == 0 ? 12 : 3;
+        for (int i = 0; i < keys; ++i) {
+            const std::string key = "a_rather_long_key_" + std::to_string(i);
+            if ((i + round) % 3 == 0) p.SetString(key, std::string(40 - round, 'x'));
+            else if ((i + round) % 3 == 1) p.SetInt(key, round * 100 + i);
+            else p.SetFloat(key, 0.5f * static_cast<float>(round));
+        }
+        ASSERT_TRUE(p.Save());
+        ASSERT_TRUE(p.Flush());
+        const auto file = nlohmann::json::parse(readFile(path()));
+        ASSERT_EQ(file.size(), static_cast<std::size_t>(keys)) << "round " << round;
+        for (int i = 0; i < keys; ++i) {
+            const std::string key = "a_rather_long_key_" + std::to_string(i);
+            const auto& entry = file[key];
+            if ((i + round) % 3 == 0) EXPECT_EQ(entry["value"], std::string(40 - round, 'x')) << key;
+            else if ((i + round) % 3 == 1) EXPECT_EQ(entry["value"], round * 100 + i) << key;
+            else EXPECT_EQ(entry["value"], 0.5 * round) << key;
+        }
+    }
+}
+
 // A second game on the same file (a second process) reads it but writes
 // nothing, and leaves the first one's temporary files alone.
 TEST_F(PreferencesTest, SecondInstanceRunsReadOnly) {

@@ -259,6 +259,12 @@ bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& he
     return true;
 }
 
+void GlRenderer::Warm(Engine& engine) {
+    Render(engine);
+    framesDrawn_ = 0;  // nothing was shown
+    glFinish();
+}
+
 bool GlRenderer::Screenshot(const std::string& path) {
     std::vector<unsigned char> pixels;
     int width = 0, height = 0;

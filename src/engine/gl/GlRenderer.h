@@ -45,6 +45,13 @@ public:
     // False with a reason when the context lacks what the renderer needs.
     bool Init(std::string& error);
     void Render(Engine& engine) override;
+    // Draws the scene once as a frame would, shows nothing and waits until
+    // the drawing is done. Called before the first frame: a driver compiles
+    // a shader for each state on its first draw (llvmpipe: with LLVM, after
+    // reading its shader cache from disk), and the meshes, the texts' glyphs
+    // and the framebuffers are made; so the frames of play wait on none of
+    // it. A screenshot still needs a frame drawn by Render.
+    void Warm(Engine& engine);
     bool Screenshot(const std::string& path) override;
 
     // Whether an object's surface mirrors the scene (the game decides which

@@ -22,6 +22,8 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    // Its shader and font texture now, at start-up, rather than in the first frame.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 }
 
 ImGuiImmediateGui::~ImGuiImmediateGui() {
