@@ -97,14 +97,9 @@ Rig BuildRig(engine::Scene& scene) {
 GameObject& BuildBall(engine::Scene& scene) {
     auto& ball = scene.CreateTemplate("BasketBall");
     ball.SetTag("Ball");
-    auto& collider = ball.AddComponent<engine::Collider>(engine::ColliderShape::Sphere(CourtBall::kRadius));
-    collider.bounciness = CourtBall::kBounce;
-    collider.friction = CourtBall::kFriction;
-    auto& body = ball.AddComponent<engine::RigidBody>();
-    body.mass = CourtBall::kMass;
+    auto& body = CourtBall::AddBody(ball);
     body.SetKinematic(true);
     body.SetUseGravity(false);
-    ball.AddComponent<engine::MeshRenderer>(engine::meshes::Sphere(CourtBall::kRadius), C::Paint(0.93f, 0.45f, 0.12f));
     auto& fire = scene.CreateObject("Fire", &ball);
     auto& flames = fire.AddComponent<engine::ParticleSystem>();
     flames.loop = true;

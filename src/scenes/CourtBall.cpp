@@ -31,12 +31,7 @@ engine::GameObject& BuildGoalEffect(engine::Scene& scene) {
 
 }  // namespace
 
-BallTemplates CourtBall::Build(engine::Scene& scene) {
-    BallTemplates out;
-    out.goalEffect = &BuildGoalEffect(scene);
-
-    auto& ball = scene.CreateTemplate("Ball");
-    ball.SetTag("Ball");
+engine::RigidBody& CourtBall::AddBody(engine::GameObject& ball) {
     auto& collider = ball.AddComponent<engine::Collider>(engine::ColliderShape::Sphere(kRadius));
     collider.bounciness = kBounce;
     collider.friction = kFriction;
@@ -44,6 +39,16 @@ BallTemplates CourtBall::Build(engine::Scene& scene) {
     body.mass = kMass;
     ball.AddComponent<engine::MeshRenderer>(engine::meshes::Sphere(kRadius),
                                             CourtGeometry::Paint(0.93f, 0.45f, 0.12f));
+    return body;
+}
+
+BallTemplates CourtBall::Build(engine::Scene& scene) {
+    BallTemplates out;
+    out.goalEffect = &BuildGoalEffect(scene);
+
+    auto& ball = scene.CreateTemplate("Ball");
+    ball.SetTag("Ball");
+    AddBody(ball);
 
     auto& fire = scene.CreateObject("Fire", &ball);
     auto& flames = fire.AddComponent<engine::ParticleSystem>();

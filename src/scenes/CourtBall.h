@@ -12,6 +12,7 @@
 // live as long as the scene.
 namespace engine {
 class GameObject;
+class RigidBody;
 class Scene;
 }  // namespace engine
 
@@ -30,6 +31,9 @@ public:
     static constexpr float kFriction = 0.6f;
 
     static BallTemplates Build(engine::Scene& scene);
+    // The ball's sphere: its collider, rigid body and drawn mesh, as every
+    // ball of the game has them (the arcade's ball too). Returns the body.
+    static engine::RigidBody& AddBody(engine::GameObject& ball);
 };
 
 }  // namespace scenes
