@@ -5,7 +5,7 @@
 // Each throw saves the store about twice. Prints how many frames took over
 // 33 ms, the slowest frame and the median. Goal: no frame over 33 ms.
 // Without a display it says so and exits 0.
-//   xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1 build/window_save_bench
+//   xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" env LIBGL_ALWAYS_SOFTWARE=1 build/window_save_bench
 #include "app/AppOptions.h"
 #include "app/WindowRunner.h"
 

@@ -16,7 +16,7 @@ cmake --build "$build" -j "$(nproc)" --target swish session_process_bench court_
 
 window=()
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-  window=(xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1)
+  window=(xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" env LIBGL_ALWAYS_SOFTWARE=1)
 fi
 
 "${window[@]}" "$build/session_process_bench"

@@ -377,13 +377,15 @@ TEST_F(EmbeddedWindow, ASwipeOnTheDesktopHostsViewThrowsTheBall) {
     const std::string swipe = ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(SWISH_JAVA_TESTHOST) +
                               " swish.testhost.RobotSwipe";
     // The host in the background; once its view is on screen and the game has taken touches for
-    // a while (it does from 1 s of game time on), the swipe from the ball upwards. The host plays
+    // a while (it does from 1 s of game time on), the swipe from the ball upwards, where the view
+    // is by then (the host tells again when its window moves after opening). The host plays
     // 12 s, time enough for a loaded machine to start the swipe's own VM.
     const std::string script =
         host + " </dev/null >/dev/null 2>" + ShellQuote(err.string()) + " & pid=$!; " +
         "for i in $(seq 300); do grep -q 'view is at' " + ShellQuote(err.string()) + " && break; sleep 0.1; done; " +
-        "set -- $(sed -n 's/.*view is at (\\([0-9-]*\\), \\([0-9-]*\\)).*/\\1 \\2/p' " + ShellQuote(err.string()) + "); " +
-        "sleep 2.5; " + swipe + " $(($1 + " + std::to_string(int(ball.x)) + ")) $(($2 + " + std::to_string(int(ball.y)) +
+        "sleep 2.5; " +
+        "set -- $(sed -n 's/.*view is at (\\([0-9-]*\\), \\([0-9-]*\\)).*/\\1 \\2/p' " + ShellQuote(err.string()) + " | tail -n 1); " +
+        swipe + " $(($1 + " + std::to_string(int(ball.x)) + ")) $(($2 + " + std::to_string(int(ball.y)) +
         ")) 0 -250 10 40 400; wait $pid";
     const std::string command = "SDL_AUDIODRIVER=dummy timeout -k 5 120 sh -c " + ShellQuote(script);
     const SwishResult run = RunCommand(command, dir / "swipe-stderr.txt");

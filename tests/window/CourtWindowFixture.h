@@ -11,6 +11,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
+#include "engine/RenderBackend.h"
 #include "engine/Scene.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
@@ -26,6 +27,22 @@
 #include <memory>
 
 inline bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// The window's renderer, drawing only while `drawing` is set. The renderer keeps nothing from one
+// frame to the next, so a picture of the last frame of a run is the same whether or not the frames
+// before it were drawn; skipping them spares the software renderer most of a test's frames.
+class DrawWhenAsked : public engine::RenderBackend {
+public:
+    explicit DrawWhenAsked(std::unique_ptr<engine::gl::GlRenderer> gl) : gl_(std::move(gl)) {}
+    void Render(engine::Engine& engine) override {
+        if (drawing) gl_->Render(engine);
+    }
+    bool Screenshot(const std::string& path) override { return gl_->Screenshot(path); }
+    bool drawing = true;
+
+private:
+    std::unique_ptr<engine::gl::GlRenderer> gl_;
+};
 
 class CourtWindowFixture : public ::testing::Test {
 protected:
@@ -48,7 +65,9 @@ protected:
         auto renderer = std::make_unique<engine::gl::GlRenderer>(*glyphs_);
         ASSERT_TRUE(renderer->Init(why)) << why;
         renderer_ = renderer.get();
-        engine().SetRenderer(std::move(renderer));
+        auto drawn = std::make_unique<DrawWhenAsked>(std::move(renderer));
+        draw_ = drawn.get();
+        engine().SetRenderer(std::move(drawn));
     }
 
     // A fixture that needs other settings (variant, framework) changes them here.
@@ -60,9 +79,14 @@ protected:
 
     engine::Engine& engine() { return session_->engine(); }
 
+    // Plays `seconds` of frames and draws the last one.
     void Run(double seconds) {
         const long frames = std::lround(std::ceil(seconds / engine().FixedFrameTime() - 1e-6));
-        for (long i = 0; i < frames; ++i) engine().Frame(engine().FixedFrameTime());
+        for (long i = 0; i < frames; ++i) {
+            draw_->drawing = i == frames - 1;
+            engine().Frame(engine().FixedFrameTime());
+        }
+        draw_->drawing = true;
     }
 
     // Plays script lines (JSON Lines) as the scenario runner does.
@@ -109,4 +133,5 @@ protected:
     std::unique_ptr<engine::sdl::TtfGlyphSource> glyphs_;
     std::unique_ptr<app::GameSession> session_;
     engine::gl::GlRenderer* renderer_ = nullptr;
+    DrawWhenAsked* draw_ = nullptr;
 };

@@ -188,9 +188,7 @@ public final class DesktopHost {
         frame.addWindowListener(new WindowAdapter() {
             @Override
             public void windowOpened(WindowEvent e) {
-                java.awt.Point at = view.getLocationOnScreen();
-                System.err.println("swish host: the game's view is at (" + at.x + ", " + at.y + ") on screen, "
-                        + view.getWidth() + " x " + view.getHeight());
+                tellWhereTheViewIs();
             }
 
             @Override
@@ -208,11 +206,28 @@ public final class DesktopHost {
                 background.set(false);
             }
         });
+        // The window is left where the window manager puts it (without one, at the screen's
+        // origin): placing it from here races the window's own opening, and Swing could then
+        // report a place where the view is not. A window manager may still move it after it
+        // opened, so the view's place is told again on every move.
+        frame.addComponentListener(new ComponentAdapter() {
+            @Override
+            public void componentMoved(ComponentEvent e) {
+                if (view.isShowing()) tellWhereTheViewIs();
+            }
+        });
         frame.setDefaultCloseOperation(JFrame.DO_NOTHING_ON_CLOSE);
         frame.add(view);
         frame.pack();
-        frame.setLocationRelativeTo(null);
         frame.setVisible(true);
+    }
+
+    // Swing's event thread. A program driving the view from outside (a test's robot) takes the
+    // last of these lines.
+    private void tellWhereTheViewIs() {
+        java.awt.Point at = view.getLocationOnScreen();
+        System.err.println("swish host: the game's view is at (" + at.x + ", " + at.y + ") on screen, "
+                + view.getWidth() + " x " + view.getHeight());
     }
 
     // Swing's event thread: the view's pixels are the game's surface pixels once the game has
