@@ -1,12 +1,15 @@
 #include "app/GameSession.h"
 
+#include "app/ExitCode.h"
 #include "app/JavaHost.h"
+#include "app/ScenarioScript.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "scenes/GameStatics.h"
 #include "scenes/SceneCatalog.h"
 
 #include <filesystem>
+#include <ostream>
 
 namespace app {
 
@@ -73,5 +76,18 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
 }
 
 void GameSession::Finish() { engine_->Shutdown(); }
+
+int GameSession::EndRun(bool finished, const ScriptError& error, std::string_view script, std::ostream& err) {
+    if (!finished && !engine_->trace().failed()) {
+        err << "swish: " << error.Describe(script) << '\n';
+        return kExitRunFailed;
+    }
+    Finish();
+    if (engine_->trace().failed()) {  // before the end, or in the last save
+        err << "swish: " << engine_->trace().error() << '\n';
+        return kExitUsage;
+    }
+    return kExitOk;
+}
 
 }  // namespace app

@@ -137,21 +137,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         RunRealTime(engine, game, options);
     }
     windowed.reset();  // GL objects go while the context is current
-    if (engine.trace().failed()) {
-        session->Finish();
-        err << "swish: " << engine.trace().error() << '\n';
-        return kExitUsage;
-    }
-    if (!finished) {
-        err << "swish: " << error.Describe(options.scriptPath.value_or("script")) << '\n';
-        return kExitRunFailed;
-    }
-    session->Finish();
-    if (engine.trace().failed()) {
-        err << "swish: " << engine.trace().error() << '\n';
-        return kExitUsage;
-    }
-    return kExitOk;
+    return session->EndRun(finished, error, options.scriptPath.value_or("script"), err);
 }
 
 #endif
