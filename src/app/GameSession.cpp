@@ -35,6 +35,14 @@ std::unique_ptr<engine::DeviceClock> GameSession::DeviceClockFor(const AppOption
     return engine::MakeVirtualClock(engine::FixedHeadlessEpoch());
 }
 
+bool GameSession::LoadScript(const AppOptions& options, ScenarioScript& script, std::ostream& err) {
+    if (!options.scriptPath) return true;
+    ScriptError error;
+    if (ScenarioScript::Load(*options.scriptPath, script, error)) return true;
+    err << "swish: " << error.Describe(*options.scriptPath) << '\n';
+    return false;
+}
+
 std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
                                                 std::unique_ptr<engine::DeviceClock> clock, std::string& error,
                                                 const std::function<void(engine::Engine&)>& prepare) {

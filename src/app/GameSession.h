@@ -22,6 +22,7 @@ class Engine;
 
 namespace app {
 
+class ScenarioScript;
 struct ScriptError;
 
 class GameSession {
@@ -41,6 +42,11 @@ public:
     // real clock (`realByDefault`) and a headless run a virtual clock from
     // engine::kFixedHeadlessTime, so that its trace never depends on when it ran.
     static std::unique_ptr<engine::DeviceClock> DeviceClockFor(const AppOptions& options, bool realByDefault);
+
+    // The script a run was given (--script), checked line by line, into
+    // `script`; none leaves it empty. False, with one "swish: ..." line on
+    // `err`, when it cannot be read or a line is bad: the run does not start.
+    static bool LoadScript(const AppOptions& options, ScenarioScript& script, std::ostream& err);
 
     engine::Engine& engine() { return *engine_; }
     // Saves the preferences and waits until they are on disk; call once, on a clean exit only.

@@ -16,13 +16,7 @@ namespace app {
 
 int HeadlessRunner::Run(const AppOptions& options, std::ostream& err) {
     ScenarioScript script;
-    if (options.scriptPath) {
-        ScriptError error;
-        if (!ScenarioScript::Load(*options.scriptPath, script, error)) {
-            err << "swish: " << error.Describe(*options.scriptPath) << '\n';
-            return kExitUsage;
-        }
-    }
+    if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
 
     std::string why;
     auto session = GameSession::Start(options, GameSession::DeviceClockFor(options, false), why);

@@ -63,13 +63,7 @@ void RunRealTime(engine::Engine& engine, WindowedGame& game, const AppOptions& o
 int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats) {
     const auto started = Clock::now();
     ScenarioScript script;
-    if (options.scriptPath) {
-        ScriptError error;
-        if (!ScenarioScript::Load(*options.scriptPath, script, error)) {
-            err << "swish: " << error.Describe(*options.scriptPath) << '\n';
-            return kExitUsage;
-        }
-    }
+    if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
 
     engine::sdl::WindowConfig config;
     const ScreenSize size = options.window.value_or(kDefaultWindow);
