@@ -207,15 +207,30 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The window figures need a display; without one the benchmark is skipped.
+bool SkippedWithoutDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return false;
+    state.SkipWithError("no display; run under xvfb-run for the window figure");
+    return true;
+}
+
+// A window run's preference file, on a tmpfs: the save at exit is no part of start-up.
+fs::path WindowPrefs(const std::string& name) {
+    return fs::path("/dev/shm") / ("swish-bench-" + name + "-" + std::to_string(::getpid()) + ".json");
+}
+
+// The preference file and the store's lock file beside it.
+void RemovePrefs(const fs::path& prefs) {
+    fs::remove(prefs);
+    fs::remove(prefs.string() + ".lock");
+}
+
 // A 540x960 window, exec until its first frame is on screen (goal: under
 // 250 ms). Needs a display (run the benchmark under xvfb-run); skipped
 // without one.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display; run under xvfb-run for the window figure");
-        return;
-    }
-    const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-first-" + std::to_string(::getpid()) + ".json");
+    if (SkippedWithoutDisplay(state)) return;
+    const fs::path prefs = WindowPrefs("first");
     for (auto _ : state) {
         fs::remove(prefs);
         const double seconds = RunSwishUntilLine(
@@ -226,22 +241,16 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
     }
-    fs::remove(prefs);
-    fs::remove(prefs.string() + ".lock");
+    RemovePrefs(prefs);
 }
 BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The same, exec to exit after one frame (the exit included).
 void BM_WindowStartToOneFrameExit(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display; run under xvfb-run for the window figure");
-        return;
-    }
-    // The preference file on a tmpfs: the save at exit is no part of start-up.
-    const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-window-" + std::to_string(::getpid()) + ".json");
+    if (SkippedWithoutDisplay(state)) return;
+    const fs::path prefs = WindowPrefs("window");
     RunProcess(state, {"--window", "540x960", "--frames", "1", "--prefs", prefs.string()}, prefs);
-    fs::remove(prefs);
-    fs::remove(prefs.string() + ".lock");  // the store's lock file beside it
+    RemovePrefs(prefs);
 }
 BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
