@@ -86,38 +86,50 @@ fs::path WriteThrowScript(const std::string& name, int throws) {
     return path;
 }
 
+// The argv of a run of swish with `args`, for posix_spawn. SWISH_BENCH_BINARY
+// runs another build of swish through the same runs (before/after comparisons).
+class SwishArgv {
+public:
+    explicit SwishArgv(const std::vector<std::string>& args) {
+        const char* other = std::getenv("SWISH_BENCH_BINARY");
+        words_.push_back(other && *other ? other : SWISH_BINARY);
+        words_.insert(words_.end(), args.begin(), args.end());
+        for (auto& w : words_) pointers_.push_back(w.data());
+        pointers_.push_back(nullptr);
+    }
+    const char* path() const { return pointers_[0]; }
+    char* const* data() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
+// Waits for a spawned run; whether it exited with 0.
+bool ExitedCleanly(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs swish to its exit with stdout and stderr to `log`; the wall time in seconds, or -1.
 double RunSwish(const std::vector<std::string>& args, const fs::path& log) {
-    // SWISH_BENCH_BINARY runs another build of swish through the same runs (before/after comparisons).
-    const char* other = std::getenv("SWISH_BENCH_BINARY");
-    std::vector<std::string> all{other && *other ? other : SWISH_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const SwishArgv argv(args);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv.path(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (spawned != 0 || !ExitedCleanly(pid)) return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Runs swish with stdout and stderr to a pipe; the seconds from exec until a
 // line holding `marker` arrives, or -1 when it never does or the run fails.
 double RunSwishUntilLine(const std::vector<std::string>& args, const std::string& marker) {
-    const char* other = std::getenv("SWISH_BENCH_BINARY");
-    std::vector<std::string> all{other && *other ? other : SWISH_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const SwishArgv argv(args);
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t files;
@@ -127,7 +139,7 @@ double RunSwishUntilLine(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_addclose(&files, fds[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv.path(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     ::close(fds[1]);
     double seconds = -1;
@@ -139,9 +151,7 @@ double RunSwishUntilLine(const std::vector<std::string>& args, const std::string
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     ::close(fds[0]);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (spawned != 0 || !ExitedCleanly(pid)) return -1;
     return seconds;
 }
 
