@@ -15,33 +15,9 @@
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtScene.h"
 
-#include <benchmark/benchmark.h>
+#include "AllocationCount.h"
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
 #include <memory>
-
-// The replacements below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    std::abort();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,24 +54,9 @@ struct Court {
     std::unique_ptr<scenes::CourtAutoplay> player;
 };
 
-template <class F>
-long Allocations(F&& work) {
-    gAllocations = 0;
-    gCounting = true;
-    work();
-    gCounting = false;
-    return gAllocations.load();
-}
-
 void BM_ArcadeFrameWithABallHanging(benchmark::State& state) {
     Arcade arcade(7);
-    for (int i = 0; i < 30; ++i) arcade.player->Frame();  // past any one-time work
-    long allocations = 0, frames = 0;
-    for (auto _ : state) {
-        allocations += Allocations([&] { arcade.player->Frame(); });
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench::MeasureFrameAllocations(state, [&] { arcade.player->Frame(); });
 }
 BENCHMARK(BM_ArcadeFrameWithABallHanging);
 

@@ -16,60 +16,30 @@
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtScene.h"
 
-#include <benchmark/benchmark.h>
+#include "AllocationCount.h"
 
-#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
-#include <cstdlib>
-#include <memory>
-#include <cstddef>
-
-// The replacements below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-std::atomic<long> gMallocs{0};  // not through operator new
-
-void CountMalloc() {
-    if (gCounting.load(std::memory_order_relaxed)) gMallocs.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
 
 extern "C" {
-void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 
 void* malloc(std::size_t size) {
-    CountMalloc();
+    bench::CountMalloc();
     return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) {
-    CountMalloc();
+    bench::CountMalloc();
     return __libc_calloc(count, size);
 }
 void* realloc(void* p, std::size_t size) {
-    CountMalloc();
+    bench::CountMalloc();
     return __libc_realloc(p, size);
 }
 }
-
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = __libc_malloc(size ? size : 1)) return p;
-    std::abort();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -89,19 +59,6 @@ struct Court {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<scenes::CourtAutoplay> player;
 };
-
-// Counts the allocations of `work` through operator new; `mallocs`, if
-// given, gets those that reached malloc some other way.
-template <class F>
-long Allocations(F&& work, long* mallocs = nullptr) {
-    gAllocations = 0;
-    gMallocs = 0;
-    gCounting = true;
-    work();
-    gCounting = false;
-    if (mallocs) *mallocs += gMallocs.load();
-    return gAllocations.load();
-}
 
 void BM_CourtSession(benchmark::State& state) {
     Court court(7);
@@ -131,13 +88,7 @@ BENCHMARK(BM_CourtSession)->Arg(20)->Unit(benchmark::kMillisecond);
 void BM_SteadyFrameWithABallWaiting(benchmark::State& state) {
     Court court(7);
     court.player->WaitForBall();
-    for (int i = 0; i < 30; ++i) court.player->Frame();  // past any one-time work
-    long allocations = 0, frames = 0;
-    for (auto _ : state) {
-        allocations += Allocations([&] { court.player->Frame(); });
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench::MeasureFrameAllocations(state, [&] { court.player->Frame(); });
 }
 BENCHMARK(BM_SteadyFrameWithABallWaiting);
 
@@ -152,7 +103,7 @@ void BM_SwipePath(benchmark::State& state) {
     const engine::Vec3 at = engine::Camera::main(court.engine->scene())->WorldToScreenPoint(ball->transform().position());
     const engine::Vec2 from{at.x, at.y};
     auto& input = court.engine->input();
-    auto frame = [&] { return Allocations([&] { court.player->Frame(); }); };
+    auto frame = [&] { return bench::Allocations([&] { court.player->Frame(); }); };
     auto drag = [&] {
         long n = 0;
         input.QueueMouseDown(from);
@@ -184,7 +135,7 @@ void BM_RecognisedThrow(benchmark::State& state) {
         court.player->TopUpHp();
         court.player->WaitForBall();
         state.ResumeTiming();
-        allocations += Allocations([&] { court.player->Swipe(scenes::CourtAutoplay::kStraight); });
+        allocations += bench::Allocations([&] { court.player->Swipe(scenes::CourtAutoplay::kStraight); });
         ++throws;
         state.PauseTiming();
         court.player->Follow();
@@ -217,7 +168,7 @@ void BM_WholeThrowCycle(benchmark::State& state) {
             state.PauseTiming();
             court.player->TopUpHp();
             state.ResumeTiming();
-            allocations += Allocations([&] {
+            allocations += bench::Allocations([&] {
                 court.player->ThrowAt(angle);
                 court.player->WaitForBall();
             }, &mallocs);

@@ -86,38 +86,50 @@ fs::path WriteThrowScript(const std::string& name, int throws) {
     return path;
 }
 
+// The argv of a run of swish with `args`, for posix_spawn. SWISH_BENCH_BINARY
+// runs another build of swish through the same runs (before/after comparisons).
+class SwishArgv {
+public:
+    explicit SwishArgv(const std::vector<std::string>& args) {
+        const char* other = std::getenv("SWISH_BENCH_BINARY");
+        words_.push_back(other && *other ? other : SWISH_BINARY);
+        words_.insert(words_.end(), args.begin(), args.end());
+        for (auto& w : words_) pointers_.push_back(w.data());
+        pointers_.push_back(nullptr);
+    }
+    const char* path() const { return pointers_[0]; }
+    char* const* data() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
+// Waits for a spawned run; whether it exited with 0.
+bool ExitedCleanly(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs swish to its exit with stdout and stderr to `log`; the wall time in seconds, or -1.
 double RunSwish(const std::vector<std::string>& args, const fs::path& log) {
-    // SWISH_BENCH_BINARY runs another build of swish through the same runs (before/after comparisons).
-    const char* other = std::getenv("SWISH_BENCH_BINARY");
-    std::vector<std::string> all{other && *other ? other : SWISH_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const SwishArgv argv(args);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv.path(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (spawned != 0 || !ExitedCleanly(pid)) return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Runs swish with stdout and stderr to a pipe; the seconds from exec until a
 // line holding `marker` arrives, or -1 when it never does or the run fails.
 double RunSwishUntilLine(const std::vector<std::string>& args, const std::string& marker) {
-    const char* other = std::getenv("SWISH_BENCH_BINARY");
-    std::vector<std::string> all{other && *other ? other : SWISH_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const SwishArgv argv(args);
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t files;
@@ -127,7 +139,7 @@ double RunSwishUntilLine(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_addclose(&files, fds[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv.path(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     ::close(fds[1]);
     double seconds = -1;
@@ -139,9 +151,7 @@ double RunSwishUntilLine(const std::vector<std::string>& args, const std::string
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     ::close(fds[0]);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (spawned != 0 || !ExitedCleanly(pid)) return -1;
     return seconds;
 }
 
@@ -207,15 +217,30 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The window figures need a display; without one the benchmark is skipped.
+bool SkippedWithoutDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return false;
+    state.SkipWithError("no display; run under xvfb-run for the window figure");
+    return true;
+}
+
+// A window run's preference file, on a tmpfs: the save at exit is no part of start-up.
+fs::path WindowPrefs(const std::string& name) {
+    return fs::path("/dev/shm") / ("swish-bench-" + name + "-" + std::to_string(::getpid()) + ".json");
+}
+
+// The preference file and the store's lock file beside it.
+void RemovePrefs(const fs::path& prefs) {
+    fs::remove(prefs);
+    fs::remove(prefs.string() + ".lock");
+}
+
 // A 540x960 window, exec until its first frame is on screen (goal: under
 // 250 ms). Needs a display (run the benchmark under xvfb-run); skipped
 // without one.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display; run under xvfb-run for the window figure");
-        return;
-    }
-    const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-first-" + std::to_string(::getpid()) + ".json");
+    if (SkippedWithoutDisplay(state)) return;
+    const fs::path prefs = WindowPrefs("first");
     for (auto _ : state) {
         fs::remove(prefs);
         const double seconds = RunSwishUntilLine(
@@ -226,22 +251,16 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
     }
-    fs::remove(prefs);
-    fs::remove(prefs.string() + ".lock");
+    RemovePrefs(prefs);
 }
 BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The same, exec to exit after one frame (the exit included).
 void BM_WindowStartToOneFrameExit(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display; run under xvfb-run for the window figure");
-        return;
-    }
-    // The preference file on a tmpfs: the save at exit is no part of start-up.
-    const fs::path prefs = fs::path("/dev/shm") / ("swish-bench-window-" + std::to_string(::getpid()) + ".json");
+    if (SkippedWithoutDisplay(state)) return;
+    const fs::path prefs = WindowPrefs("window");
     RunProcess(state, {"--window", "540x960", "--frames", "1", "--prefs", prefs.string()}, prefs);
-    fs::remove(prefs);
-    fs::remove(prefs.string() + ".lock");  // the store's lock file beside it
+    RemovePrefs(prefs);
 }
 BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,15 @@
 #include "app/GameSession.h"
 
+#include "app/ExitCode.h"
 #include "app/JavaHost.h"
+#include "app/ScenarioScript.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "scenes/GameStatics.h"
 #include "scenes/SceneCatalog.h"
 
 #include <filesystem>
+#include <ostream>
 
 namespace app {
 
@@ -30,6 +33,14 @@ std::unique_ptr<engine::DeviceClock> GameSession::DeviceClockFor(const AppOption
     if (options.deviceTime) return engine::MakeVirtualClock(*options.deviceTime);
     if (realByDefault) return engine::MakeRealClock();
     return engine::MakeVirtualClock(engine::FixedHeadlessEpoch());
+}
+
+bool GameSession::LoadScript(const AppOptions& options, ScenarioScript& script, std::ostream& err) {
+    if (!options.scriptPath) return true;
+    ScriptError error;
+    if (ScenarioScript::Load(*options.scriptPath, script, error)) return true;
+    err << "swish: " << error.Describe(*options.scriptPath) << '\n';
+    return false;
 }
 
 std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
@@ -73,5 +84,18 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
 }
 
 void GameSession::Finish() { engine_->Shutdown(); }
+
+int GameSession::EndRun(bool finished, const ScriptError& error, std::string_view script, std::ostream& err) {
+    if (!finished && !engine_->trace().failed()) {
+        err << "swish: " << error.Describe(script) << '\n';
+        return kExitRunFailed;
+    }
+    Finish();
+    if (engine_->trace().failed()) {  // before the end, or in the last save
+        err << "swish: " << engine_->trace().error() << '\n';
+        return kExitUsage;
+    }
+    return kExitOk;
+}
 
 }  // namespace app

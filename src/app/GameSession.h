@@ -5,13 +5,15 @@
 // chosen scene built. Backends that the scene already uses while it is built
 // (the audio device: the music starts on creation) are attached by the
 // runner's `prepare` step; the others (renderer, immediate-mode UI) may
-// follow Start. The runner then drives Engine::Frame; Finish() is the clean
-// exit.
+// follow Start. The runner then drives Engine::Frame; EndRun() (or, outside
+// a runner, Finish()) is the clean exit.
 #include "app/AppOptions.h"
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class DeviceClock;
@@ -19,6 +21,9 @@ class Engine;
 }  // namespace engine
 
 namespace app {
+
+class ScenarioScript;
+struct ScriptError;
 
 class GameSession {
 public:
@@ -38,9 +43,21 @@ public:
     // engine::kFixedHeadlessTime, so that its trace never depends on when it ran.
     static std::unique_ptr<engine::DeviceClock> DeviceClockFor(const AppOptions& options, bool realByDefault);
 
+    // The script a run was given (--script), checked line by line, into
+    // `script`; none leaves it empty. False, with one "swish: ..." line on
+    // `err`, when it cannot be read or a line is bad: the run does not start.
+    static bool LoadScript(const AppOptions& options, ScenarioScript& script, std::ostream& err);
+
     engine::Engine& engine() { return *engine_; }
     // Saves the preferences and waits until they are on disk; call once, on a clean exit only.
     void Finish();
+    // The end of a runner's run, once its frames have stopped and before the
+    // session goes: `finished` and `error` are what ScenarioRunner::Run gave
+    // (true for a run without a script), `script` names the script in its
+    // error. A trace that failed on the way outranks the script's line, since
+    // the runner stops on it; the preferences are still saved then. Whatever
+    // went wrong is one "swish: ..." line on `err`; returns the exit code.
+    int EndRun(bool finished, const ScriptError& error, std::string_view script, std::ostream& err);
 
 private:
     explicit GameSession(std::unique_ptr<engine::Engine> engine);

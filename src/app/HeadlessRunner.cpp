@@ -16,13 +16,7 @@ namespace app {
 
 int HeadlessRunner::Run(const AppOptions& options, std::ostream& err) {
     ScenarioScript script;
-    if (options.scriptPath) {
-        ScriptError error;
-        if (!ScenarioScript::Load(*options.scriptPath, script, error)) {
-            err << "swish: " << error.Describe(*options.scriptPath) << '\n';
-            return kExitUsage;
-        }
-    }
+    if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
 
     std::string why;
     auto session = GameSession::Start(options, GameSession::DeviceClockFor(options, false), why);
@@ -46,21 +40,7 @@ int HeadlessRunner::Run(const AppOptions& options, std::ostream& err) {
     ScriptError error;
     const bool finished = runner.Run(script, error);
     engine.SetGui(nullptr);  // the gui goes before the session
-    if (engine.trace().failed()) {
-        session->Finish();
-        err << "swish: " << engine.trace().error() << '\n';
-        return kExitUsage;
-    }
-    if (!finished) {
-        err << "swish: " << error.Describe(options.scriptPath.value_or("script")) << '\n';
-        return kExitRunFailed;
-    }
-    session->Finish();
-    if (engine.trace().failed()) {
-        err << "swish: " << engine.trace().error() << '\n';
-        return kExitUsage;
-    }
-    return kExitOk;
+    return session->EndRun(finished, error, options.scriptPath.value_or("script"), err);
 }
 
 }  // namespace app

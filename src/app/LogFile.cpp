@@ -1,7 +1,8 @@
 #include "app/LogFile.h"
 
+#include "engine/XdgPath.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -13,19 +14,7 @@ LogFile::~LogFile() {
     if (file_) std::fclose(file_);
 }
 
-std::string LogFile::DefaultPath() {
-    // The XDG rules ignore a relative XDG_STATE_HOME.
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    fs::path base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        base = fs::path(home) / ".local" / "state";
-    } else {
-        base = ".";
-    }
-    return (base / "swish" / "swish.log").string();
-}
+std::string LogFile::DefaultPath() { return engine::XdgPath("XDG_STATE_HOME", ".local/state", "swish.log"); }
 
 bool LogFile::Open(const std::string& path, std::string& why) {
     std::error_code ec;

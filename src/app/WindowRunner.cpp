@@ -63,13 +63,7 @@ void RunRealTime(engine::Engine& engine, WindowedGame& game, const AppOptions& o
 int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats) {
     const auto started = Clock::now();
     ScenarioScript script;
-    if (options.scriptPath) {
-        ScriptError error;
-        if (!ScenarioScript::Load(*options.scriptPath, script, error)) {
-            err << "swish: " << error.Describe(*options.scriptPath) << '\n';
-            return kExitUsage;
-        }
-    }
+    if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
 
     engine::sdl::WindowConfig config;
     const ScreenSize size = options.window.value_or(kDefaultWindow);
@@ -137,21 +131,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         RunRealTime(engine, game, options);
     }
     windowed.reset();  // GL objects go while the context is current
-    if (engine.trace().failed()) {
-        session->Finish();
-        err << "swish: " << engine.trace().error() << '\n';
-        return kExitUsage;
-    }
-    if (!finished) {
-        err << "swish: " << error.Describe(options.scriptPath.value_or("script")) << '\n';
-        return kExitRunFailed;
-    }
-    session->Finish();
-    if (engine.trace().failed()) {
-        err << "swish: " << engine.trace().error() << '\n';
-        return kExitUsage;
-    }
-    return kExitOk;
+    return session->EndRun(finished, error, options.scriptPath.value_or("script"), err);
 }
 
 #endif

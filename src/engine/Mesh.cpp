@@ -35,6 +35,15 @@ public:
         Triangle(a, c, d);
     }
 
+    // The quads between the vertices made so far as a grid of rows + 1
+    // rows of columns + 1 each, row by row from the first vertex.
+    void Grid(int rows, int columns) {
+        const auto row = static_cast<std::uint32_t>(columns + 1);
+        for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rows); ++r)
+            for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(columns); ++c)
+                Quad(r * row + c, (r + 1) * row + c, (r + 1) * row + c + 1, r * row + c + 1);
+    }
+
     std::shared_ptr<const Mesh> Done() { return std::move(mesh_); }
 
 private:
@@ -57,10 +66,7 @@ std::shared_ptr<const Mesh> Sphere(float radius, int segments, int rings) {
                       1.0f - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
-    const auto row = static_cast<std::uint32_t>(segments + 1);
-    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r)
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
-            m.Quad(r * row + s, (r + 1) * row + s, (r + 1) * row + s + 1, r * row + s + 1);
+    m.Grid(rings, segments);
     return m.Done();
 }
 
@@ -115,7 +121,6 @@ std::shared_ptr<const Mesh> Torus(float ringRadius, float tubeRadius, int segmen
     segments = std::max(segments, 3);
     sides = std::max(sides, 3);
     MeshBuilder m("Torus");
-    const auto row = static_cast<std::uint32_t>(sides + 1);
     for (int i = 0; i <= segments; ++i) {
         const float u = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const Vec3 radial{std::cos(u), 0, std::sin(u)};
@@ -127,9 +132,7 @@ std::shared_ptr<const Mesh> Torus(float ringRadius, float tubeRadius, int segmen
                       static_cast<float>(j) / static_cast<float>(sides)});
         }
     }
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i)
-        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(sides); ++j)
-            m.Quad(i * row + j, (i + 1) * row + j, (i + 1) * row + j + 1, i * row + j + 1);
+    m.Grid(segments, sides);
     return m.Done();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/PreferenceDecoder.h"
 #include "engine/PreferenceWriter.h"
 #include "engine/Trace.h"
+#include "engine/XdgPath.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -381,18 +382,6 @@ bool Preferences::Flush(std::chrono::milliseconds limit) {
     return result == PreferenceWriter::FlushResult::Written;
 }
 
-std::string Preferences::DefaultPath() {
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        base = fs::path(home) / ".local" / "share";
-    } else {
-        base = ".";
-    }
-    return (base / "swish" / "prefs.json").string();
-}
+std::string Preferences::DefaultPath() { return XdgPath("XDG_DATA_HOME", ".local/share", "prefs.json"); }
 
 }  // namespace engine

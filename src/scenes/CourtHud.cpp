@@ -166,13 +166,6 @@ GameObject& BuildCourtMap(engine::Scene& scene, GameObject& panel, Vec3 hoop, en
     return map;
 }
 
-std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Sprite::Shape shape) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->shape = shape;
-    return sprite;
-}
-
 std::shared_ptr<const engine::Sprite> GemSprite() {
     static const auto sprite = ShapeSprite("Gem", engine::Sprite::Shape::Gem);
     return sprite;

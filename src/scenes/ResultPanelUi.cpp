@@ -80,12 +80,6 @@ const Color kIconColour{1, 1, 1, 1};
 const Color kSkipColour{0.55f, 0.55f, 0.6f, 1};
 const Color kClaimColour{0.2f, 0.7f, 0.3f, 1};
 
-std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Sprite::Shape shape) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->shape = shape;
-    return sprite;
-}
 std::shared_ptr<const engine::Sprite> CircleSprite() {
     static const auto sprite = ShapeSprite("Circle", engine::Sprite::Shape::Circle);
     return sprite;

@@ -43,6 +43,13 @@ engine::Image& Picture(GameObject& o, engine::Color colour, bool hit) {
     return image;
 }
 
+std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Sprite::Shape shape) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->shape = shape;
+    return sprite;
+}
+
 engine::Text& Label(engine::Scene& scene, std::string name, GameObject& parent, Vec2 size, Vec2 position,
                     std::string text, int fontSize, bool bold) {
     return AddText(Element(scene, std::move(name), &parent, size, position), std::move(text), fontSize, bold);

@@ -4,8 +4,10 @@
 // groups. Every piece is built in the same order of objects and components
 // wherever it is used, so scenes built from them trace alike.
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -37,6 +39,8 @@ engine::GameObject& Element(engine::Scene& scene, std::string name, engine::Game
 // the elements meant to be pressed stop it.
 engine::Text& AddText(engine::GameObject& o, std::string text, int fontSize, bool bold = false);
 engine::Image& Picture(engine::GameObject& o, engine::Color colour, bool hit = false);
+// A picture of one of the shapes the renderer draws, named `name`.
+std::shared_ptr<const engine::Sprite> ShapeSprite(const char* name, engine::Sprite::Shape shape);
 
 // An element in the middle of its parent holding a text.
 engine::Text& Label(engine::Scene& scene, std::string name, engine::GameObject& parent, engine::Vec2 size,

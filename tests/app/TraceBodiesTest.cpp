@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::vector<Json> Parse(const std::string& text) {
-    std::vector<Json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(Json::parse(line, nullptr, false));
-    return out;
-}
 
 TEST(TraceBodiesTest, AScoredBallIsSeenComingDownThroughTheRing) {
     const fs::path dir = ScratchFolder();
@@ -42,8 +33,8 @@ TEST(TraceBodiesTest, AScoredBallIsSeenComingDownThroughTheRing) {
     ASSERT_EQ(run("plain.jsonl", false).exitCode, 0);
     const SwishResult r = run("bodies.jsonl", true);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<Json> plain = Parse(ReadFile(dir / "plain.jsonl"));
-    const std::vector<Json> events = Parse(ReadFile(dir / "bodies.jsonl"));
+    const std::vector<Json> plain = trace_query::Parse(ReadFile(dir / "plain.jsonl"));
+    const std::vector<Json> events = trace_query::Parse(ReadFile(dir / "bodies.jsonl"));
     EXPECT_TRUE(trace_query::Find(plain, "collider").empty());
     EXPECT_TRUE(trace_query::Find(plain, "body").empty());
 

@@ -5,17 +5,14 @@
 // interstitial and then a skipped one that places the next ball (the
 // result panel is open, so none waits), spin the spinner that the run's
 // result panel offers, and spend an HP whose countdown runs.
-#include "app/SwishProcess.h"
+#include "support/ScriptedSessionTest.h"
 #include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -25,38 +22,18 @@ using Json = nlohmann::json;
 const fs::path kSession = fs::path(SWISH_SOURCE_DIR) / "scripts/scenarios/exceptscript-session.jsonl";
 constexpr const char* kReceiver = "ExceptScriptReceiver";
 
-class ExceptScriptScenarioTest : public ::testing::Test {
+class ExceptScriptScenarioTest : public ScriptedSessionTest<ExceptScriptScenarioTest> {
 protected:
-    static fs::path Dir() {
-        return fs::path(::testing::TempDir()) / ("swish-ExceptScriptScenarioTest-" + std::to_string(::getpid()));
-    }
     static void SetUpTestSuite() {
-        fs::remove_all(Dir());
-        fs::create_directories(Dir());
-        const SwishResult run = RunSwish({"--headless", "--seed", "3", "--variant", "result-panel", "--framework",
-                                          "exceptscript", "--device-time", "2026-12-23T10:00:00", "--prefs",
-                                          (Dir() / "prefs.json").string(), "--script", kSession.string(), "--trace",
-                                          (Dir() / "trace.jsonl").string()},
-                                         Dir());
-        exitCode_ = run.exitCode;
-        err_ = run.err;
-        events_ = new std::vector<Json>();
-        std::istringstream in(ReadFile(Dir() / "trace.jsonl"));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) events_->push_back(Json::parse(line, nullptr, false));
-    }
-    static void TearDownTestSuite() {
-        fs::remove_all(Dir());
-        delete events_;
-        events_ = nullptr;
+        Play("ExceptScriptScenarioTest", kSession, {"--variant", "result-panel", "--framework", "exceptscript"});
     }
 
     // The framework's outbound operations (op without its "ExceptScript." prefix) and messages.
     static std::vector<Json> calls(const std::string& op) {
-        return trace_query::FindWhere(*events_, "host_call", "op", "ExceptScript." + op);
+        return trace_query::FindWhere(events(), "host_call", "op", "ExceptScript." + op);
     }
     static std::vector<Json> received(const std::string& method = {}) {
-        return trace_query::Find(*events_, "host_msg", [&](const Json& e) {
+        return find("host_msg", [&](const Json& e) {
             return e.value("to", "") == kReceiver && (method.empty() || e.value("method", "") == method);
         });
     }
@@ -67,20 +44,15 @@ protected:
     }
     static std::vector<std::string> texts(const std::string& object) {
         std::vector<std::string> out;
-        for (const auto& e : trace_query::FindWhere(*events_, "text", "object", object)) out.push_back(e["text"]);
+        for (const auto& e : trace_query::FindWhere(events(), "text", "object", object)) out.push_back(e["text"]);
         return out;
     }
-    static std::vector<Json> logs(const std::string& text) { return trace_query::FindWhere(*events_, "log", "text", text); }
     static double t(const Json& e) { return trace_query::TimeOf(e); }
-
-    static inline int exitCode_ = -1;
-    static inline std::string err_;
-    static inline std::vector<Json>* events_ = nullptr;
 };
 
 TEST_F(ExceptScriptScenarioTest, TheSessionRunsToItsEndWithoutErrors) {
-    EXPECT_EQ(exitCode_, 0) << err_;
-    for (const auto& e : trace_query::Find(*events_, "log"))
+    EXPECT_EQ(exitCode(), 0) << err();
+    for (const auto& e : find("log"))
         EXPECT_NE(e.value("text", "").rfind("error: ", 0), 0u) << e.dump();
 }
 
@@ -96,10 +68,10 @@ TEST_F(ExceptScriptScenarioTest, TheEmulatorStartsTheFrameworkInJapaneseBesideTh
     EXPECT_EQ(startUp, (std::vector<std::string>{"setGems 0", "setCountry JP", "setRewardedVideo ", "setMaxHp 10",
                                                  "setRefillPeriod 180", "hpNumSync 10", "hpTimeSync -1",
                                                  "setTestGroup 1"}));
-    const auto usBadge = trace_query::FindWhere(*events_, "active", "object", "UsOnlyBadge");
+    const auto usBadge = trace_query::FindWhere(events(), "active", "object", "UsOnlyBadge");
     ASSERT_FALSE(usBadge.empty());
     EXPECT_FALSE(usBadge.back()["value"].get<bool>());
-    const auto court = trace_query::FindWhere(*events_, "host_msg", "method", "setCountry");
+    const auto court = trace_query::FindWhere(events(), "host_msg", "method", "setCountry");
     ASSERT_FALSE(court.empty());
     ASSERT_EQ(court.front().value("to", ""), "OrvaneFunctionCaller");
     EXPECT_EQ(court.front().value("arg", ""), "US");
@@ -132,7 +104,7 @@ TEST_F(ExceptScriptScenarioTest, AnInterstitialThenASkippedOneThatPlacesTheNextB
     EXPECT_EQ(trace_query::FrameOf(resumed[0]), trace_query::FrameOf(adverts[0]));
     const auto miss = logs("Miss");
     ASSERT_EQ(miss.size(), 1u);
-    const auto placed = trace_query::Find(*events_, "create", [&](const Json& e) {
+    const auto placed = find("create", [&](const Json& e) {
         return e.value("object", "") == "Ball" && t(e) > t(adverts[0]);
     });
     ASSERT_FALSE(placed.empty());
@@ -150,7 +122,7 @@ TEST_F(ExceptScriptScenarioTest, ASpinnerVideoStartsTheSpinner) {
     ASSERT_EQ(spun.size(), 1u);
     EXPECT_GT(t(spun[0]), t(done[0]));
     // The court's own advert manager was not asked for the video.
-    EXPECT_TRUE(trace_query::FindWhere(*events_, "host_call", "op", "ShowRewardedVideoWithType").empty());
+    EXPECT_TRUE(trace_query::FindWhere(events(), "host_call", "op", "ShowRewardedVideoWithType").empty());
 }
 
 TEST_F(ExceptScriptScenarioTest, AnHpSpentStartsTheCountdown) {

@@ -8,13 +8,13 @@
 #include "ArcadeRun.h"
 #include "app/SwishProcess.h"
 #include "engine/Camera.h"
+#include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +32,7 @@ SwishResult Play(const fs::path& dir, const std::string& trace) {
 }
 
 std::vector<Json> Events(const std::string& text, const std::string& ev) {
-    std::vector<Json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        Json j = Json::parse(line, nullptr, false);
-        if (j.is_object() && j.value("ev", "") == ev) out.push_back(j);
-    }
-    return out;
+    return trace_query::Find(trace_query::Parse(text), ev);
 }
 
 TEST(ArcadeScenarioTest, TheScriptedSessionPlaysTwoGamesThroughTheMenu) {

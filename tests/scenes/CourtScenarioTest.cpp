@@ -2,7 +2,7 @@
 // scripts/scenarios/classic_session.jsonl on a fresh preference file, the
 // host emulator answering every host call, and the trace shows each part of
 // the game doing its work.
-#include "app/SwishProcess.h"
+#include "support/ScriptedSessionTest.h"
 #include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -23,50 +20,19 @@ using Json = nlohmann::json;
 
 const fs::path kSession = fs::path(SWISH_SOURCE_DIR) / "scripts/scenarios/classic_session.jsonl";
 
-class CourtScenarioTest : public ::testing::Test {
+class CourtScenarioTest : public ScriptedSessionTest<CourtScenarioTest> {
 protected:
-    static void SetUpTestSuite() {
-        // One folder per process: test runners may run these cases in parallel processes.
-        const fs::path dir = fs::path(::testing::TempDir()) / ("swish-CourtScenarioTest-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const SwishResult run = RunSwish({"--headless", "--seed", "3", "--device-time", "2026-12-23T10:00:00",
-                                          "--prefs", (dir / "prefs.json").string(), "--script", kSession.string(),
-                                          "--trace", (dir / "trace.jsonl").string()},
-                                         dir);
-        exitCode_ = run.exitCode;
-        err_ = run.err;
-        events_ = new std::vector<Json>();
-        std::istringstream in(ReadFile(dir / "trace.jsonl"));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) events_->push_back(Json::parse(line, nullptr, false));
-        fs::remove_all(dir);  // everything the cases read is in memory now
-    }
-    static void TearDownTestSuite() {
-        delete events_;
-        events_ = nullptr;
-    }
-
-    static const std::vector<Json>& events() { return *events_; }
-    static std::vector<Json> find(const std::string& ev, std::function<bool(const Json&)> pred = {}) {
-        return trace_query::Find(events(), ev, pred);
-    }
+    static void SetUpTestSuite() { Play("CourtScenarioTest", kSession); }
     static std::vector<Json> texts(const std::string& object) { return trace_query::FindWhere(events(), "text", "object", object); }
-    static std::vector<Json> logs(const std::string& text) { return trace_query::FindWhere(events(), "log", "text", text); }
     static std::vector<Json> hostCalls(const std::string& op) { return trace_query::FindWhere(events(), "host_call", "op", op); }
     static std::vector<Json> activations(const std::string& object, bool on) {
         return find("active", [&](const Json& e) { return e.value("object", "") == object && e.value("value", !on) == on; });
     }
-    static long frameOf(const Json& e) { return trace_query::FrameOf(e); }
     static double timeOf(const Json& e) { return trace_query::TimeOf(e); }
-
-    static inline int exitCode_ = -1;
-    static inline std::string err_;
-    static inline std::vector<Json>* events_ = nullptr;
 };
 
 TEST_F(CourtScenarioTest, TheSessionRunsToItsEnd) {
-    EXPECT_EQ(exitCode_, 0) << err_;
+    EXPECT_EQ(exitCode(), 0) << err();
     EXPECT_FALSE(find("shot").empty());
 }
 

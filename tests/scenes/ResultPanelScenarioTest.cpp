@@ -4,7 +4,7 @@
 // points (one of them a special ball), a wide throw ends it, the panel
 // offers the spinner, the emulator's video spins it, the reward counts up
 // and the claim credits it; the next run's first ball costs an HP.
-#include "app/SwishProcess.h"
+#include "support/ScriptedSessionTest.h"
 #include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -25,51 +22,21 @@ using Json = nlohmann::json;
 
 const fs::path kSession = fs::path(SWISH_SOURCE_DIR) / "scripts/scenarios/result-panel-session.jsonl";
 
-class ResultPanelScenarioTest : public ::testing::Test {
+class ResultPanelScenarioTest : public ScriptedSessionTest<ResultPanelScenarioTest> {
 protected:
-    static void SetUpTestSuite() {
-        // One folder per process: CTest runs each test of the suite in a process of its own, in parallel.
-        const fs::path dir =
-            fs::path(::testing::TempDir()) / ("swish-ResultPanelScenarioTest-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const SwishResult run = RunSwish({"--headless", "--seed", "3", "--variant", "result-panel", "--device-time",
-                                          "2026-12-23T10:00:00", "--prefs", (dir / "prefs.json").string(), "--script",
-                                          kSession.string(), "--trace", (dir / "trace.jsonl").string()},
-                                         dir);
-        exitCode_ = run.exitCode;
-        err_ = run.err;
-        events_ = new std::vector<Json>();
-        std::istringstream in(ReadFile(dir / "trace.jsonl"));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) events_->push_back(Json::parse(line, nullptr, false));
-    }
-    static void TearDownTestSuite() {
-        fs::remove_all(fs::path(::testing::TempDir()) / ("swish-ResultPanelScenarioTest-" + std::to_string(::getpid())));
-        delete events_;
-        events_ = nullptr;
-    }
+    static void SetUpTestSuite() { Play("ResultPanelScenarioTest", kSession, {"--variant", "result-panel"}); }
 
-    static std::vector<Json> find(const std::string& ev, std::function<bool(const Json&)> pred = {}) {
-        return trace_query::Find(*events_, ev, pred);
-    }
-    static std::vector<Json> texts(const std::string& object) { return trace_query::FindWhere(*events_, "text", "object", object); }
-    static std::vector<Json> logs(const std::string& text) { return trace_query::FindWhere(*events_, "log", "text", text); }
+    static std::vector<Json> texts(const std::string& object) { return trace_query::FindWhere(events(), "text", "object", object); }
     static std::vector<Json> hostCalls(const std::string& method) {
-        return trace_query::FindWhere(*events_, "host_call", "method", method);
+        return trace_query::FindWhere(events(), "host_call", "method", method);
     }
     static std::vector<Json> hostMessages(const std::string& method) {
-        return trace_query::FindWhere(*events_, "host_msg", "method", method);
+        return trace_query::FindWhere(events(), "host_msg", "method", method);
     }
     static int intArg(const Json& e) { return std::stoi(e.contains("args") ? e["args"][0].get<std::string>() : e["arg"].get<std::string>()); }
-    static long frameOf(const Json& e) { return trace_query::FrameOf(e); }
-
-    static inline int exitCode_ = -1;
-    static inline std::string err_;
-    static inline std::vector<Json>* events_ = nullptr;
 };
 
-TEST_F(ResultPanelScenarioTest, TheSessionRunsToItsEnd) { EXPECT_EQ(exitCode_, 0) << err_; }
+TEST_F(ResultPanelScenarioTest, TheSessionRunsToItsEnd) { EXPECT_EQ(exitCode(), 0) << err(); }
 
 TEST_F(ResultPanelScenarioTest, TheRunPassesTwentyWithASpecialBallWorthFive) {
     const auto misses = logs("Miss");

@@ -4,12 +4,23 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace trace_query {
 
 using Json = nlohmann::json;
+
+// A trace's text as its events, one a line; blank lines are skipped and a
+// line that is not JSON stands as a discarded value, which no query matches.
+inline std::vector<Json> Parse(const std::string& text) {
+    std::vector<Json> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(Json::parse(line, nullptr, false));
+    return out;
+}
 
 // Every event named `ev` that also matches `pred`, in trace order.
 inline std::vector<Json> Find(const std::vector<Json>& events, const std::string& ev,

@@ -18,6 +18,7 @@
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtGeometry.h"
 #include "scenes/CourtScene.h"
+#include "window/DiskAudio.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,47 +26,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = DiskAudio::kRate;
 using Clock = std::chrono::steady_clock;
 
-// One channel (left) of the stream, as written.
-std::vector<float> ReadLeft(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// One channel (left) of an interleaved stereo stream.
+std::vector<float> Left(const std::vector<float>& stereo) {
     std::vector<float> left;
-    for (std::size_t i = 0; i + 2 * sizeof(float) <= raw.size(); i += 2 * sizeof(float)) {
-        float v;
-        std::memcpy(&v, raw.data() + i, sizeof v);
-        left.push_back(v);
-    }
+    for (std::size_t i = 0; i + DiskAudio::kChannels <= stereo.size(); i += DiskAudio::kChannels) left.push_back(stereo[i]);
     return left;
-}
-
-float PeakOfFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    float peak = 0;
-    for (std::size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {
-        float v;
-        std::memcpy(&v, raw.data() + i, sizeof v);
-        peak = std::max(peak, std::fabs(v));
-    }
-    return peak;
 }
 
 // The strength of one frequency over [begin, end) samples (Goertzel), as an
@@ -94,11 +70,6 @@ std::size_t Onset(const std::vector<float>& s, std::size_t from, float level = 0
 class CourtSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file_ = std::filesystem::path(::testing::TempDir()) /
-                ("swish-court-sound-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
         std::string why;
         auto audio = engine::sdl::SdlMixerAudio::Open(why);
         if (!audio) GTEST_SKIP() << why;
@@ -119,10 +90,6 @@ protected:
     void TearDown() override {
         player_.reset();
         engine_.reset();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        std::error_code ignored;
-        std::filesystem::remove(file_, ignored);
     }
 
     // Where the device is now in its stream, in samples.
@@ -164,7 +131,7 @@ protected:
         return std::find(clips.begin(), clips.end(), name) != clips.end();
     }
 
-    std::filesystem::path file_;
+    DiskAudio disk_{"swish-court-sound-"};
     Clock::time_point opened_;
     std::string trace_;
     std::unique_ptr<engine::Engine> engine_;
@@ -186,7 +153,7 @@ TEST_F(CourtSoundTest, ASwishARimInAndAMissEachSoundTheirOwn) {
     EXPECT_TRUE(Has(cases[1].clips, "ring") && Has(cases[1].clips, "goal") && !Has(cases[1].clips, "direct_score"));
     EXPECT_TRUE(Has(cases[2].clips, "session_over") && !Has(cases[2].clips, "goal"));
     engine_->SetAudio(std::make_unique<engine::NullAudioBackend>());  // closes the device
-    const std::vector<float> s = ReadLeft(file_);
+    const std::vector<float> s = Left(disk_.Samples());
 
     // The first 50 ms of each case's first sound: the rim's clank (640 Hz)
     // rings out in the rim-in alone, ahead of the chime (1046.5 Hz).
@@ -231,7 +198,7 @@ TEST_F(CourtSoundTest, NoSampleClipsOverAFastSession) {
     EXPECT_GT(goals, 0);
     RunInRealTime(0.8);
     engine_->SetAudio(std::make_unique<engine::NullAudioBackend>());
-    const float peak = PeakOfFile(file_);
+    const float peak = DiskAudio::Peak(disk_.Samples());
     EXPECT_GT(peak, 0.3f) << "the session made no sound";
     EXPECT_LE(peak, engine::PeakLimiter::kCeiling + 1e-4f);
 }

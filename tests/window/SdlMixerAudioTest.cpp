@@ -7,22 +7,17 @@
 
 #include "engine/PeakLimiter.h"
 #include "presentation/SoundLibrary.h"
+#include "window/DiskAudio.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -95,45 +90,28 @@ TEST_F(SdlMixerAudioTest, ClipsWithoutSoundAreIgnored) {
 class SdlMixerDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file_ = std::filesystem::path(::testing::TempDir()) /
-                ("swish-mix-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
         std::string why;
         audio_ = engine::sdl::SdlMixerAudio::Open(why);
         if (!audio_) GTEST_SKIP() << why;
     }
-    void TearDown() override {
-        audio_.reset();
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        std::error_code ignored;
-        std::filesystem::remove(file_, ignored);
-    }
+    void TearDown() override { audio_.reset(); }
 
     // Lets the device write `seconds` of sound (the disk device keeps real
     // time), closes it and returns the largest sample magnitude written.
     float PeakOver(double seconds) {
-        const auto bytes = static_cast<std::uintmax_t>(seconds * 44100 * 2 * sizeof(float));
+        const auto samples = static_cast<std::size_t>(seconds * DiskAudio::kRate * DiskAudio::kChannels);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::error_code ec;
-        while (std::filesystem::file_size(file_, ec) < bytes && std::chrono::steady_clock::now() < until)
+        while (std::filesystem::file_size(disk_.file(), ec) < samples * sizeof(float) &&
+               std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         audio_.reset();
-        std::ifstream in(file_, std::ios::binary);
-        const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_GE(raw.size(), bytes) << "the disk device wrote too little in 10 s";
-        float peak = 0;
-        for (std::size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {
-            float v;
-            std::memcpy(&v, raw.data() + i, sizeof v);
-            peak = std::max(peak, std::fabs(v));
-        }
-        return peak;
+        const std::vector<float> written = disk_.Samples();
+        EXPECT_GE(written.size(), samples) << "the disk device wrote too little in 10 s";
+        return DiskAudio::Peak(written);
     }
 
-    std::filesystem::path file_;
+    DiskAudio disk_{"swish-mix-"};
     std::unique_ptr<engine::sdl::SdlMixerAudio> audio_;
 };
 

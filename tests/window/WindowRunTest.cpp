@@ -4,6 +4,7 @@
 // screenshot is logged and the run goes on; the music plays on a real audio
 // device (SDL's disk device, which writes what it plays to a file).
 #include "app/SwishProcess.h"
+#include "window/DiskAudio.h"
 #include "window/Picture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -159,19 +159,12 @@ TEST(WindowRun, TheMusicPlaysOnTheAudioDevice) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(errFile);
-    // The mixer's stream: 32-bit float stereo.
-    const std::string raw = ReadFile(sound);
-    float peak = 0;
-    long audible = 0;
-    for (std::size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {
-        float v;
-        std::memcpy(&v, raw.data() + i, sizeof v);
-        peak = std::max(peak, std::fabs(v));
-        audible += std::fabs(v) > 0.01f;
-    }
-    EXPECT_GT(raw.size(), 44100u * 2 * sizeof(float) / 2) << "under half a second of sound written";
+    const std::vector<float> samples = DiskAudio::ReadSamples(sound);
+    const auto audible = std::count_if(samples.begin(), samples.end(), [](float v) { return std::fabs(v) > 0.01f; });
+    EXPECT_GT(samples.size(), std::size_t{DiskAudio::kRate} * DiskAudio::kChannels / 2)
+        << "under half a second of sound written";
     EXPECT_GT(audible, 44100) << "the music is silent";
-    EXPECT_LE(peak, 0.36f);
+    EXPECT_LE(DiskAudio::Peak(samples), 0.36f);
 }
 
 }  // namespace
