@@ -143,7 +143,7 @@ TEST_F(CourtSoundTest, ASwishARimInAndAMissEachSoundTheirOwn) {
     SoundManager::Instance()->SetMusic(0.0f);  // after its start: the effects alone in the stream
     RunInRealTime(0.3);
     struct Case { const char* name; float side; std::size_t from = 0; std::vector<std::string> clips; };
-    Case cases[] = {{"swish", 0.0f}, {"rim-in", 0.26f}, {"miss", 1.2f}};
+    Case cases[] = {{"swish", 0.0f, 0, {}}, {"rim-in", 0.26f, 0, {}}, {"miss", 1.2f, 0, {}}};
     for (Case& c : cases) {
         c.from = Now();
         c.clips = Drop(c.side);
