@@ -49,10 +49,22 @@ void FlickHandler::OnGameStart() {
 void FlickHandler::OnStartGamePlay() {
     SetEnabled(true);
     meinputstate = geInputState::selectBall;
-    _SelectedBall = nullptr;
+    _SelectedBall.reset();
 }
 
-void FlickHandler::OnPause() { SetEnabled(false); }
+void FlickHandler::OnPause() {
+    switch (meinputstate) {
+        case geInputState::throwball: Throw(); break;
+        case geInputState::idle:
+        case geInputState::ballholding:
+            // The ball stays kinematic where it hangs and can be taken again.
+            InitInputState(geInputState::selectBall);
+            SetCutoff(1.0f);
+            break;
+        default: break;
+    }
+    SetEnabled(false);
+}
 void FlickHandler::OnResume() {}
 void FlickHandler::OnGameOver() {}
 
@@ -84,7 +96,7 @@ void FlickHandler::InitInputState(geInputState state) {
                 }
             break;
         case geInputState::selectBall:
-            _SelectedBall = nullptr;
+            _SelectedBall.reset();
             break;
         default:
             break;
@@ -114,7 +126,7 @@ void FlickHandler::SelectBall() {
     const bool byTag = ball.CompareTag("Ball");
     const bool byName = ball.name() == "BasketBall";
     if (!byTag && !byName) return;
-    _SelectedBall = &ball;
+    _SelectedBall = engine::Handle<engine::GameObject>(&ball);
     mvtouchStart = ball.transform().position();
     mqballrotation = ball.transform().localRotation();
     InitInputState(geInputState::idle);
@@ -122,6 +134,11 @@ void FlickHandler::SelectBall() {
 
 void FlickHandler::Hold() {
     auto& input = ctx().input();
+    if (!_SelectedBall) {  // the held ball was destroyed: take the next one
+        InitInputState(geInputState::selectBall);
+        SetCutoff(1.0f);
+        return;
+    }
     if (input.GetMouseButton(0) && _SelectedBall) {
         const float dt = ctx().time().deltaTime;
         mfdx += Axis("Mouse X") * dt * 50.0f;
@@ -180,7 +197,7 @@ void FlickHandler::Release() {
         return;
     }
     meinputstate = geInputState::selectBall;
-    _SelectedBall = nullptr;
+    _SelectedBall.reset();
     SetCutoff(1.0f);
 }
 
@@ -202,7 +219,7 @@ void FlickHandler::Throw() {
     if (layer >= 0) _SelectedBall->SetLayer(layer);
     SetCutoff(1.0f);
     _SelectedBall->SetName("FlickedBall");
-    _SelectedBall = nullptr;
+    _SelectedBall.reset();
     meinputstate = geInputState::selectBall;
 }
 
@@ -229,7 +246,7 @@ float FlickHandler::InitialVelocity(Vec3 pvtargetPoint, engine::Transform& ptobj
     }
     // Evaluating turns the object to face the target and pitches it; the
     // held ball ends every evaluation in the rotation it was selected with.
-    if (_SelectedBall) _SelectedBall->transform().SetLocalRotation(mqballrotation);
+    if (engine::GameObject* held = _SelectedBall.get()) held->transform().SetLocalRotation(mqballrotation);
 
     const float a = alpha * kDegToRad;
     const float t = pfangle * kDegToRad;

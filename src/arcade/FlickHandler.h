@@ -23,9 +23,14 @@
 // Awake: subscribes OnGameStart, OnStartGamePlay and OnGameOver, switches
 // itself on, becomes instance. Start: screen size, single touch, off. The
 // OnStartGamePlay event switches it on, OnPause and the countdown's end off.
+// A pause never leaves a throw half made: a throw accepted in the pause's
+// frame is finished at once (sound, impulse, spin, name), and a hold in
+// progress is dropped, the ball hanging where it was, so a release during
+// the pause is not waited for.
 // Update is the frame tick; InitialVelocity is pure apart from restoring the
 // held ball's rotation. Main thread only.
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SingletonSlot.h"
@@ -52,7 +57,8 @@ public:
     engine::Vec3 mvtouchStart{0, 0, 0};
     engine::Vec3 mvtouchEnd{0, 0, 0};
     float mfballSpeed = 0;
-    engine::GameObject* _SelectedBall = nullptr;
+    // The held ball; reads empty once that ball is destroyed.
+    engine::Handle<engine::GameObject> _SelectedBall;
     engine::Ray mrray{};
     std::uint32_t _Checkball = 1;  // set in the scene: layer 0 by default
     engine::Vec3 mvrequiredspeed{0, 0, 0};

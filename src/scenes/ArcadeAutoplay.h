@@ -57,6 +57,8 @@ public:
     // Follows the last thrown ball until it is judged or `timeout` seconds pass.
     Throw Follow(double timeout = 10.0);
     engine::GameObject* HangingBall() const;
+    // The scripted GUI, to press a button in the very next pass.
+    engine::ScriptedGui& gui() { return *gui_; }
 
 private:
     engine::Engine* engine_;

@@ -59,8 +59,10 @@ bool ArcadeDirector::HomeballLive() const { return static_cast<bool>(powerUps_[0
 
 bool ArcadeDirector::CountdownOver() const {
     const TimeManaging* countdown = TimeManaging::instance();
-    return playStarted_ && countdown && !countdown->enabled() && countdown->_Countdown <= 0;
+    return playStarted_ && countdown && countdown->_Countdown <= 0;
 }
+
+bool ArcadeDirector::CanPause() const { return running_ && playStarted_ && !paused_ && !CountdownOver(); }
 
 bool ArcadeDirector::BallInFlight() const {
     const engine::GameObject* ball = current_.get();
@@ -95,6 +97,7 @@ void ArcadeDirector::StartGame() {
     if (hud) hud->SetActive(true);
     if (resultPanel) resultPanel->SetActive(false);
     shownSeconds_ = shownScore_ = -1;
+    UpdateHud();
 }
 
 void ArcadeDirector::TrackNewBall() {
@@ -128,6 +131,7 @@ void ArcadeDirector::FollowThrows() {
         if (!flicked && !(demo_ && body && !body->isKinematic())) return;
         b->thrown = true;
         b->thrownAt = ctx().time().time;
+        b->fireball = !demo_ && FireballLive();
         const FlickHandler* flick = FlickHandler::instance();
         b->homing = flicked && HomeballLive() && flick && flick->mswipecolor == FlickHandler::kGreen;
         return;
@@ -148,9 +152,10 @@ void ArcadeDirector::FollowPowerUps() {
         if (!h || h->_Countdowntime <= 0 || h->_Countdown > 0) continue;
         scene().Destroy(o);
         powerUps_[i].reset();
+        // A ball already thrown burns on until it is judged; the one still hanging goes out.
         if (i == 1)
             if (engine::GameObject* ball = current_.get())
-                if (auto* b = ball->GetComponent<ArcadeBall>(); b && b->fire) b->fire->SetActive(false);
+                if (auto* b = ball->GetComponent<ArcadeBall>(); b && b->fire && !b->thrown) b->fire->SetActive(false);
     }
 }
 
@@ -162,7 +167,7 @@ void ArcadeDirector::Update() {
     }
     if (!running_) return;
     auto& input = ctx().input();
-    if (input.GetBackDown() && playStarted_) {
+    if (input.GetBackDown() && (paused_ || CanPause())) {
         input.UseBack();
         paused_ ? Resume() : Pause();
     }
@@ -177,14 +182,21 @@ void ArcadeDirector::Update() {
     }
     FollowThrows();
     FollowPowerUps();
+    // A ball that went without being judged (destroyed while it hung) is replaced, so play never stalls.
+    if (!paused_ && !current_ && nextBallAt_ < 0 && !CountdownOver()) nextBallAt_ = ctx().time().time + kNextBallDelay;
     if (!paused_ && nextBallAt_ >= 0 && ctx().time().time >= nextBallAt_ && !CountdownOver()) NextBall();
     if (CountdownOver() && !BallInFlight()) EndGame();
     UpdateHud();
 }
 
 void ArcadeDirector::UpdateHud() {
-    const TimeManaging* countdown = TimeManaging::instance();
-    const int seconds = countdown ? static_cast<int>(std::ceil(std::max(0.0f, countdown->_Countdown))) : 0;
+    // Until play starts (and its countdown with it) the clock shows the game's full length.
+    const TimeManaging* countdown = playStarted_ ? TimeManaging::instance() : nullptr;
+    float left = 0.0f;
+    if (countdown) left = countdown->_Countdown;
+    else if (const MainGameManager* m = MainGameManager::instance(); m && m->_TimeManager)
+        if (const auto* t = m->_TimeManager->GetComponent<TimeManaging>()) left = t->_Count;
+    const int seconds = static_cast<int>(std::ceil(std::max(0.0f, left)));
     if (timeText && seconds != shownSeconds_) {
         shownSeconds_ = seconds;
         timeText->SetText("Time " + std::to_string(seconds));
@@ -200,8 +212,9 @@ void ArcadeDirector::Judge(ArcadeBall& ball, bool goal) {
     ball.judged = true;
     ball.goal = goal;
     ball.homing = false;
-    const int points = goal ? (FireballLive() ? kFireballPoints : kGoalPoints) : 0;
-    if (!demo_) score_ += points;
+    // The demo shows a goal but scores nothing; the trace says what counted.
+    const int points = (!goal || demo_) ? 0 : (ball.fireball ? kFireballPoints : kGoalPoints);
+    score_ += points;
     ctx().log().Write(goal ? "Goal" : "Miss");
     auto& trace = ctx().trace();
     if (trace.enabled()) trace.Emit("judged", {{"goal", goal}, {"point", points}});
@@ -257,15 +270,27 @@ void ArcadeDirector::EndGame() {
 }
 
 void ArcadeDirector::Pause() {
-    if (!running_ || paused_) return;
+    if (!CanPause()) return;
     paused_ = true;
+    pausedAt_ = ctx().time().time;
     EventManager::OnPauseTrigger();
+    // A throw accepted in this frame was finished by the pause: follow it, then hold it in the air.
+    FollowThrows();
+    if (engine::GameObject* ball = current_.get())
+        if (auto* b = ball->GetComponent<ArcadeBall>(); b && b->thrown && !b->judged) b->Freeze();
 }
 
 void ArcadeDirector::Resume() {
     if (!paused_) return;
     paused_ = false;
+    const double pause = ctx().time().time - pausedAt_;
     EventManager::OnResumeTrigger();
+    if (engine::GameObject* ball = current_.get())
+        if (auto* b = ball->GetComponent<ArcadeBall>()) {
+            b->Thaw();
+            if (b->thrown) b->thrownAt += pause;  // time held in the air is not flight time
+        }
+    if (nextBallAt_ >= 0) nextBallAt_ += pause;
     if (playStarted_ && !CountdownOver())
         if (FlickHandler* flick = FlickHandler::instance()) flick->SetEnabled(true);
 }
@@ -340,13 +365,16 @@ void ArcadeDirector::OnGUI(engine::ImmediateGui& gui) {
                 }
             return;
         case UIState::GamePlayScreen:
-            if (!demo_ && running_ && gui.Button({w - bw * 0.5f, h - bh, bw * 0.5f, bh}, "Pause")) Pause();
+            if (!demo_ && CanPause() && gui.Button({w - bw * 0.5f, h - bh, bw * 0.5f, bh}, "Pause")) Pause();
             return;
         case UIState::PauseScreen:
             if (gui.Button(at(0), "Resume")) Resume();
             return;
         case UIState::GameOverScreen:
-            if (gui.Button(at(0), "Play again")) SetMenu(UIState::SelectionScreen);
+            if (gui.Button(at(0), "Play again")) {
+                if (resultPanel) resultPanel->SetActive(false);
+                SetMenu(UIState::SelectionScreen);
+            }
             return;
         default:
             return;

@@ -99,6 +99,8 @@ private:
     bool HomeballLive() const;
     bool BallInFlight() const;
     bool CountdownOver() const;
+    // Pause is offered from the start of play until the countdown ends.
+    bool CanPause() const;
     void TogglePowerUp(int type);
     int HeldCount(int type) const;
 
@@ -109,6 +111,7 @@ private:
     bool paused_ = false;
     bool demo_ = false;
     double nextBallAt_ = -1;
+    double pausedAt_ = 0;
     double demoEndsAt_ = -1;
     engine::Handle<engine::GameObject> current_;  // the newest ball
     engine::Handle<engine::GameObject> powerUps_[2];

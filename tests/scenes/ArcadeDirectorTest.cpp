@@ -10,8 +10,11 @@
 #include "arcade/TimeManaging.h"
 #include "arcade/UIManager.h"
 #include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/null/ScriptedGui.h"
 #include "scenes/ArcadeBall.h"
 #include "scenes/ArcadeDirector.h"
+#include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +50,19 @@ TEST(ArcadeDirectorTest, GameOverWaitsForTheBallInTheAirAndKeepsTheBest) {
     player.Frames(60);
     EXPECT_EQ(player.HangingBall(), nullptr) << "no ball after the countdown";
 
+    const engine::GameObject* result = run.engine().scene().Find("ArcadeResult");
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->activeInHierarchy());
     player.Press("Play again");
     EXPECT_EQ(Menu(), UIState::SelectionScreen);
+    EXPECT_FALSE(result->activeInHierarchy()) << "the last game's score stays over the selection screen";
     player.Press("Play");
-    player.Press("TaptoStart");
+    EXPECT_FALSE(result->activeInHierarchy()) << "the last game's score stays over the loading screen";
+    player.gui().Press("TaptoStart");
+    player.Frame();
+    EXPECT_FALSE(result->activeInHierarchy());
+    EXPECT_EQ(run.engine().scene().Find("ScoreText")->GetComponent<engine::Text>()->text(), "Score 0")
+        << "the last game's score shows before play starts";
     ASSERT_TRUE(player.WaitForBall());
     EXPECT_EQ(Director(run.engine()).score(), 0);
 }
@@ -114,6 +126,40 @@ TEST(ArcadeDirectorTest, AFireballScoresThreeAndBurnsUntilItsTimeIsUp) {
     EXPECT_EQ(Director(run.engine()).score(), 5);
 }
 
+// A ball thrown while the Fireball burns keeps burning until it is judged
+// and scores 3, even when the power-up's time runs out in its flight; the
+// trace says what was scored.
+TEST(ArcadeDirectorTest, ABallThrownWhileTheFireballBurnsScoresThreeWhenItLandsAfterTheEnd) {
+    std::string trace;
+    ArcadeRun run(5, &trace);
+    auto& player = run.player();
+    player.Frame();
+    player.Press("Start");
+    player.Press("Fireball");
+    player.Press("Play");
+    player.Press("TaptoStart");
+    ASSERT_TRUE(player.WaitForBall());
+    PowerUpHandler* live = PowerUpHandler::instance();
+    ASSERT_NE(live, nullptr);
+    engine::Handle<PowerUpHandler> handle(live);
+    // Half a second left: it ends while the ball flies.
+    live->_Count = static_cast<float>(run.engine().time().time - live->_Timer) + 0.5f;
+    auto* ball = player.HangingBall()->GetComponent<scenes::ArcadeBall>();
+    ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));
+    player.Frames(45);
+    EXPECT_FALSE(handle) << "the power-up outlived its time";
+    EXPECT_TRUE(ball->fire->activeSelf()) << "the thrown ball stopped burning in its flight";
+    const auto t = player.Follow();
+    ASSERT_TRUE(t.goal);
+    EXPECT_EQ(Director(run.engine()).score(), 3);
+    const auto judged = trace_query::Find(trace_query::Parse(trace), "judged");
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_EQ(judged[0]["point"], 3);
+    // The next ball does not burn.
+    ASSERT_TRUE(player.WaitForBall());
+    EXPECT_FALSE(player.HangingBall()->GetComponent<scenes::ArcadeBall>()->fire->activeSelf());
+}
+
 // A green flick that turns a little sideways is still accepted but flies off
 // the line; a Homeball steers it back through the ring.
 TEST(ArcadeDirectorTest, AHomeballSteersAGreenFlickThatLeavesTheLine) {
@@ -147,7 +193,10 @@ TEST(ArcadeDirectorTest, TheDemoShotScoresAndTheMenuComesBack) {
     const double until = run.engine().time().time + 8;
     while (Menu() != UIState::MainMenuScreen && run.engine().time().time < until) player.Frame();
     EXPECT_EQ(Menu(), UIState::MainMenuScreen);
-    EXPECT_NE(trace.find("\"ev\":\"judged\",\"goal\":true"), std::string::npos);
+    const auto judged = trace_query::Find(trace_query::Parse(trace), "judged");
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_TRUE(judged[0]["goal"].get<bool>());
+    EXPECT_EQ(judged[0]["point"], 0) << "the demo scores nothing";
     EXPECT_EQ(Director(run.engine()).score(), 0);
     EXPECT_EQ(MainGameManager::instance()->GetGameOverCount(), 0);
 }
