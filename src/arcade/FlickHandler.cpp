@@ -70,13 +70,10 @@ void FlickHandler::OnGameOver() {}
 
 engine::Vec2 FlickHandler::PressPosition() const { return ctx().input().mouseDownPosition(); }
 
-float FlickHandler::Axis(const char* name) const {
-    const float dt = ctx().time().deltaTime;
+float FlickHandler::DragOf(float pixels) const {
+    // axis × frame time × 50, the axis being pixels / screen height / frame time × axisScale.
     const float h = static_cast<float>(ctx().screenHeight());
-    if (dt <= 0.0f || h <= 0.0f) return 0.0f;
-    // The platform's axis is the frame's movement in pixels × 0.1.
-    const float pixels = ctx().input().GetAxis(name) * 10.0f;
-    return pixels / h / dt * kAxisScale;
+    return h > 0.0f ? pixels / h * axisScale * 50.0f : 0.0f;
 }
 
 void FlickHandler::InitInputState(geInputState state) {
@@ -127,6 +124,7 @@ void FlickHandler::SelectBall() {
     const bool byName = ball.name() == "BasketBall";
     if (!byTag && !byName) return;
     _SelectedBall = engine::Handle<engine::GameObject>(&ball);
+    lastRead_ = PressPosition();
     mvtouchStart = ball.transform().position();
     mqballrotation = ball.transform().localRotation();
     InitInputState(geInputState::idle);
@@ -139,10 +137,11 @@ void FlickHandler::Hold() {
         SetCutoff(1.0f);
         return;
     }
-    if (input.GetMouseButton(0) && _SelectedBall) {
-        const float dt = ctx().time().deltaTime;
-        mfdx += Axis("Mouse X") * dt * 50.0f;
-        mfdy += Axis("Mouse Y") * dt * 50.0f;
+    if (input.GetMouseButton(0) || input.GetMouseButtonUp(0)) {
+        const engine::Vec2 pointer = input.mousePosition();
+        mfdx += DragOf(pointer.x - lastRead_.x);
+        mfdy += DragOf(pointer.y - lastRead_.y);
+        lastRead_ = pointer;
         float bar = 1.0f;
         if (DragCounts(mfdx, mfdy)) {
             mfswipelenth = std::sqrt(mfdx * mfdx + mfdy * mfdy);

@@ -132,8 +132,7 @@ void ArcadeDirector::FollowThrows() {
         b->thrown = true;
         b->thrownAt = ctx().time().time;
         b->fireball = !demo_ && FireballLive();
-        const FlickHandler* flick = FlickHandler::instance();
-        b->homing = flicked && HomeballLive() && flick && flick->mswipecolor == FlickHandler::kGreen;
+        b->homing = flicked && HomeballLive();
         return;
     }
     if (ctx().time().time - b->thrownAt > kGiveUpSeconds) {

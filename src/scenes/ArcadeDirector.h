@@ -18,9 +18,10 @@
 //               (Escape in a window) pauses and resumes during play.
 //   power-ups — at game start each selected power-up is created and one of
 //               its count held is used; each ends after kPowerUpSeconds of
-//               unpaused play (its object is destroyed). Fireball: 3 points
-//               and the ball's fire effect; Homeball: a green-band throw
-//               homes in on the ring (ArcadeBall).
+//               unpaused play (its object is destroyed). Fireball: a ball
+//               thrown while it burns has the fire effect and scores 3, even
+//               if it lands after the power-up's end; Homeball: every ball
+//               thrown while it lasts homes in on the ring (ArcadeBall).
 //   effects   — goal: the goal effect at the ring; ring or board: a glow at
 //               the contact and a shake of the net.
 //   demo      — "Demo" starts a game without play, glides the camera mark,

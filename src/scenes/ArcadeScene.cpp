@@ -60,17 +60,17 @@ struct Rig {
     GameObject* powerBar = nullptr;
 };
 
-Rig BuildRig(engine::Scene& scene) {
+Rig BuildRig(engine::Scene& scene, const ArcadeScene::Layout& layout) {
     Rig rig;
     auto& mark = scene.CreateObject("Main Camera2");
-    mark.transform().SetPositionAndRotation(ArcadeScene::kMarkPosition, LevelLookAtHoop(ArcadeScene::kMarkPosition));
+    mark.transform().SetPositionAndRotation(layout.markPosition, LevelLookAtHoop(layout.markPosition));
     rig.mark = &mark;
     auto& eye = scene.CreateObject("ArcadeEye", &mark);
     eye.SetTag("MainCamera");
-    eye.transform().SetLocalPosition(ArcadeScene::kEyeOffset);
-    eye.transform().SetLocalEulerAngles({ArcadeScene::kEyePitch, 0, 0});
+    eye.transform().SetLocalPosition(layout.eyeOffset);
+    eye.transform().SetLocalEulerAngles({layout.eyePitch, 0, 0});
     rig.camera = &eye.AddComponent<engine::Camera>();
-    rig.camera->fieldOfView = ArcadeScene::kEyeFieldOfView;
+    rig.camera->fieldOfView = layout.eyeFieldOfView;
 
     // The bar stands at the right of the view, a little in front of the eye.
     auto frameMaterial = std::make_shared<engine::Material>("unlit");
@@ -232,7 +232,7 @@ void ArcadeScene::PlaceMark(engine::Engine& engine, Vec3 position) {
         mark->transform().SetPositionAndRotation(position, LevelLookAtHoop(position));
 }
 
-void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
+void ArcadeScene::BuildWith(engine::Engine& engine, const GameSettings& settings, const Layout& layout) {
     (void)settings;
     EventManager::Reset(&engine.trace());
     auto& scene = engine.scene();
@@ -248,7 +248,7 @@ void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
     auto& arcade = scene.CreateObject("Arcade");
     const std::vector<PlanarReflection*> reflections = BuildReflections(scene, arcade);
     BuildBanner(scene, arcade);
-    const Rig rig = BuildRig(scene);
+    const Rig rig = BuildRig(scene, layout);
     GameObject& ballTemplate = BuildBall(scene);
 
     auto& countdown = scene.CreateTemplate("TimeManager");
@@ -272,8 +272,9 @@ void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
     flick._Checkball = 1u << 0;
     flick._Baskethoop = court.ring;
     flick._Powerbar = rig.powerBar;
-    flick._Throwangle = kThrowAngle;
-    flick._Projectileangle = kProjectileAngle;
+    flick._Throwangle = layout.throwAngle;
+    flick._Projectileangle = layout.projectileAngle;
+    flick.axisScale = layout.axisScale;
 
     auto& provider = scene.CreateObject("FlickItemProvider", &arcade).AddComponent<FlickItemProvider>();
     provider._FlickItem = &ballTemplate;
@@ -284,7 +285,7 @@ void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
     auto& rec = scene.CreateObject("RecordingManager", &arcade).AddComponent<RecordingManager>();
     rec.IntialCameraPosition = kRecordingPosition;
     rec.baskethoop = &court.ring->transform();
-    AimDemo(rec, kMarkPosition - Vec3{0, 0.75f, 0}, kDemoLaunchAngle);
+    AimDemo(rec, layout.markPosition - Vec3{0, 0.75f, 0}, kDemoLaunchAngle);
 
     const Hud hud = BuildHud(scene, canvasObject);
     auto& director = scene.CreateObject("ArcadeDirector", &arcade).AddComponent<ArcadeDirector>();

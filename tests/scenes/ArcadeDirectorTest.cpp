@@ -160,11 +160,11 @@ TEST(ArcadeDirectorTest, ABallThrownWhileTheFireballBurnsScoresThreeWhenItLandsA
     EXPECT_FALSE(player.HangingBall()->GetComponent<scenes::ArcadeBall>()->fire->activeSelf());
 }
 
-// A green flick that turns a little sideways is still accepted but flies off
-// the line; a Homeball steers it back through the ring.
-TEST(ArcadeDirectorTest, AHomeballSteersAGreenFlickThatLeavesTheLine) {
+// A yellow flick falls short and a red one goes long; a Homeball steers
+// both through the ring.
+TEST(ArcadeDirectorTest, AHomeballSteersShortAndLongFlicksIn) {
     struct Case { const char* powerUp; int goals; };
-    for (const Case& c : {Case{nullptr, 0}, Case{"Homeball", 3}}) {
+    for (const Case& c : {Case{nullptr, 0}, Case{"Homeball", 4}}) {
         ArcadeRun run(9);
         auto& player = run.player();
         player.Frame();
@@ -173,10 +173,9 @@ TEST(ArcadeDirectorTest, AHomeballSteersAGreenFlickThatLeavesTheLine) {
         player.Press("Play");
         player.Press("TaptoStart");
         int goals = 0;
-        for (int n = 0; n < 3; ++n) {
+        for (const float length : {10.0f, 32.0f, 7.0f, 38.0f}) {
             ASSERT_TRUE(player.WaitForBall());
-            const float side = (n % 2 ? -1.0f : 1.0f) * player.PixelsFor(4.0f);
-            ASSERT_TRUE(player.Flick({side, player.PixelsFor(20)})) << n;
+            ASSERT_TRUE(player.Flick({0, player.PixelsFor(length)})) << length;
             goals += player.Follow().goal ? 1 : 0;
         }
         EXPECT_EQ(goals, c.goals) << (c.powerUp ? c.powerUp : "no power-up");

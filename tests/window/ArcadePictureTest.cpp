@@ -70,7 +70,9 @@ TEST_F(ArcadePicture, ThePowerBarFillsInTheBandsColourAndTheCountdownShows) {
     auto& input = engine().input();
     input.QueueMouseDown({c.x, c.y});
     Run(0.05);
-    const float pixels = 20.0f / 80.0f * static_cast<float>(engine().screenHeight());
+    const float pixels = FlickHandler::instance()->axisScale > 0
+                             ? 20.0f / (FlickHandler::instance()->axisScale * 50.0f) * static_cast<float>(engine().screenHeight())
+                             : 0.0f;
     for (int i = 1; i <= 6; ++i) {
         input.QueueMouseMove({c.x, c.y + pixels * static_cast<float>(i) / 6});
         Run(1.0 / 60);
