@@ -2,11 +2,20 @@
 // The arcade scene's own controls, which make the mode's parts a game:
 //   menu      — the main menu's title, "Start" (to SelectionScreen) and
 //               "Demo"; in SelectionScreen the "Homeball" and "Fireball"
-//               toggles with their counts held; "Play again" on game over.
+//               toggles (the chosen one lit; choosing the other swaps them,
+//               a refusal says why for 2 s) with their counts left and a
+//               line on what each does; "Play again" on game over. Buttons
+//               and texts are sized in the menu's reference units
+//               (UIManager::ReferenceScale) and every button clicks, the
+//               menu's own ones too (seen as their state changes).
+//   screen    — the pause dims the court under "Paused"; in the last ten
+//               seconds the clock turns red and ticks once a second; game
+//               over chimes for a new best ("New best!") and plays the
+//               session-over sound otherwise.
 //   play      — once the first ball of a game hangs, OnStartGamePlay; each
 //               judged ball (a goal in the score trigger or its first floor
-//               contact, once per ball) scores 2, or 3 while a Fireball is
-//               live, emits "judged", and brings the next ball 0.5 s later
+//               contact, once per ball) scores 2, or 3 if thrown while a
+//               Fireball burned, emits "judged", and brings the next ball 0.5 s later
 //               under the same mark (not while paused, not after the
 //               countdown); judged balls go 1 s after their first floor
 //               contact. Generated balls join _GeneratedBalls.
@@ -35,7 +44,10 @@
 // allocates nothing. Main thread only.
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "arcade/UIManager.h"
 #include "engine/Math.h"
+
+#include <string>
 
 #include <string_view>
 
@@ -57,6 +69,8 @@ public:
     static constexpr int kGoalPoints = 2;
     static constexpr int kFireballPoints = 3;
     static constexpr int kStartingCount = 3;
+    static constexpr int kLastSeconds = 10;
+    static constexpr engine::Color kLastSecondsColour{1.0f, 0.35f, 0.25f, 1.0f};
 
     // Set in the scene.
     engine::Text* timeText = nullptr;
@@ -64,6 +78,7 @@ public:
     engine::Text* resultText = nullptr;  // the game-over score and best
     engine::GameObject* hud = nullptr;   // shown during play
     engine::GameObject* resultPanel = nullptr;
+    engine::GameObject* pausedPanel = nullptr;  // dims the court and says "Paused"
     engine::GameObject* net = nullptr;   // shaken by rim contacts
     engine::Vec3 ringCentre{0, 0, 0};
 
@@ -103,6 +118,9 @@ private:
     // Pause is offered from the start of play until the countdown ends.
     bool CanPause() const;
     void TogglePowerUp(int type);
+    void Refuse(std::string why);
+    void Click();
+    void FollowMenu();
     int HeldCount(int type) const;
 
     int score_ = 0;
@@ -121,6 +139,9 @@ private:
     long trackedFrame_ = 0;
     int shownSeconds_ = -1;
     int shownScore_ = -1;
+    UIManager::UIState shownMenu_ = UIManager::UIState::MainMenuScreen;
+    std::string refusal_;
+    double refusedUntil_ = -1;
 };
 
 }  // namespace scenes

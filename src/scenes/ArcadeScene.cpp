@@ -198,15 +198,25 @@ struct Hud {
     engine::Text* score = nullptr;
     GameObject* result = nullptr;
     engine::Text* resultText = nullptr;
+    GameObject* paused = nullptr;
 };
 
 Hud BuildHud(engine::Scene& scene, GameObject& canvas) {
     Hud out;
+    // Dark panels under the texts, so they read over the white board and the bright floor alike.
+    constexpr engine::Color kPanel{0.04f, 0.06f, 0.10f, 0.6f};
     out.hud = &Element(scene, "ArcadeHud", &canvas, {engine::Canvas::kReferenceWidth, 120}, {0, 700});
+    Picture(Element(scene, "ArcadeHudPanel", out.hud, {1000, 120}), kPanel);
     out.time = &Label(scene, "TimeText", *out.hud, {480, 110}, {-260, 0}, "Time 60", 64, true);
     out.score = &Label(scene, "ScoreText", *out.hud, {480, 110}, {260, 0}, "Score 0", 64, true);
-    out.result = &Element(scene, "ArcadeResult", &canvas, {900, 300}, {0, 420});
-    out.resultText = &Label(scene, "ResultText", *out.result, {900, 300}, {0, 0}, "", 72, true);
+    out.result = &Element(scene, "ArcadeResult", &canvas, {900, 380}, {0, 420});
+    Picture(Element(scene, "ArcadeResultPanel", out.result, {900, 380}), kPanel);
+    out.resultText = &Label(scene, "ResultText", *out.result, {900, 380}, {0, 0}, "", 72, true);
+    // The pause: the court dimmed under one word.
+    out.paused = &Element(scene, "ArcadePaused", &canvas, kCoverScreen);
+    Picture(*out.paused, {0.0f, 0.0f, 0.0f, 0.55f});
+    Label(scene, "PausedText", *out.paused, {900, 200}, {0, 300}, "Paused", 128, true);
+    out.paused->SetActive(false);
     return out;
 }
 
@@ -294,6 +304,7 @@ void ArcadeScene::BuildWith(engine::Engine& engine, const GameSettings& settings
     director.resultText = hud.resultText;
     director.hud = hud.hud;
     director.resultPanel = hud.result;
+    director.pausedPanel = hud.paused;
     director.net = net;
     director.ringCentre = RingCentre();
 

@@ -10,6 +10,7 @@
 #include "arcade/TimeManaging.h"
 #include "arcade/UIManager.h"
 #include "engine/Scene.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Text.h"
 #include "engine/null/ScriptedGui.h"
 #include "scenes/ArcadeBall.h"
@@ -17,6 +18,10 @@
 #include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,8 +105,12 @@ TEST(ArcadeDirectorTest, AFireballScoresThreeAndBurnsUntilItsTimeIsUp) {
     player.Frame();
     player.Press("Start");
     player.Press("Fireball");
-    player.Press("Homeball");  // the carry count is 1: refused
     PowerUpsManager* p = PowerUpsManager::instance();
+    // One a game (the carry count is 1): choosing the other one swaps them.
+    player.Press("Homeball");
+    ASSERT_EQ(p->_SelectedPowerups.size(), 1u);
+    EXPECT_EQ(p->_SelectedPowerups[0]->_Poweruptype, gePowerUpType::Homeball);
+    player.Press("Fireball");
     ASSERT_EQ(p->_SelectedPowerups.size(), 1u);
     EXPECT_EQ(p->_SelectedPowerups[0]->_Poweruptype, gePowerUpType::Fireball);
     player.Press("Play");
@@ -198,6 +207,115 @@ TEST(ArcadeDirectorTest, TheDemoShotScoresAndTheMenuComesBack) {
     EXPECT_EQ(judged[0]["point"], 0) << "the demo scores nothing";
     EXPECT_EQ(Director(run.engine()).score(), 0);
     EXPECT_EQ(MainGameManager::instance()->GetGameOverCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The power bar keeps the band a throw reached on show for a moment after the
+// release, flashing; a refused release empties it at once.
+TEST(ArcadeDirectorTest, ThePowerBarHoldsTheBandReachedAfterTheRelease) {
+    ArcadeRun run(5);
+    auto& player = run.player();
+    ASSERT_TRUE(player.StartGame());
+    const engine::GameObject* bar = run.engine().scene().Find("PowerBar");
+    ASSERT_NE(bar, nullptr);
+    const auto filled = [&] { return bar->transform().localScale().y > 0.01f; };
+    ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));  // returns two frames after the release
+    const double thrownAt = run.engine().time().time;
+    bool flashed = false;
+    const auto* renderer = bar->GetComponent<engine::MeshRenderer>();
+    while (run.engine().time().time < thrownAt + 0.4) {
+        EXPECT_TRUE(filled()) << "emptied " << run.engine().time().time - thrownAt << " s after the throw";
+        flashed = flashed || renderer->material->GetColor("_Color") == engine::Color{1, 1, 1, 1};
+        player.Frame();
+    }
+    EXPECT_TRUE(flashed) << "the held band never flashed";
+    player.Frames(30);
+    EXPECT_FALSE(filled()) << "the bar still shows the throw after 0.9 s";
+    player.Follow();
+    // Refused: too far sideways.
+    ASSERT_TRUE(player.WaitForBall());
+    EXPECT_FALSE(player.Flick({player.PixelsFor(8), player.PixelsFor(20)}));
+    EXPECT_FALSE(filled()) << "a refused flick left the bar full";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Clips(const std::string& trace) {
+    std::vector<std::string> out;
+    for (const auto& e : trace_query::Find(trace_query::Parse(trace), "sound")) out.push_back(e["clip"]);
+    return out;
+}
+
+int CountOf(const std::vector<std::string>& clips, const std::string& name) {
+    return static_cast<int>(std::count(clips.begin(), clips.end(), name));
+}
+
+// What the screen and the speaker say through a game: every button clicks
+// (the menu's own ones too), the pause dims the court and says "Paused",
+// the last ten seconds turn the clock red and tick once a second, and the
+// game ends on a chime for a new best, else the session-over sound.
+TEST(ArcadeDirectorTest, ClicksPauseTheLastTenSecondsAndTheEndAreSeenAndHeard) {
+    std::string trace;
+    ArcadeRun run(5, &trace);
+    auto& player = run.player();
+    ASSERT_TRUE(player.StartGame());  // Start, Play, TaptoStart
+    EXPECT_EQ(CountOf(Clips(trace), "button_click"), 3);
+
+    engine::GameObject* paused = Director(run.engine()).pausedPanel;
+    ASSERT_NE(paused, nullptr);
+    EXPECT_FALSE(paused->activeSelf());
+    player.Press("Pause");
+    EXPECT_TRUE(paused->activeSelf());
+    EXPECT_EQ(run.engine().scene().Find("PausedText")->GetComponent<engine::Text>()->text(), "Paused");
+    player.Press("Resume");
+    EXPECT_FALSE(paused->activeSelf());
+    EXPECT_EQ(CountOf(Clips(trace), "button_click"), 5);
+
+    ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));
+    ASSERT_TRUE(player.Follow().goal);
+    TimeManaging* countdown = TimeManaging::instance();
+    const auto* time = run.engine().scene().Find("TimeText")->GetComponent<engine::Text>();
+    // 12 seconds left.
+    countdown->_Count = static_cast<float>(run.engine().time().time - countdown->_Timer) + 12.0f;
+    player.Frames(30);
+    EXPECT_EQ(time->color, (engine::Color{1, 1, 1, 1})) << "red before the last ten seconds";
+    const std::size_t before = Clips(trace).size();
+    bool red = false;
+    for (int n = 0; n < 60 * 14 && Menu() != UIState::GameOverScreen; ++n) {
+        player.Frame();
+        red = red || time->color == scenes::ArcadeDirector::kLastSecondsColour;
+    }
+    ASSERT_EQ(Menu(), UIState::GameOverScreen);
+    EXPECT_TRUE(red) << "the last ten seconds kept the clock's colour";
+    const auto clips = Clips(trace);
+    const std::vector<std::string> end(clips.begin() + static_cast<long>(before), clips.end());
+    int ticks = 0;
+    for (const auto& c : end) ticks += c.rfind("countdown_", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(ticks, 10) << "one tick a second from 10 down to 1";
+    EXPECT_EQ(CountOf(end, "inapp_purchase"), 1) << "a new best (2) chimes";
+    EXPECT_EQ(CountOf(end, "session_over"), 0);
+    EXPECT_NE(run.engine().scene().Find("ResultText")->GetComponent<engine::Text>()->text().find("New best"),
+              std::string::npos);
+
+    // The same score again is no new best.
+    player.Press("Play again");
+    player.Press("Play");
+    player.Press("TaptoStart");
+    ASSERT_TRUE(player.WaitForBall());
+    EXPECT_EQ(time->color, (engine::Color{1, 1, 1, 1})) << "the clock stays red into the next game";
+    countdown = TimeManaging::instance();
+    countdown->_Count = 0.5f;
+    const std::size_t second = Clips(trace).size();
+    for (int n = 0; n < 120 && Menu() != UIState::GameOverScreen; ++n) player.Frame();
+    ASSERT_EQ(Menu(), UIState::GameOverScreen);
+    const auto all = Clips(trace);
+    EXPECT_EQ(CountOf(std::vector<std::string>(all.begin() + static_cast<long>(second), all.end()), "session_over"),
+              1);
 }
 
 }  // namespace
