@@ -5,7 +5,7 @@ import swish.platform.HostMessages;
 /**
  * A host on its own real clock, without the lockstep hooks: half a second after the game
  * acquires it, a thread of its own announces the HP state (as a host app whose server answers
- * late). Every protocol call is accepted and ignored.
+ * late). It has none of the protocol's methods: the pacing test needs only its clock.
  */
 public class MainPageV4Activity {
     public static final long ANNOUNCE_AFTER_MILLIS = 500;
@@ -28,21 +28,4 @@ public class MainPageV4Activity {
         }
         return running;
     }
-
-    public void showInterstitialAd() {
-        HostMessages.send("OrvaneFunctionCaller", "gameResume", "");
-    }
-
-    public void sureShowInterstitialAd() {}
-    public void earnGemFromReward(String num) {}
-    public void consumeGems(String num) {}
-    public void addGamePlayHP() {}
-    public void spendHP(String num) {}
-    public void earnHP(String num) {}
-    public void showRewardedVideoWithType(String type) {}
-    public void showLuckyRefillHPDialog() {}
-    public void sendFirebaseLogEvent(String event) {}
-    public void sendDebugLogEvent(String text) {}
-    public void addGamePlay() {}
-    public void addGameRecord(String result) {}
 }
