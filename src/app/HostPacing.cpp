@@ -25,6 +25,8 @@ HostPacing::HostPacing(engine::Engine& engine, bool unpaced) : engine_(engine), 
 HostPacing::~HostPacing() = default;
 
 std::unique_ptr<HostPacing> HostPacing::Start(engine::Engine& engine, bool unpaced) {
+    // A VM that did not start leaves no host to answer, early or late.
+    if (!engine.java()) return nullptr;
     std::unique_ptr<HostPacing> pacing(new HostPacing(engine, unpaced));
     std::string why = "built without the JNI backend";
 #if SWISH_HAVE_JNI

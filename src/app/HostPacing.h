@@ -28,7 +28,8 @@ namespace app {
 class HostPacing {
 public:
     // Before the scene's start-up (the host is acquired there), with the Java
-    // host installed. Null when the run needs no pacing.
+    // host installed. Null when the run needs no pacing: unpaced, or no Java
+    // VM (it did not start, so no host can answer).
     static std::unique_ptr<HostPacing> Start(engine::Engine& engine, bool unpaced);
     ~HostPacing();
 

@@ -203,6 +203,9 @@ TEST(FailedJvmStartTest, TheGameRunsOnWithoutTheHostAppAfterOneLine) {
         << errors[0];
     const std::set<std::string> distinct(errors.begin(), errors.end());
     EXPECT_EQ(distinct.size(), errors.size()) << ::testing::PrintToString(errors);
+    // No VM, no host to answer: the frames are not paced to the real clock.
+    for (const auto& e : jvmtest::EventsNamed(events, "log"))
+        EXPECT_EQ(e.value("text", "").find("kept in step"), std::string::npos) << e.dump();
 }
 
 }  // namespace
