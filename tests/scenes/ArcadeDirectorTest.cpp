@@ -33,6 +33,17 @@ scenes::ArcadeDirector& Director(engine::Engine& e) {
 
 UIState Menu() { return UIManager::instance()->uistate; }
 
+// Starts a game through the menu with `powerUp` chosen (none if null) and
+// waits for its first ball.
+bool StartWith(scenes::ArcadeAutoplay& player, const char* powerUp) {
+    player.Frame();
+    player.Press("Start");
+    if (powerUp) player.Press(powerUp);
+    player.Press("Play");
+    player.Press("TaptoStart");
+    return player.WaitForBall();
+}
+
 TEST(ArcadeDirectorTest, GameOverWaitsForTheBallInTheAirAndKeepsTheBest) {
     ArcadeRun run(5);
     auto& player = run.player();
@@ -142,12 +153,7 @@ TEST(ArcadeDirectorTest, ABallThrownWhileTheFireballBurnsScoresThreeWhenItLandsA
     std::string trace;
     ArcadeRun run(5, &trace);
     auto& player = run.player();
-    player.Frame();
-    player.Press("Start");
-    player.Press("Fireball");
-    player.Press("Play");
-    player.Press("TaptoStart");
-    ASSERT_TRUE(player.WaitForBall());
+    ASSERT_TRUE(StartWith(player, "Fireball"));
     PowerUpHandler* live = PowerUpHandler::instance();
     ASSERT_NE(live, nullptr);
     engine::Handle<PowerUpHandler> handle(live);
@@ -176,11 +182,7 @@ TEST(ArcadeDirectorTest, AHomeballSteersShortAndLongFlicksIn) {
     for (const Case& c : {Case{nullptr, 0}, Case{"Homeball", 4}}) {
         ArcadeRun run(9);
         auto& player = run.player();
-        player.Frame();
-        player.Press("Start");
-        if (c.powerUp) player.Press(c.powerUp);
-        player.Press("Play");
-        player.Press("TaptoStart");
+        ASSERT_TRUE(StartWith(player, c.powerUp));
         int goals = 0;
         for (const float length : {10.0f, 32.0f, 7.0f, 38.0f}) {
             ASSERT_TRUE(player.WaitForBall());

@@ -44,6 +44,19 @@ void AskPause(ArcadeRun& run, PauseBy by, const char* label = "Pause") {
     else run.engine().input().QueueBack();
 }
 
+// Starts a game and presses on the hanging ball at `at`; after the two
+// frames that take it, the ball is held. Null when no ball came.
+engine::GameObject* StartAndTakeTheBall(ArcadeRun& run, engine::Vec2& at) {
+    auto& player = run.player();
+    if (!player.StartGame()) return nullptr;
+    engine::GameObject* ball = player.HangingBall();
+    if (!ball) return nullptr;
+    at = OnScreen(run.engine(), *ball);
+    run.engine().input().QueueMouseDown(at);
+    player.Frames(2);
+    return ball;
+}
+
 int Count(const std::string& trace, const char* ev) {
     return static_cast<int>(trace_query::Find(trace_query::Parse(trace), ev).size());
 }
@@ -66,12 +79,9 @@ TEST(ArcadePauseTest, APauseInTheFrameAThrowIsAcceptedLeavesTheThrowDone) {
         ArcadeRun run(5, &trace);
         auto& player = run.player();
         auto& input = run.engine().input();
-        ASSERT_TRUE(player.StartGame());
-        engine::GameObject* ball = player.HangingBall();
+        engine::Vec2 at{0, 0};
+        engine::GameObject* ball = StartAndTakeTheBall(run, at);
         ASSERT_NE(ball, nullptr);
-        const engine::Vec2 at = OnScreen(run.engine(), *ball);
-        input.QueueMouseDown(at);
-        player.Frames(2);  // taken, then held
         const float step = player.PixelsFor(c.longDrag ? 45.0f : 20.0f);
         if (c.longDrag) {
             input.QueueMouseMove(at + engine::Vec2{0, step});
@@ -155,12 +165,9 @@ TEST(ArcadePauseTest, AHoldInterruptedByAPauseIsDropped) {
         ArcadeRun run(5, &trace);
         auto& player = run.player();
         auto& input = run.engine().input();
-        ASSERT_TRUE(player.StartGame());
-        engine::GameObject* ball = player.HangingBall();
+        engine::Vec2 at{0, 0};
+        engine::GameObject* ball = StartAndTakeTheBall(run, at);
         ASSERT_NE(ball, nullptr);
-        const engine::Vec2 at = OnScreen(run.engine(), *ball);
-        input.QueueMouseDown(at);
-        player.Frames(2);
         for (int k = 1; k <= 3; ++k) {
             input.QueueMouseMove(at + engine::Vec2{0, player.PixelsFor(6.0f) * k});
             player.Frame();

@@ -15,6 +15,7 @@
 #include "scenes/ArcadeAutoplay.h"
 #include "scenes/ArcadeScene.h"
 #include "window/DiskAudio.h"
+#include "window/RealTimePace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int kRate = DiskAudio::kRate;
-using Clock = std::chrono::steady_clock;
 
 class ArcadeSoundTest : public ::testing::Test {
 protected:
@@ -40,7 +40,7 @@ protected:
         std::string why;
         auto audio = engine::sdl::SdlMixerAudio::Open(why);
         if (!audio) GTEST_SKIP() << why;
-        opened_ = Clock::now();
+        pace_.Start();
         engine::EngineConfig config;
         config.seed = 3;
         engine_ = std::make_unique<engine::Engine>(config);
@@ -55,28 +55,16 @@ protected:
         player_.reset();
         engine_.reset();
     }
-    // Where the device is now in its stream, in samples.
-    std::size_t Now() const {
-        return static_cast<std::size_t>(std::chrono::duration<double>(Clock::now() - opened_).count() * kRate);
-    }
     // Frames at the pace of the sound, for `seconds`, noting where in the
     // stream each sound the game plays begins.
-    void RunInRealTime(double seconds) {
-        const auto frame = std::chrono::duration<double>(engine_->FixedFrameTime());
-        auto next = Clock::now();
-        for (int i = 0; i < static_cast<int>(seconds / frame.count()); ++i) {
-            Frame();
-            next += std::chrono::duration_cast<Clock::duration>(frame);
-            std::this_thread::sleep_until(next);
-        }
-    }
+    void RunInRealTime(double seconds) { pace_.Run(*engine_, seconds, [this] { Frame(); }); }
     void Frame() {
         const std::size_t before = trace_.size();
         engine_->Frame(engine_->FixedFrameTime());
         std::istringstream lines(trace_.substr(before));
         for (std::string line; std::getline(lines, line);) {
             const auto e = nlohmann::json::parse(line);
-            if (e["ev"] == "sound") played_.push_back({e["clip"], Now()});
+            if (e["ev"] == "sound") played_.push_back({e["clip"], pace_.Now(kRate)});
         }
     }
     void Press(const std::string& label) {
@@ -90,7 +78,7 @@ protected:
     };
 
     DiskAudio disk_{"swish-arcade-sound-"};
-    Clock::time_point opened_;
+    RealTimePace pace_;
     std::string trace_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<scenes::ArcadeAutoplay> player_;
