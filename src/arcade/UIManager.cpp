@@ -70,17 +70,21 @@ void UIManager::OnGUI(engine::ImmediateGui& gui) {
             if (button("Back")) SetUIState(UIState::MainMenuScreen);
             break;
         case UIState::LoadingScreen:
-            if (button("TaptoStart") && arcade) {
-                SetUIState(UIState::GamePlayScreen);
-                EventManager::OnGameStartTrigger();
-                ctx().log().Write("LoadingScreen");
-                if (MainGameManager* manager = MainGameManager::instance()) manager->GenerateBasketBalls(true);
-            }
+            if (button("TaptoStart")) TapToStart();
             break;
         default:
             break;
     }
     gui.SetStyle({});
+}
+
+void UIManager::TapToStart() {
+    const bool arcade = maingamemanager && maingamemanager->_eRunningMode() == geGameMode::Arcade;
+    if (!arcade || uistate != UIState::LoadingScreen) return;
+    SetUIState(UIState::GamePlayScreen);
+    EventManager::OnGameStartTrigger();
+    ctx().log().Write("LoadingScreen");
+    if (MainGameManager* manager = MainGameManager::instance()) manager->GenerateBasketBalls(true);
 }
 
 void UIManager::OnGameStart() {

@@ -48,6 +48,9 @@ public:
     // Sets the state, then switches the registered menu on so it is drawn.
     void SetUIState(UIState guistate);
     void OnLoading() { SetUIState(UIState::LoadingScreen); }
+    // What "TaptoStart" does when it is clicked (in Arcade mode only): the
+    // scene may offer the same start elsewhere on the screen.
+    void TapToStart();
 
 protected:
     void Awake() override;

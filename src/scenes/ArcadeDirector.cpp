@@ -165,6 +165,7 @@ void ArcadeDirector::Update() {
         return;
     }
     FollowMenu();
+    ShowBallBeforeStart();
     if (!running_) return;
     auto& input = ctx().input();
     if (input.GetBackDown() && (paused_ || CanPause())) {
@@ -371,6 +372,25 @@ int ArcadeDirector::HeldCount(int i) const {
     return 0;
 }
 
+void ArcadeDirector::ShowBallBeforeStart() {
+    const bool want = MenuState() == UIState::LoadingScreen && !demo_;
+    if (!want) {
+        if (engine::GameObject* p = preview_.get()) scene().Destroy(p);
+        preview_.reset();
+        return;
+    }
+    if (preview_) return;
+    const FlickItemProvider* provider = FlickItemProvider::instance();
+    const engine::GameObject* mark = scene().Find("Main Camera2");
+    if (!provider || !provider->_FlickItem || !mark) return;
+    // Where the game's first ball will hang, but not a ball to take: no tag, no name the flick looks for.
+    engine::GameObject& p = scene().Instantiate(*provider->_FlickItem, mark->transform().position() - engine::Vec3{0, 0.75f, 0},
+                                                mark->transform().rotation());
+    p.SetName("BallPreview");
+    p.SetTag("Untagged");
+    preview_ = &p;
+}
+
 void ArcadeDirector::Click() {
     if (SoundManager* s = SoundManager::Instance()) s->ButtonClickSoundEvent();
 }
@@ -434,6 +454,13 @@ void ArcadeDirector::OnGUI(engine::ImmediateGui& gui) {
                 gui.Label(line(3), "Fireball: a burning ball, 3 a goal, 15 s");
                 if (ctx().time().time < refusedUntil_) gui.Label(line(4), refusal_);
             }
+            break;
+        case UIState::LoadingScreen:
+            // The start where the eye is, between the ball and the hoop, as well as in the menu's column.
+            if (gui.Button({(w - 1.5f * bw) * 0.5f, h * 0.42f - 0.75f * bh, 1.5f * bw, 1.5f * bh}, "TaptoStart"))
+                if (UIManager* menu = UIManager::instance()) menu->TapToStart();
+            gui.SetStyle(note);
+            gui.Label({bw + gap, h - bh - gap, w - bw - 2 * gap, bh * 0.8f}, "Then flick the ball up at the hoop");
             break;
         case UIState::GamePlayScreen:
             if (!demo_ && CanPause() && gui.Button({w - bw * 0.5f - gap, h - bh - gap, bw * 0.5f, bh}, "Pause")) {

@@ -121,6 +121,8 @@ private:
     void Refuse(std::string why);
     void Click();
     void FollowMenu();
+    // While "TaptoStart" waits, a copy of the ball hangs where the first one will.
+    void ShowBallBeforeStart();
     int HeldCount(int type) const;
 
     int score_ = 0;
@@ -133,6 +135,7 @@ private:
     double pausedAt_ = 0;
     double demoEndsAt_ = -1;
     engine::Handle<engine::GameObject> current_;  // the newest ball
+    engine::Handle<engine::GameObject> preview_;  // the ball shown before the start
     engine::Handle<engine::GameObject> powerUps_[2];
     engine::Vec3 markPosition_{0, 0, 0};
     engine::Quat markRotation_{1, 0, 0, 0};

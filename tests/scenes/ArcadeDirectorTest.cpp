@@ -321,3 +321,29 @@ TEST(ArcadeDirectorTest, ClicksPauseTheLastTenSecondsAndTheEndAreSeenAndHeard) {
 }
 
 }  // namespace
+
+namespace {
+
+// While "TaptoStart" waits, the ball is already seen where it will hang;
+// the copy goes when play starts and cannot be taken.
+TEST(ArcadeDirectorTest, TheBallIsSeenBeforeTheStart) {
+    ArcadeRun run(5);
+    auto& player = run.player();
+    player.Frame();
+    player.Press("Start");
+    player.Press("Play");
+    player.Frames(2);
+    ASSERT_EQ(Menu(), UIState::LoadingScreen);
+    const engine::GameObject* preview = run.engine().scene().Find("BallPreview");
+    ASSERT_NE(preview, nullptr) << "no ball to see before the start";
+    engine::Handle<engine::GameObject> shown(const_cast<engine::GameObject*>(preview));
+    const engine::Vec3 mark = run.engine().scene().Find("Main Camera2")->transform().position();
+    EXPECT_LT(glm::length(preview->transform().position() - (mark - engine::Vec3{0, 0.75f, 0})), 1e-4f);
+    EXPECT_FALSE(preview->CompareTag("Ball"));
+    player.Press("TaptoStart");
+    ASSERT_TRUE(player.WaitForBall());
+    EXPECT_FALSE(shown) << "the copy stayed after the start";
+    EXPECT_TRUE(player.Flick({0, player.PixelsFor(20)}));
+}
+
+}  // namespace

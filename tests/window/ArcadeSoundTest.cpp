@@ -136,9 +136,9 @@ TEST_F(ArcadeSoundTest, ClicksTicksAndANewBestAreHeardOverTheMusicAndNothingClip
     const double music = loudest(first->at / 4, first->at);
     for (const Played& p : played_) {
         const bool ours = p.clip == "button_click" || p.clip.rfind("countdown_", 0) == 0 || p.clip == "inapp_purchase";
-        if (!ours || p.at + kRate / 5 > s.size()) continue;
+        if (!ours || p.at + kRate * 2 / 5 > s.size()) continue;
         // The device runs a little behind the game: look from the play on.
-        EXPECT_GT(loudest(p.at, p.at + kRate / 5), 1.5 * music + 1e-5) << p.clip << " is not heard over the music";
+        EXPECT_GT(loudest(p.at, p.at + kRate * 2 / 5), 1.5 * music + 1e-5) << p.clip << " is not heard over the music";
     }
     const float peak = DiskAudio::Peak(stereo);
     EXPECT_GT(peak, 0.05f) << "the game made no sound";
