@@ -30,6 +30,7 @@ PumpResult SdlEventPump::Pump(Input& input, int windowWidth, int windowHeight, i
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) result.resized = true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) result.exposed = true;
                 break;
             // Input makes the pointer from the first finger itself; SDL's copies would press twice.
             case SDL_MOUSEBUTTONDOWN:

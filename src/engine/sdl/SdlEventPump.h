@@ -16,6 +16,7 @@ struct PumpResult {
     bool quit = false;      // window closed
     bool back = false;      // Escape pressed: queued as Input's back key
     bool resized = false;   // drawable size changed; read it from the window
+    bool exposed = false;   // the window's content was lost and must be shown again
 };
 
 class SdlEventPump {
