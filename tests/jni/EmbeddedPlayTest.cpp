@@ -422,6 +422,24 @@ TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
     EXPECT_FALSE(jvmtest::EventsNamed(events, "host_msg").empty()) << "no frame ran, or the reference host did not answer";
 }
 
+// The desktop host's window minimized for a second: the game is paused
+// while it is (no frame runs) and resumed when it is restored.
+TEST_F(EmbeddedWindow, TheDesktopHostPausesTheGameWhileMinimized) {
+    const fs::path dir = ScratchFolder();
+    std::string command = "SDL_AUDIODRIVER=dummy " + jvmtest::LibraryPreload() + "timeout -k 5 120 " +
+                          ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(ClassPath()) +
+                          " swish.testhost.MinimizedDesktopHost 1000 --library " + ShellQuote(SWISH_JNI_GAME_LIBRARY) +
+                          " --size 135x240 --seconds 1.5 --";
+    for (const auto& o : GameOptions(dir, "game")) command += " " + ShellQuote(o);
+    const SwishResult run = RunCommand(command, dir / "stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.err.find("restored"), std::string::npos) << "the run ended before the window was restored\n"
+                                                            << run.err;
+    const jvmtest::Background b = jvmtest::ReadBackground(jvmtest::ReadTrace((dir / "game.jsonl").string()));
+    ASSERT_GT(b.pausedAt, 0) << "no app_pause\n" << run.err;
+    EXPECT_EQ(b.resumedAt, b.pausedAt) << "a frame ran while minimized";
+}
+
 }  // namespace
 
 namespace {
