@@ -66,10 +66,14 @@ TEST_F(HostConformanceCheck, TheReferenceHostGivesTheSameCallsAndAnswersEveryRun
     EXPECT_EQ(jvmtest::EventsNamed(first, "app_resume").size(), 1u);
     EXPECT_EQ(jvmtest::EventsNamed(first, "surface").size(), 3u);
     EXPECT_EQ(jvmtest::EventsNamed(first, "shot").size(), 3u) << "a throw missing, or the paused gesture threw";
-    bool refilled = false;  // an answer about the HP after the host's refill period (180 s)
-    for (const auto& m : jvmtest::EventsNamed(first, "host_msg"))
-        refilled = refilled || (m.value("method", "") == "hpNumSync" && m.value("t", 0.0) > 180);
-    EXPECT_TRUE(refilled);
+    // Past the refill period the game's count of HP rose once on its own (the throws only lower it).
+    int refills = 0, last = -1;
+    for (const auto& p : jvmtest::EventsNamed(first, "pref")) {
+        if (p.value("key", "") != "NUMLIFE") continue;
+        if (last >= 0 && p.value("value", 0) > last) ++refills;
+        last = p.value("value", 0);
+    }
+    EXPECT_EQ(refills, 1);
     const auto second = jvmtest::ReadTrace((dir_ / "reference" / "game2.jsonl").string());
     EXPECT_EQ(jvmtest::EventsNamed(second, "shot").size(), 1u);
 

@@ -22,12 +22,10 @@ public class MainPageV4Activity {
 
     public static synchronized MainPageV4Activity getmForOrvaneActitviy() {
         reenter();
-        if (running == null) {
-            running = new MainPageV4Activity();
-            HostMessages.send("OrvaneFunctionCaller", "setMaxHp", "10");
-            HostMessages.send("OrvaneFunctionCaller", "hpNumSync", "10");
-            HostMessages.send("OrvaneFunctionCaller", "hpTimeSync", "-1");
-        }
+        if (running != null) return running;
+        running = new MainPageV4Activity();
+        String[][] fullHp = {{"setMaxHp", "10"}, {"hpNumSync", "10"}, {"hpTimeSync", "-1"}};
+        for (String[] message : fullHp) HostMessages.send("OrvaneFunctionCaller", message[0], message[1]);
         return running;
     }
 
