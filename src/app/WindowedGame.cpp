@@ -89,8 +89,8 @@ void WindowedGame::PumpWhilePaused() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     window_.WindowSize(ww, wh);
     window_.DrawableSize(dw, dh);
-    engine::Input dropped;  // the clicks and touches of the background go nowhere
-    const engine::sdl::PumpResult events = pump_->Pump(dropped, ww, wh, dw, dh);
+    engine::Input dropped;  // the clicks and touches of the background go nowhere, the gui's too
+    const engine::sdl::PumpResult events = pump_->Pump(dropped, ww, wh, dw, dh, false);
     if (events.quit) quit_ = true;
     if (events.exposed || events.resized) {
         renderer().SetWindowSize(dw, dh);

@@ -22,7 +22,10 @@ struct PumpResult {
 class SdlEventPump {
 public:
     // `drawableWidth` / `drawableHeight` map window coordinates to pixels.
-    PumpResult Pump(Input& input, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    // Without `toGui` Dear ImGui is not told (a paused game: a click then
+    // must not press a button once the game is back).
+    PumpResult Pump(Input& input, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
+                    bool toGui = true);
 };
 
 }  // namespace engine::sdl
