@@ -97,6 +97,7 @@ void ArcadeDirector::StartGame() {
     if (hud) hud->SetActive(true);
     if (resultPanel) resultPanel->SetActive(false);
     shownSeconds_ = shownScore_ = -1;
+    shownPowerUp_ = "-";
     UpdateHud();
 }
 
@@ -207,6 +208,18 @@ void ArcadeDirector::UpdateHud() {
         timeText->color = last ? kLastSecondsColour : engine::Color{1, 1, 1, 1};
         if (last && tick && seconds > 0)
             if (SoundManager* s = SoundManager::Instance()) s->CountDownSoundEvent(seconds > 3 ? 0 : 4 - seconds);
+    }
+    std::string live;
+    for (int i = 0; i < 2; ++i)
+        if (const engine::GameObject* o = powerUps_[i].get())
+            if (const auto* handler = o->GetComponent<PowerUpHandler>()) {
+                const float left = handler->_Countdowntime > 0 ? handler->_Countdown : handler->_Count;
+                live = std::string(kTypeLabels[i]) + " " + std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left)))) + " s";
+            }
+    if (powerUpText && live != shownPowerUp_) {
+        shownPowerUp_ = live;
+        powerUpText->SetText(live);
+        if (powerUpPanel) powerUpPanel->SetActive(!live.empty());
     }
     if (scoreText && score_ != shownScore_) {
         shownScore_ = score_;

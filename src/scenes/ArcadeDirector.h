@@ -79,6 +79,8 @@ public:
     engine::GameObject* hud = nullptr;   // shown during play
     engine::GameObject* resultPanel = nullptr;
     engine::GameObject* pausedPanel = nullptr;  // dims the court and says "Paused"
+    engine::GameObject* powerUpPanel = nullptr;  // shown while a power-up is live
+    engine::Text* powerUpText = nullptr;         // its name and seconds left
     engine::GameObject* net = nullptr;   // shaken by rim contacts
     engine::Vec3 ringCentre{0, 0, 0};
 
@@ -142,6 +144,7 @@ private:
     long trackedFrame_ = 0;
     int shownSeconds_ = -1;
     int shownScore_ = -1;
+    std::string shownPowerUp_ = "-";
     UIManager::UIState shownMenu_ = UIManager::UIState::MainMenuScreen;
     std::string refusal_;
     double refusedUntil_ = -1;

@@ -199,16 +199,31 @@ struct Hud {
     GameObject* result = nullptr;
     engine::Text* resultText = nullptr;
     GameObject* paused = nullptr;
+    GameObject* powerUp = nullptr;
+    engine::Text* powerUpText = nullptr;
 };
 
 Hud BuildHud(engine::Scene& scene, GameObject& canvas) {
     Hud out;
     // Dark panels under the texts, so they read over the white board and the bright floor alike.
     constexpr engine::Color kPanel{0.04f, 0.06f, 0.10f, 0.6f};
-    out.hud = &Element(scene, "ArcadeHud", &canvas, {engine::Canvas::kReferenceWidth, 120}, {0, 700});
-    Picture(Element(scene, "ArcadeHudPanel", out.hud, {1000, 120}), kPanel);
-    out.time = &Label(scene, "TimeText", *out.hud, {480, 110}, {-260, 0}, "Time 60", 64, true);
-    out.score = &Label(scene, "ScoreText", *out.hud, {480, 110}, {260, 0}, "Score 0", 64, true);
+    // The clock held to the top-left corner and the score to the top-right one, so on a landscape
+    // screen both stay in view and clear of the board in the middle.
+    const engine::Vec2 size = canvas.GetComponent<engine::Canvas>()->canvasSize();
+    out.hud = &Element(scene, "ArcadeHud", &canvas, size);
+    const auto corner = [&](const char* name, engine::Vec2 anchor, float x) -> GameObject& {
+        auto& e = AnchoredElement(scene, name, out.hud, {500, 120}, anchor, {x, -260});
+        Picture(e, kPanel);
+        return e;
+    };
+    out.time = &Label(scene, "TimeText", corner("ArcadeTimePanel", {0, 1}, 275), {480, 110}, {0, 0}, "Time 60", 64, true);
+    out.score =
+        &Label(scene, "ScoreText", corner("ArcadeScorePanel", {1, 1}, -275), {480, 110}, {0, 0}, "Score 0", 64, true);
+    // The live power-up and its time left, under the clock.
+    out.powerUp = &AnchoredElement(scene, "ArcadePowerUp", out.hud, {500, 90}, {0, 1}, {275, -375});
+    Picture(*out.powerUp, {0.85f, 0.45f, 0.05f, 0.85f});
+    out.powerUpText = &Label(scene, "PowerUpText", *out.powerUp, {480, 90}, {0, 0}, "", 52, true);
+    out.powerUp->SetActive(false);
     out.result = &Element(scene, "ArcadeResult", &canvas, {900, 380}, {0, 420});
     Picture(Element(scene, "ArcadeResultPanel", out.result, {900, 380}), kPanel);
     out.resultText = &Label(scene, "ResultText", *out.result, {900, 380}, {0, 0}, "", 72, true);
@@ -305,6 +320,8 @@ void ArcadeScene::BuildWith(engine::Engine& engine, const GameSettings& settings
     director.hud = hud.hud;
     director.resultPanel = hud.result;
     director.pausedPanel = hud.paused;
+    director.powerUpPanel = hud.powerUp;
+    director.powerUpText = hud.powerUpText;
     director.net = net;
     director.ringCentre = RingCentre();
 

@@ -130,6 +130,10 @@ TEST(ArcadeDirectorTest, AFireballScoresThreeAndBurnsUntilItsTimeIsUp) {
     EXPECT_EQ(p->GetPowerupCount(gePowerUpType::Fireball, 0), scenes::ArcadeDirector::kStartingCount - 1);
     auto* ball = player.HangingBall()->GetComponent<scenes::ArcadeBall>();
     ASSERT_TRUE(ball->fire && ball->fire->activeSelf());
+    // The live power-up shows under the clock with its time left.
+    const auto* shown = run.engine().scene().Find("PowerUpText");
+    ASSERT_NE(shown, nullptr) << "no live power-up on screen";
+    EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), "Fireball 15 s");
     ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));
     const auto t = player.Follow();
     ASSERT_TRUE(t.goal);
@@ -140,6 +144,8 @@ TEST(ArcadeDirectorTest, AFireballScoresThreeAndBurnsUntilItsTimeIsUp) {
     const double until = run.engine().time().time + 16;
     while (live && run.engine().time().time < until) player.Frame();
     EXPECT_FALSE(live);
+    player.Frame();
+    EXPECT_EQ(run.engine().scene().Find("PowerUpText"), nullptr) << "the ended power-up still shows";
     ASSERT_TRUE(player.WaitForBall());
     ASSERT_TRUE(player.Flick({0, player.PixelsFor(20)}));
     ASSERT_TRUE(player.Follow().goal);
