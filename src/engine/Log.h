@@ -1,11 +1,13 @@
 #pragma once
 // The debug log. Every line goes to the sinks (the trace as {"ev":"log"}, a
 // window run's log file) at once and, as the echo setting says, to stderr.
-// The stderr echo is held and written in one write per frame (Engine::Frame
-// calls Flush at its end): a frame that logs a few lines costs one system
-// call, not one per line. Warnings and errors are echoed at once, after what
-// was held, and whatever is held is written when the log goes. Main thread
-// only.
+// The stderr echo is held and written in batches: Engine::Frame calls
+// FlushIfDue at its end, which writes what is held when the last write is
+// kFlushInterval ago or more (so a line after a quiet spell goes out with
+// its frame, and a busy stretch costs a write per interval, not per frame),
+// or when the held text passes kMaxHeld. Warnings and errors are echoed at
+// once, after what was held; Flush writes at once (at shutdown, and whatever
+// is held is written when the log goes). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,12 +56,17 @@ public:
     void SetEcho(bool on) { echo_ = on ? Echo::Everything : Echo::Nothing; }
     // Writes the held echo to stderr.
     void Flush();
+    // Writes it when it is due (see above).
+    void FlushIfDue();
+    static constexpr std::int64_t kFlushIntervalMs = 100;
+    static constexpr std::size_t kMaxHeld = 64 * 1024;
 
 private:
     void Emit(std::string_view line, bool problem);
 
     std::vector<Sink> sinks_;
     std::string held_;  // echo lines not yet written; its storage is reused
+    std::int64_t lastWriteMs_ = INT64_MIN / 2;  // steady clock, ms
     Echo echo_ = Echo::Everything;
     std::map<std::string, std::uint64_t, std::less<>> repeats_;
 };
