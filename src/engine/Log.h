@@ -1,9 +1,11 @@
 #pragma once
 // The debug log. Every line goes to the sinks (the trace as {"ev":"log"}, a
-// window run's log file) at once and, as the echo setting says, to stderr.
+// window run's log file) at once and, as the echo setting says, to stderr,
+// unless the host's own log (a Java host's sink, forwarded to logcat on
+// Android) takes it.
 // The stderr echo is held and written in batches: Engine::Frame calls
 // FlushIfDue at its end, which writes what is held when the last write is
-// kFlushInterval ago or more (so a line after a quiet spell goes out with
+// kFlushIntervalMs ago or more (so a line after a quiet spell goes out with
 // its frame, and a busy stretch costs a write per interval, not per frame),
 // or when the held text passes kMaxHeld. Warnings and errors are echoed at
 // once, after what was held; Flush writes at once (at shutdown, and whatever
@@ -20,6 +22,13 @@ namespace engine {
 class Log {
 public:
     using Sink = std::function<void(std::string_view line)>;
+
+    enum class Level { Debug, Warning, Error };
+    // The host's own log: each line's level and its text without the
+    // "warning: " / "error: " prefix. True when it took the line, which is
+    // then not echoed on stderr; false when the host has no log of its own
+    // at the moment, so the echo setting decides.
+    using HostSink = std::function<bool(Level level, std::string_view text)>;
 
     // What reaches stderr.
     enum class Echo {
@@ -50,6 +59,8 @@ public:
     static constexpr std::size_t kMaxRepeatKeys = 256;
     void AddSink(Sink sink);
     void ClearSinks();
+    // One at a time; an empty one removes it.
+    void SetHostSink(HostSink sink) { hostSink_ = std::move(sink); }
     // Everything by default; the test fixture turns it off, window runs keep
     // only problems unless --verbose.
     void SetEcho(Echo echo) { echo_ = echo; }
@@ -62,9 +73,10 @@ public:
     static constexpr std::size_t kMaxHeld = 64 * 1024;
 
 private:
-    void Emit(std::string_view line, bool problem);
+    void Emit(Level level, std::string_view text);
 
     std::vector<Sink> sinks_;
+    HostSink hostSink_;
     std::string held_;  // echo lines not yet written; its storage is reused
     std::int64_t lastWriteMs_ = INT64_MIN / 2;  // steady clock, ms
     Echo echo_ = Echo::Everything;
