@@ -129,6 +129,7 @@ struct PhysicsWorld::Impl {
     // Set by SyncFromScene: a dynamic body is awake or pushed, or a kinematic
     // one moves this tick. Without one nothing in the world can move.
     bool anyMoving = false;
+    bool anyResting = false;  // a kinematic body sleeps at rest this tick
     std::vector<RigidBody*> bodiesWithoutCollider;
     std::uint64_t nextSerial = 1;
     std::array<std::string, 32> layerNames;
@@ -267,11 +268,40 @@ struct PhysicsWorld::Impl {
     // contacts with those and wakes the bodies it touches.
     void SettleKinematics(bool staticMoved) {
         bool any = false;
-        for (BulletBody* b : rigids) {
-            b->kinematicHasPartner = false;
-            any = any || b->body->isKinematic();
-        }
+        for (BulletBody* b : rigids) any = any || b->body->isKinematic();
+        anyResting = false;
         if (!any) return;
+        MarkKinematicPartners();
+        for (BulletBody* b : rigids) {
+            if (!b->body->isKinematic()) continue;
+            if (b->meshLike) {  // kept as Bullet has it: awake, never interpolated
+                anyMoving = true;
+                continue;
+            }
+            const bool resting = !b->kinematicMoving && !b->kinematicHasPartner && !staticMoved;
+            SetKinematicResting(*b->rigid(), resting);
+            anyMoving = anyMoving || !resting;
+            anyResting = anyResting || resting;
+        }
+    }
+
+    // A pair found during the tick's sub-steps (a ball flying up to a
+    // resting one) wakes the sleeper before the next sub-step.
+    void WakeKinematicsWithPartners() {
+        if (!anyResting) return;
+        MarkKinematicPartners();
+        anyResting = false;
+        for (BulletBody* b : rigids) {
+            if (!b->body->isKinematic() || b->meshLike || b->rigid()->getActivationState() != ISLAND_SLEEPING) continue;
+            if (b->kinematicHasPartner) SetKinematicResting(*b->rigid(), false);
+            else anyResting = true;
+        }
+    }
+
+    // Sets kinematicHasPartner on every kinematic entry that shares a
+    // broadphase pair with a body that is not static.
+    void MarkKinematicPartners() {
+        for (BulletBody* b : rigids) b->kinematicHasPartner = false;
         btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -282,16 +312,6 @@ struct PhysicsWorld::Impl {
             };
             mark(a, c);
             mark(c, a);
-        }
-        for (BulletBody* b : rigids) {
-            if (!b->body->isKinematic()) continue;
-            if (b->meshLike) {  // kept as Bullet has it: awake, never interpolated
-                anyMoving = true;
-                continue;
-            }
-            const bool resting = !b->kinematicMoving && !b->kinematicHasPartner && !staticMoved;
-            SetKinematicResting(*b->rigid(), resting);
-            anyMoving = anyMoving || !resting;
         }
     }
 
@@ -642,6 +662,7 @@ void PhysicsWorld::Step(float dt) {
     m.SyncFromScene();
     const float h = dt / kSubsteps;
     for (int i = 0; i < kSubsteps; ++i) {
+        if (i > 0 && m.anyMoving) m.WakeKinematicsWithPartners();
         m.BeforeSubstep(i);
         // With nothing that can move, a Bullet step would change nothing but
         // its broadphase's own upkeep (it reorganises its trees a little at
