@@ -350,6 +350,20 @@ std::string PreferenceWriter::Shared::Write(const std::string& text) {
     return {};
 }
 
+void PreferenceWriter::MakeFolders(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::vector<fs::path> missing;  // innermost first
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        SyncFolder(PreferenceFileCalls::System(), ParentOf(*it));
+}
+
 void PreferenceWriter::Serialize(const Snapshot& snapshot, std::string& out) {
     // Written by hand: a JSON document would allocate in its destructor, which
     // ends the process when memory runs out there; `out` keeps its storage.

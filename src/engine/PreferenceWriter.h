@@ -73,6 +73,10 @@ public:
     // no write of this writer has worked.
     std::optional<std::chrono::steady_clock::time_point> LastWritten();
 
+    // Makes the folder of `file` and any missing above it, each made durable
+    // in its parent (a first start on a fresh machine makes the XDG folders).
+    static void MakeFolders(const std::string& file);
+
     // JSON text of a snapshot, as the file holds it, in `out` (replaced).
     static void Serialize(const Snapshot& snapshot, std::string& out);
 
