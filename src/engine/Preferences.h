@@ -23,7 +23,10 @@
 //    second later unless a newer save comes first;
 //  - Flush() waits until every save so far is on disk (the writer starts at
 //    once, without gathering); a clean exit (and the library mode's pause)
-//    calls Save() and then Flush().
+//    calls Save() and then Flush();
+//  - a store whose last save failed says so when it closes, in one line that
+//    tells what the file holds instead (an earlier save of this session, or
+//    what it held at the start).
 //
 // Reading. Open() decodes the file entry by entry: every good entry is kept;
 // the bad ones (a number out of range or of the wrong kind, a float beyond
@@ -128,6 +131,7 @@ private:
     bool dirty_ = false;
     LockFile lock_;
     std::unique_ptr<PreferenceWriter> writer_;
+    std::string heldAtStart_;  // what the file held at Open, as the exit line tells it
     Log* log_;
     Trace* trace_;
 };

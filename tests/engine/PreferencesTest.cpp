@@ -311,6 +311,63 @@ TEST_F(PreferencesTest, SecondDamagedFileDoesNotOverwriteTheFirstAside) {
     EXPECT_EQ(readFile(path() + ".corrupt-2"), "second");
 }
 
+// A salvage cut short after keeping the original aside, before the good
+// entries were written back, finds the same damage at the next start: it is
+// kept once, not once a start.
+TEST_F(PreferencesTest, ADamagedFileIsKeptAsideOnceHoweverOftenItsSalvageIsCutShort) {
+    const std::string damaged = WithBest(R"({"type": "int", "value": "42"})");
+    writeFile(damaged);
+    std::ofstream(path() + ".corrupt-1", std::ios::binary) << damaged;  // what the cut-short start left
+    {
+        Preferences p = open();
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find(".corrupt-1"), std::string::npos) << logLines_[0];
+        EXPECT_TRUE(p.Flush());
+    }
+    EXPECT_FALSE(fs::exists(path() + ".corrupt-2"));
+    EXPECT_EQ(readFile(path() + ".corrupt-1"), damaged);
+    for (auto& f : filesInDir()) EXPECT_EQ(f.find(".tmp-"), std::string::npos) << f;
+}
+
+// The failures of a session's saves are told as they come, maybe long before
+// its end: the end says once more that its last changes were lost, and what
+// the file holds instead.
+TEST_F(PreferencesTest, ASessionWhoseLastSavesFailedSaysSoAtItsEnd) {
+    struct Case {
+        const char* name;
+        bool savedBeforeFailing;
+        const char* holds;
+    };
+    const std::vector<Case> cases = {
+        {"every save failed", false, "the 1 entry it held when the session started"},
+        {"later saves failed", true, "what this session saved"},
+    };
+    const std::string temp = path() + ".tmp-" + std::to_string(::getpid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(R"({"BESTSCORE": {"type": "int", "value": 57}})");
+        logLines_.clear();
+        {
+            Preferences p = open();
+            ASSERT_TRUE(logLines_.empty()) << logLines_[0];
+            if (c.savedBeforeFailing) {
+                p.SetInt("A", 1);
+                ASSERT_TRUE(p.Save());
+                ASSERT_TRUE(p.Flush());
+            }
+            fs::create_directory(temp);  // every write fails from here on
+            p.SetInt("A", 2);
+            ASSERT_TRUE(p.Save());
+            EXPECT_FALSE(p.Flush());
+            ASSERT_EQ(logLines_.size(), 1u) << "the failure, as it came";
+        }
+        ASSERT_EQ(logLines_.size(), 2u) << "and one line at the end";
+        EXPECT_NE(logLines_[1].find("not saved"), std::string::npos) << logLines_[1];
+        EXPECT_NE(logLines_[1].find(c.holds), std::string::npos) << logLines_[1];
+        fs::remove(temp);
+    }
+}
+
 // What cannot be read is never moved, copied over or replaced, and the start
 // never waits on it.
 struct UnreadableFile {
