@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -12,6 +13,7 @@ int PreferenceFileCalls::Fsync(int fd) { return ::fsync(fd); }
 int PreferenceFileCalls::Close(int fd) { return ::close(fd); }
 int PreferenceFileCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
 int PreferenceFileCalls::Unlink(const char* path) { return ::unlink(path); }
+int PreferenceFileCalls::Mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 
 PreferenceFileCalls& PreferenceFileCalls::System() {
     static PreferenceFileCalls calls;

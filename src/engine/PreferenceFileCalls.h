@@ -25,6 +25,7 @@ public:
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+    virtual int Mkdir(const char* path, mode_t mode);
 
     // The kernel's calls, shared by every writer that is given no other.
     static PreferenceFileCalls& System();

@@ -350,7 +350,7 @@ std::string PreferenceWriter::Shared::Write(const std::string& text) {
     return {};
 }
 
-void PreferenceWriter::MakeFolders(const std::string& file) {
+void PreferenceWriter::MakeFolders(const std::string& file, PreferenceFileCalls& calls) {
     const fs::path folder = fs::path(file).parent_path();
     if (folder.empty()) return;
     std::error_code ec;
@@ -359,9 +359,11 @@ void PreferenceWriter::MakeFolders(const std::string& file) {
         missing.push_back(p);
         if (p == p.parent_path()) break;
     }
-    fs::create_directories(folder, ec);
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        SyncFolder(PreferenceFileCalls::System(), ParentOf(*it));
+    // Outermost first, each made durable in its parent before the next goes in it.
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (calls.Mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) return;  // the first save says why
+        SyncFolder(calls, ParentOf(*it));
+    }
 }
 
 void PreferenceWriter::Serialize(const Snapshot& snapshot, std::string& out) {

@@ -75,7 +75,7 @@ public:
 
     // Makes the folder of `file` and any missing above it, each made durable
     // in its parent (a first start on a fresh machine makes the XDG folders).
-    static void MakeFolders(const std::string& file);
+    static void MakeFolders(const std::string& file, PreferenceFileCalls& calls = PreferenceFileCalls::System());
 
     // JSON text of a snapshot, as the file holds it, in `out` (replaced).
     static void Serialize(const Snapshot& snapshot, std::string& out);

@@ -3,7 +3,8 @@
 // fsync made slow, as a phone's flash is). Afterwards a power cut is replayed
 // after every recorded call: a model of the disk keeps only what the calls
 // had made durable by then (a file's bytes once the file was fsynced, a
-// folder's names once the folder was, a new folder once its parent was), that
+// folder's names once the folder was, a new folder once its parent was: a
+// first run makes its folders as a first start does), that
 // state is laid out in a fresh folder and a fresh store opens it. The store
 // it reads must be complete, one of the snapshots handed over (or the one
 // from before), and no older than the newest snapshot handed over the loss
@@ -74,12 +75,13 @@ public:
              n > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(n)) : std::string(), n >= 0});
         return n;
     }
+    // The disk's durability is the model's (below), so the kernel's fsync is
+    // left out: the shared machine's disk would only add noise to the delay.
     int Fsync(int fd) override {
         const double began = Now();
         std::this_thread::sleep_for(fsyncDelay_);
-        const int r = PreferenceFileCalls::Fsync(fd);
-        Add({Call::Fsync, 0, fd, 0, {}, {}, {}, r == 0, began});
-        return r;
+        Add({Call::Fsync, 0, fd, 0, {}, {}, {}, true, began});
+        return 0;
     }
     int Close(int fd) override {
         const int r = PreferenceFileCalls::Close(fd);
@@ -96,11 +98,12 @@ public:
         Add({Call::Unlink, 0, -1, 0, path, {}, {}, r == 0});
         return r;
     }
-    // The harness's own steps, recorded in the same order.
-    void Mkdir(const std::string& path) {
-        const int r = ::mkdir(path.c_str(), 0755);
+    int Mkdir(const char* path, mode_t mode) override {
+        const int r = PreferenceFileCalls::Mkdir(path, mode);
         Add({Call::Mkdir, 0, -1, 0, path, {}, {}, r == 0});
+        return r;
     }
+    // The harness's own step, recorded in the same order.
     void FlushDone() { Add({Call::FlushDone, 0, -1, 0, {}, {}, {}, true}); }
 
     double Now() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
@@ -152,7 +155,7 @@ public:
                 const int parent = FolderAt(fs::path(c.path).parent_path());
                 const int inode = NewInode(true);
                 inodes_[parent].liveNames[fs::path(c.path).filename()] = inode;
-                byPath_[c.path] = inode;
+                byPath_[fs::path(c.path).lexically_normal().string()] = inode;
                 break;
             }
             case Call::Open: {
@@ -268,7 +271,8 @@ TEST_P(PreferencesCrashReplay, APowerCutAfterAnyCallKeepsARecentCompleteSave) {
     const Scenario& scenario = GetParam();
     char tmpl[] = "/tmp/swish-prefs-crash-XXXXXX";
     const fs::path root = ::mkdtemp(tmpl);
-    const fs::path folder = root / "swish";
+    // A first run makes two folders: XDG_DATA_HOME's and the game's in it.
+    const fs::path folder = root / (scenario.firstRun ? "share/swish" : "swish");
     const fs::path file = folder / "prefs.json";
     const int wantedPoints = EnvInt("SWISH_CRASH_POINTS", 0);
     const auto fsyncDelay = std::chrono::milliseconds(EnvInt("SWISH_CRASH_FSYNC_MS", 10));
@@ -290,7 +294,7 @@ TEST_P(PreferencesCrashReplay, APowerCutAfterAnyCallKeepsARecentCompleteSave) {
     if (!scenario.firstRun) handed.push_back({-1.0, 0});
     double flushedAt = 0;
     {
-        if (scenario.firstRun) calls.Mkdir(folder.string());
+        if (scenario.firstRun) engine::PreferenceWriter::MakeFolders(file.string(), calls);
         engine::PreferenceWriter writer(file.string(), calls);
         engine::PreferenceMap values;
         std::mt19937 rng(7);
