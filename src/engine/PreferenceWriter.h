@@ -15,7 +15,7 @@
 // snapshots: it starts a write up to 50 ms after the first snapshot it has
 // not written came (less as its recent writes were slower: none once one
 // took 25 ms), or at once when a Flush waits; on a disk whose fsync takes
-// under 25 ms the newest snapshot is on disk within 100 ms. A failed write keeps
+// under 20 ms (two a write) the newest snapshot is durable within 100 ms. A failed write keeps
 // the last good file; the writer tries again a second later unless a newer
 // snapshot comes first, and its failures wait in FailureLines() for the
 // main thread to log (one line, then at most one per ten seconds while it

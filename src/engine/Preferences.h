@@ -18,7 +18,7 @@
 //  - a kill or a power cut loses at most the saves of the last 100 ms (every
 //    rename is made durable by its folder's fsync; the gathering wait,
 //    the write in progress and the newest save's own write fit in 100 ms on
-//    any disk whose fsync takes under 25 ms);
+//    any disk whose fsync takes under 20 ms: a write makes two);
 //  - a failed write keeps the last good file and logs one line (then at most
 //    one per ten seconds while it keeps failing); the writer tries again a
 //    second later unless a newer save comes first;

@@ -1,6 +1,6 @@
 // Power cuts while the store saves, replayed. A session hands a stream of
-// snapshots to the writer, whose file-system calls go through a recorder (each
-// fsync made slow, as a phone's flash is). Afterwards a power cut is replayed
+// snapshots to the writer, whose file-system calls go to a recorder in place
+// of the disk (each fsync made slow, as a phone's flash is). Afterwards a power cut is replayed
 // after every recorded call: a model of the disk keeps only what the calls
 // had made durable by then (a file's bytes once the file was fsynced, a
 // folder's names once the folder was, a new folder once its parent was: a
@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -59,24 +60,23 @@ struct Call {
     double began = 0;  // Fsync's start
 };
 
+// The writer's disk: every call recorded, none made. The disk itself is the
+// model below; the shared machine's real one would only add its own stalls
+// to the delays under test. An fsync takes `fsyncDelay`, the rest no time.
 class RecordingCalls : public engine::PreferenceFileCalls {
 public:
     RecordingCalls(Clock::time_point start, std::chrono::milliseconds fsyncDelay)
         : start_(start), fsyncDelay_(fsyncDelay) {}
 
-    int Open(const char* path, int flags, mode_t mode) override {
-        const int fd = PreferenceFileCalls::Open(path, flags, mode);
-        Add({Call::Open, 0, fd, flags, path, {}, {}, fd >= 0});
+    int Open(const char* path, int flags, mode_t) override {
+        const int fd = nextFd_++;
+        Add({Call::Open, 0, fd, flags, path, {}, {}, true});
         return fd;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
-        const ssize_t n = PreferenceFileCalls::Write(fd, data, size);
-        Add({Call::Write, 0, fd, 0, {}, {},
-             n > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(n)) : std::string(), n >= 0});
-        return n;
+        Add({Call::Write, 0, fd, 0, {}, {}, std::string(static_cast<const char*>(data), size), true});
+        return static_cast<ssize_t>(size);
     }
-    // The disk's durability is the model's (below), so the kernel's fsync is
-    // left out: the shared machine's disk would only add noise to the delay.
     int Fsync(int fd) override {
         const double began = Now();
         std::this_thread::sleep_for(fsyncDelay_);
@@ -84,24 +84,20 @@ public:
         return 0;
     }
     int Close(int fd) override {
-        const int r = PreferenceFileCalls::Close(fd);
-        Add({Call::Close, 0, fd, 0, {}, {}, {}, r == 0});
-        return r;
+        Add({Call::Close, 0, fd, 0, {}, {}, {}, true});
+        return 0;
     }
     int Rename(const char* from, const char* to) override {
-        const int r = PreferenceFileCalls::Rename(from, to);
-        Add({Call::Rename, 0, -1, 0, from, to, {}, r == 0});
-        return r;
+        Add({Call::Rename, 0, -1, 0, from, to, {}, true});
+        return 0;
     }
     int Unlink(const char* path) override {
-        const int r = PreferenceFileCalls::Unlink(path);
-        Add({Call::Unlink, 0, -1, 0, path, {}, {}, r == 0});
-        return r;
+        Add({Call::Unlink, 0, -1, 0, path, {}, {}, true});
+        return 0;
     }
-    int Mkdir(const char* path, mode_t mode) override {
-        const int r = PreferenceFileCalls::Mkdir(path, mode);
-        Add({Call::Mkdir, 0, -1, 0, path, {}, {}, r == 0});
-        return r;
+    int Mkdir(const char* path, mode_t) override {
+        Add({Call::Mkdir, 0, -1, 0, path, {}, {}, true});
+        return 0;
     }
     // The harness's own step, recorded in the same order.
     void FlushDone() { Add({Call::FlushDone, 0, -1, 0, {}, {}, {}, true}); }
@@ -125,6 +121,7 @@ private:
 
     Clock::time_point start_;
     std::chrono::milliseconds fsyncDelay_;
+    std::atomic<int> nextFd_{1000};
     std::mutex mutex_;
     std::vector<Call> calls_;
 };
@@ -314,13 +311,20 @@ TEST_P(PreferencesCrashReplay, APowerCutAfterAnyCallKeepsARecentCompleteSave) {
     }
     const std::vector<Call> record = calls.Take();
 
-    // The loss bound the writer promises on a disk as fast as this one was:
-    // 100 ms while an fsync takes at most 25 ms (a machine loaded enough
-    // to make the sleep in it overshoot makes it slower), else four fsyncs.
-    double slowestFsync = 0;
-    for (const Call& c : record)
-        if (c.kind == Call::Fsync) slowestFsync = std::max(slowestFsync, c.t - c.began);
-    const double bound = std::max(0.1, 4 * slowestFsync);
+    // The loss bound the writer promises on a disk (and a machine) as fast as
+    // this one was: 100 ms while its writes (temporary file to folder sync, two
+    // fsyncs) are quick; else the write in progress and the newest one's own,
+    // each as slow as the slowest seen, and a margin for waking up.
+    // (The first write also syncs the folder's parent: it is left out.)
+    double slowestFsync = 0, slowestWrite = 0, writeBegan = -1;
+    int writes = 0;
+    for (const Call& c : record) {
+        if (c.kind == Call::Open && !(c.flags & O_DIRECTORY)) writeBegan = ++writes > 1 ? c.t : -1;
+        if (c.kind != Call::Fsync) continue;
+        slowestFsync = std::max(slowestFsync, c.t - c.began);
+        if (writeBegan >= 0) slowestWrite = std::max(slowestWrite, c.t - writeBegan);
+    }
+    const double bound = std::max(0.1, 3 * slowestWrite);
 
     // Replays a cut after each call (and before the first).
     DurableDisk disk(root, file, before);
@@ -380,10 +384,10 @@ TEST_P(PreferencesCrashReplay, APowerCutAfterAnyCallKeepsARecentCompleteSave) {
     }
     const std::size_t saves = handed.size() - (scenario.firstRun ? 0 : 1);
     std::printf("preferences crash replay (%s): %d cut points over %.2f s of saves (%zu handed over, fsync +%lld ms, "
-                "slowest fsync %.1f ms, bound %.0f ms): %d damaged, %d never handed over, %d older than the bound "
+                "slowest fsync %.1f ms, slowest write %.1f ms, bound %.0f ms): %d damaged, %d never handed over, %d older than the bound "
                 "(%d saves lost; the oldest save a cut lost was %.0f ms old), %d stale after the flush\n",
                 scenario.name, points, flushedAt, saves, static_cast<long long>(fsyncDelay.count()),
-                slowestFsync * 1000, bound * 1000, damaged, notHanded, tooOld, entriesLost, worstAge * 1000,
+                slowestFsync * 1000, slowestWrite * 1000, bound * 1000, damaged, notHanded, tooOld, entriesLost, worstAge * 1000,
                 staleAfterFlush);
     EXPECT_GT(saves, 50u) << "too few saves to show anything";
     EXPECT_EQ(tooOld, 0) << "cuts whose surviving file is older than the loss bound";
