@@ -338,14 +338,14 @@ std::string PreferenceWriter::Shared::Write(const std::string& text) {
     // a newer snapshot waiting, since a stream of saves always has one.
     // A folder that cannot be synced only weakens durability.
     const char* unsynced = nullptr;
-    if (!SyncFolder(calls, folder)) unsynced = "folder";
+    if (!SyncFolder(calls, folder)) unsynced = "the folder of";
     // A folder made for this run is itself a new name in its parent.
-    else if (!parentSynced && !SyncFolder(calls, ParentOf(folder))) unsynced = "folder's parent";
+    else if (!parentSynced && !SyncFolder(calls, ParentOf(folder))) unsynced = "the folder above the folder of";
     else parentSynced = true;
     if (unsynced) {
         const int err = errno;
         std::lock_guard lock(mutex);
-        Report(fmt::format("preferences: syncing the {} of {} failed ({})", unsynced, file, std::strerror(err)), true);
+        Report(fmt::format("preferences: syncing {} {} failed ({})", unsynced, file, std::strerror(err)), true);
     }
     return {};
 }

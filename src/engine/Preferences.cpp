@@ -329,11 +329,10 @@ void Preferences::Load() {
         rewrite = true;  // an empty store in its place, so that the next start finds it well-formed
     }
 
-    const bool movedAway = !aside.empty() && values_.empty();
-    heldAtStart_ = file.missing || movedAway
-                       ? std::string("no file (there was none when the session started)")
-                       : fmt::format("the {} {} it held when the session started", values_.size(),
-                                     values_.size() == 1 ? "entry" : "entries");
+    if (file.missing) heldAtStart_ = "no file (there was none when the session started)";
+    else if (!aside.empty() && values_.empty()) heldAtStart_ = fmt::format("no file (the damaged one was moved to {})", aside);
+    else heldAtStart_ = fmt::format("the {} {} it held when the session started", values_.size(),
+                                    values_.size() == 1 ? "entry" : "entries");
     if (mode_ == Mode::Saving) {
         writer_ = std::make_unique<PreferenceWriter>(file_);
         LogWriterLines();
@@ -435,8 +434,6 @@ bool Preferences::Flush(std::chrono::milliseconds limit) {
     if (!writer_) return mode_ == Mode::Memory;
     return WaitForWriter(*writer_, *log_, file_, limit) == PreferenceWriter::FlushResult::Written;
 }
-
-
 
 std::string Preferences::DefaultPath() { return XdgPath("XDG_DATA_HOME", ".local/share", "prefs.json"); }
 
