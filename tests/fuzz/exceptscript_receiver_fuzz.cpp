@@ -1,5 +1,5 @@
 // Host messages to the ExceptScript framework's receiver ("ExceptScriptReceiver").
-#include "CourtHostFuzz.h"
+#include "CourtHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::CourtHost court;
