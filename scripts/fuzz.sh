@@ -14,7 +14,7 @@ jobs=${SWISH_FUZZ_JOBS:-$(nproc)}
 build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_FUZZ=ON \
-  -DSWISH_TESTS=OFF -DSWISH_BENCH=OFF -DSWISH_WINDOW=OFF -DSWISH_JNI=OFF >/dev/null
+  -DSWISH_TESTS=OFF -DSWISH_BENCH=OFF -DSWISH_WINDOW=OFF >/dev/null
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for src in "$root"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
