@@ -269,7 +269,6 @@ BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(b
 // sub-steps, and a ball relaunched at the throw's pace from the waiting
 // ball's spot with a straight throw's velocity).
 void BM_BareBulletHour(benchmark::State& state) {
-    quillfern::core::SystemState::Reset();
     engine::EngineConfig config;
     config.seed = 7;
     engine::Engine e(config);

@@ -113,7 +113,6 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name) {
 class FlightFixture : public EngineFixture {
 protected:
     FlightFixture() {
-        quillfern::core::SystemState::Reset();
         GameSystem::SelectVariant(true);
 
         auto [soundObject, source, sound] = make<engine::AudioSource, SoundManager>("SoundManager");
@@ -133,7 +132,6 @@ protected:
         goalTemplate_ = &goal;
     }
     ~FlightFixture() override {
-        quillfern::core::SystemState::Reset();
         GameSystem::SelectVariant(true);
     }
 

@@ -29,7 +29,6 @@ protected:
     void TearDown() override {
         FrameworkFixture::TearDown();
         quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-        quillfern::core::SystemState::Reset();
     }
     struct Shown {
         int num;

@@ -13,11 +13,9 @@
 class HostFixture : public EngineFixture {
 protected:
     HostFixture() {
-        quillfern::core::SystemState::Reset();
         quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = false;
     }
     ~HostFixture() override {
-        quillfern::core::SystemState::Reset();
         quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
     }
 
