@@ -17,6 +17,8 @@
 #include "embed/EmbeddedGame.h"
 #include "embed/LiveGames.h"
 #include "engine/Engine.h"
+#include "engine/HostMessageQueue.h"
+#include "engine/HostMessageRouter.h"
 #include "engine/HostText.h"
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
@@ -283,6 +285,13 @@ void JNICALL Finish(JNIEnv* env, jclass, jlong handle) {
     }
 }
 
+// HostMessages.send(game, ...): into that game's queue, under the registry's
+// lock, so a game being finished is either reached whole or not at all.
+bool PostToGame(std::int64_t handle, engine::HostMessage& message) {
+    return Live().WithGame(FromHandle(static_cast<jlong>(handle)),
+                           [&](embed::EmbeddedGame& game) { game.engine().host().queue().Post(std::move(message)); });
+}
+
 template <typename F>
 JNINativeMethod Native(const char* name, const char* signature, F* function) {
     return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)};
@@ -330,5 +339,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     std::string why;
     // Without HostMessages the game still runs; the host app just cannot answer.
     if (!engine::jni::HostMessageBridge::Register(env, why)) std::cerr << "swish: " << why << '\n';
+    engine::jni::HostMessageBridge::SetGameResolver(&PostToGame);
     return RegisterGame(env) ? JNI_VERSION_1_8 : JNI_ERR;
 }

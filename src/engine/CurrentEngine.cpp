@@ -25,6 +25,8 @@ Engine* CurrentEngine::Get() {
     return nullptr;
 }
 
+Engine* CurrentEngine::Scoped() { return t_scoped; }
+
 GameLocals& CurrentEngine::Locals() {
     if (Engine* engine = Get()) return engine->locals();
     thread_local GameLocals none;

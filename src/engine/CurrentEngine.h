@@ -27,6 +27,9 @@ public:
 
     // Null when no engine is current on this thread.
     static Engine* Get();
+    // Only the engine a scope made current (one running a frame on this
+    // thread, or being driven): null outside every scope.
+    static Engine* Scoped();
     // The current engine's values, or this thread's values of no game.
     static GameLocals& Locals();
 
