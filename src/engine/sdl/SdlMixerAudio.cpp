@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine::sdl {
@@ -14,18 +15,29 @@ constexpr int kMusicChannel = 0;
 constexpr int kChannels = 24;
 constexpr int kOneShotGroup = 1;  // every channel but the music's
 
+// SDL_mixer has one device, one set of channels and one post-mix hook per
+// process: a second game with sound while the first plays would take them
+// over (and its end would silence the first), so it plays silently instead.
+std::atomic<bool> deviceHeld{false};
+
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
+    if (deviceHeld.exchange(true)) {
+        error = "the audio device plays another game of this process; playing silently";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio device (") + SDL_GetError() + "); playing silently";
+        deviceHeld = false;
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = std::string("no audio device (") + Mix_GetError() + "); playing silently";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceHeld = false;
         return nullptr;
     }
     int rate = 44100, channels = 2;
@@ -35,6 +47,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
         error = "the audio mixer refused float stereo; playing silently";
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceHeld = false;
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
@@ -57,6 +70,7 @@ SdlMixerAudio::~SdlMixerAudio() {
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceHeld = false;
 }
 
 Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
