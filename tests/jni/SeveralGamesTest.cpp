@@ -3,17 +3,8 @@
 // thread, and each driven by a thread of its own. Each game's trace is the
 // one it gives alone, byte for byte; the host's messages reach the game they
 // are addressed to, and the three-argument send follows its rule.
+#include "BallOnScreen.h"
 #include "EmbedderProcess.h"
-
-#include "app/AppOptions.h"
-#include "app/GameSession.h"
-#include "engine/Camera.h"
-#include "engine/DeviceClock.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
-#include "engine/null/NullRenderBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kFixedTime = "2026-12-23T10:00:00";
-
-// Where the court shows its first ball on the default 1080 x 1920 screen, in
-// a host's view pixels (origin top-left): the same scene, built here.
-engine::Vec2 BallOnScreen(const fs::path& scratch) {
-    app::AppOptions options;
-    options.headless = true;
-    options.seed = 7;
-    options.prefsPath = (scratch / "projection-prefs.json").string();
-    std::string error;
-    auto session = app::GameSession::Start(options, engine::MakeVirtualClock(0), error);
-    EXPECT_NE(session, nullptr) << error;
-    if (!session) return {0, 0};
-    engine::Engine& engine = session->engine();
-    engine.log().SetEcho(false);
-    engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
-    for (int i = 0; i < 3; ++i) engine.Frame(engine.FixedFrameTime());
-    const engine::GameObject* ball = engine.scene().FindWithTag("Ball");
-    const engine::Camera* camera = engine::Camera::main(engine.scene());
-    EXPECT_TRUE(ball && camera);
-    if (!ball || !camera) return {0, 0};
-    const engine::Vec3 at = camera->WorldToScreenPoint(ball->transform().position());
-    return {at.x, static_cast<float>(engine.screenHeight()) - at.y};
-}
 
 struct Game {
     std::string name;
@@ -124,7 +92,7 @@ class SeveralGamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = ScratchFolder();
-        ball = BallOnScreen(dir);
+        ball = jvmtest::BallOnScreen(1080, 1920, dir);  // the default screen
         for (const Game& g : kGames) {
             const SwishResult run = jvmtest::Embed(Alone(g, ball, dir), dir, jvmtest::QuietHostClassPath());
             ASSERT_EQ(run.exitCode, 0) << run.err;
