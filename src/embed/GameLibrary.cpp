@@ -16,6 +16,7 @@
 #include "app/AppOptionsParser.h"
 #include "embed/EmbeddedGame.h"
 #include "embed/LiveGames.h"
+#include "engine/CurrentEngine.h"
 #include "engine/Engine.h"
 #include "engine/HostMessageQueue.h"
 #include "engine/HostMessageRouter.h"
@@ -285,6 +286,14 @@ void JNICALL Finish(JNIEnv* env, jclass, jlong handle) {
     }
 }
 
+// The game whose frame runs on this thread (a host method the game called
+// asks), 0 outside every frame.
+jlong JNICALL Current(JNIEnv*, jclass) {
+    engine::Engine* running = engine::CurrentEngine::Scoped();
+    if (!running) return 0;
+    return reinterpret_cast<jlong>(Live().Find([&](embed::EmbeddedGame& g) { return &g.engine() == running; }));
+}
+
 // HostMessages.send(game, ...): into that game's queue, under the registry's
 // lock, so a game being finished is either reached whole or not at all.
 bool PostToGame(std::int64_t handle, engine::HostMessage& message) {
@@ -320,6 +329,7 @@ bool RegisterGame(JNIEnv* env) {
         Native("pause", "(J)V", &Pause),
         Native("resume", "(J)V", &Resume),
         Native("finish", "(J)V", &Finish),
+        Native("current", "()J", &Current),
     };
     const bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;
     if (!ok) {

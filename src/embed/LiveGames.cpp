@@ -24,4 +24,11 @@ bool LiveGames::WithGame(EmbeddedGame* game, const std::function<void(EmbeddedGa
     return true;
 }
 
+EmbeddedGame* LiveGames::Find(const std::function<bool(EmbeddedGame&)>& test) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (EmbeddedGame* game : games_)
+        if (test(*game)) return game;
+    return nullptr;
+}
+
 }  // namespace embed

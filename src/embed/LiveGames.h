@@ -20,6 +20,8 @@ public:
     bool Contains(EmbeddedGame* game);
     // Runs `action` with the game under the lock; false when it is not live.
     bool WithGame(EmbeddedGame* game, const std::function<void(EmbeddedGame&)>& action);
+    // The first live game for which `test` holds, or null.
+    EmbeddedGame* Find(const std::function<bool(EmbeddedGame&)>& test);
 
 private:
     std::mutex mutex_;

@@ -172,4 +172,43 @@ TEST(SeveralGamesRoutingTest, TheThreeArgumentSendGoesToTheNewestRunningGame) {
         << run.err;
 }
 
+// One activity for two interleaved games, answering each play later from
+// its own thread to the game that made it (SwishGame.current() inside the
+// call): each game gets its own count, 1, 2, ... in order, never the other's.
+TEST(SeveralGamesRoutingTest, AHostAnswersLaterToTheGameThatCalled) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = jvmtest::BallOnScreen(1080, 1920, dir);
+    std::vector<std::string> steps =
+        jvmtest::Join({CreateGame(kGames[0], dir, "later"), StartUpTo(kGames[0]), CreateGame(kGames[1], dir, "later"),
+                       StartUpTo(kGames[1])});
+    const auto first = Frames(kGames[0], ball);
+    const auto second = Frames(kGames[1], ball);
+    for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+        if (i < first.size()) steps = jvmtest::Join({steps, {"use", "0"}, first[i]});
+        if (i < second.size()) steps = jvmtest::Join({steps, {"use", "1"}, second[i]});
+    }
+    // The last answers come from the host's thread: wait for them, then a frame each takes them in.
+    steps = jvmtest::Join({steps, {"sleep", "300", "use", "0", "frames", "2", "finish", "use", "1", "frames", "2",
+                                   "finish"}});
+    const SwishResult run =
+        jvmtest::Embed(steps, dir, std::string(SWISH_JAVA_HOSTILE) + "/pergame:" + jvmtest::QuietHostClassPath());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const Game& g : kGames) {
+        SCOPED_TRACE(g.name);
+        const std::string trace = Trace(dir, "later", g);
+        std::size_t plays = 0;
+        for (const auto& e : jvmtest::EventsNamed(jvmtest::ReadTrace((dir / ("later-" + g.name + ".jsonl")).string()),
+                                                  "host_call"))
+            plays += e.value("method", "") == "addGamePlayHP" ? 1 : 0;
+        ASSERT_GE(plays, 2u);
+        // Beside the launch state's 120 and the test's own sends, the host's answers.
+        std::vector<std::string> answers;
+        for (const auto& arg : HostMessages(trace, "setGems"))
+            if (arg != "120" && arg != g.gems) answers.push_back(arg);
+        std::vector<std::string> counts;
+        for (std::size_t k = 1; k <= plays; ++k) counts.push_back(std::to_string(k));
+        EXPECT_EQ(answers, counts);
+    }
+}
+
 }  // namespace
