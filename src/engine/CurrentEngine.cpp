@@ -3,15 +3,21 @@
 #include "engine/Engine.h"
 #include "engine/GameLocals.h"
 
+#include <vector>
+
 namespace engine {
 
 namespace {
 
 thread_local Engine* t_scoped = nullptr;
-// The default outlives nothing: an engine destroyed on another thread than
-// the one it was made on cannot clear this, so its token is checked.
-thread_local Engine* t_default = nullptr;
-thread_local std::weak_ptr<void> t_defaultAlive;
+// The engines made on this thread, oldest first, each with a token that
+// expires when it goes: one destroyed on another thread cannot take itself
+// off this list, so a dead one is skipped (and dropped) by its token.
+struct Made {
+    Engine* engine;
+    std::weak_ptr<void> alive;
+};
+thread_local std::vector<Made> t_made;
 
 }  // namespace
 
@@ -21,7 +27,10 @@ CurrentEngine::~CurrentEngine() { t_scoped = previous_; }
 
 Engine* CurrentEngine::Get() {
     if (t_scoped) return t_scoped;
-    if (t_default && !t_defaultAlive.expired()) return t_default;
+    while (!t_made.empty()) {
+        if (!t_made.front().alive.expired()) return t_made.front().engine;
+        t_made.erase(t_made.begin());
+    }
     return nullptr;
 }
 
@@ -34,16 +43,11 @@ GameLocals& CurrentEngine::Locals() {
 }
 
 void CurrentEngine::Created(Engine& engine, const std::weak_ptr<void>& alive) {
-    if (t_default && !t_defaultAlive.expired()) return;
-    t_default = &engine;
-    t_defaultAlive = alive;
+    t_made.push_back({&engine, alive});
 }
 
 void CurrentEngine::Destroyed(Engine& engine) {
-    if (t_default == &engine) {
-        t_default = nullptr;
-        t_defaultAlive.reset();
-    }
+    std::erase_if(t_made, [&](const Made& m) { return m.engine == &engine || m.alive.expired(); });
 }
 
 }  // namespace engine

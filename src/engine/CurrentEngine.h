@@ -33,8 +33,8 @@ public:
     // The current engine's values, or this thread's values of no game.
     static GameLocals& Locals();
 
-    // Engine's own bookkeeping: a new engine becomes its thread's default
-    // when that thread has none; `alive` expires when the engine goes.
+    // Engine's own bookkeeping: the engines made on each thread, the oldest
+    // still alive being that thread's default; `alive` expires when the engine goes.
     static void Created(Engine& engine, const std::weak_ptr<void>& alive);
     static void Destroyed(Engine& engine);
 

@@ -95,11 +95,13 @@ TEST(GameLocal, ValuesStartFromTheInitialOneInEveryGame) {
     EXPECT_EQ(Counters::name.In(a->locals()), "fresh-a");
     EXPECT_EQ(Counters::count.In(b->locals()), 1);
     a.reset();
-    // A game made after the first one finished starts as the first one did.
+    EXPECT_EQ(engine::CurrentEngine::Get(), b.get()) << "the thread's default passes to its oldest engine left";
+    b.reset();
+    // A game made after the others finished starts as the first one did.
     auto c = NewEngine();
-    EXPECT_EQ(engine::CurrentEngine::Get(), c.get()) << "the thread's default passes to the next engine made";
+    EXPECT_EQ(engine::CurrentEngine::Get(), c.get());
     EXPECT_EQ(Counters::count.get(), 5);
-    EXPECT_EQ(Counters::count.In(b->locals()), 1);
+    EXPECT_EQ(*Counters::name, "fresh");
 }
 
 TEST(GameLocal, AThreadWithoutAnEngineHasValuesOfNoGame) {
