@@ -47,10 +47,6 @@ protected:
     CourtFixture() {
         quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = false;
     }
-    ~CourtFixture() override {
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-        GameSystem::SelectVariant(true);
-    }
 
     void build() { build(Options()); }
     void build(const Options& options) {

@@ -41,8 +41,6 @@ protected:
     void TearDown() override {
         engine().SetGui(nullptr);
         EngineFixture::TearDown();
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-        GameSystem::SelectVariant(true);
     }
     void press(const std::string& label) {
         gui.Press(label);

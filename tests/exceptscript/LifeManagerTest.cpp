@@ -26,10 +26,6 @@ protected:
         step();
         clearTrace();
     }
-    void TearDown() override {
-        FrameworkFixture::TearDown();
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-    }
     struct Shown {
         int num;
         std::string count, countdown;

@@ -15,9 +15,6 @@ protected:
     HostFixture() {
         quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = false;
     }
-    ~HostFixture() override {
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-    }
 
     // Queues a host message; it is delivered at the start of the next frame.
     void post(std::string object, std::string method, std::string arg = {}) {
