@@ -6,6 +6,7 @@
 #include "engine/CurrentEngine.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "scenes/SceneCatalog.h"
 
 #include <filesystem>
@@ -62,6 +63,9 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     engine::Engine& engine = session->engine();
     // What the host and the scene's builders set up is this game's state.
     engine::CurrentEngine current(engine);
+    // The terminal (or the host's stderr) gets warnings and errors; the trace,
+    // a window run's log file and a Java host's log sink get every line.
+    engine.log().SetEcho(options.verbose ? engine::Log::Echo::Everything : engine::Log::Echo::Problems);
 
     if (options.tracePath) {
         std::string why;

@@ -8,7 +8,7 @@
 //   IsDoubleRewardPeroid— setDoubleReward / clearDoubleReward
 //   ShouldAutoRefill    — setAutoRefill; no message clears it
 #include "engine/GameLocal.h"
-#include "host/JavaConfig.h"
+#include "hostflags/JavaConfig.h"
 
 namespace quillfern::core {
 
