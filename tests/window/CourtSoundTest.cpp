@@ -74,7 +74,6 @@ protected:
         auto audio = engine::sdl::SdlMixerAudio::Open(why);
         if (!audio) GTEST_SKIP() << why;
         pace_.Start();
-        quillfern::core::SystemState::Reset();
         engine::EngineConfig config;
         config.seed = 3;
         engine_ = std::make_unique<engine::Engine>(config);

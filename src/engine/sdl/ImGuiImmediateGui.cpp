@@ -16,7 +16,8 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
                                      const std::string& fontFile)
     : screenHeight_(screenHeight) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the GUI persists between runs
     if (fontFile.empty() || !io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 26.0f)) io.FontGlobalScale = 2.0f;
@@ -28,13 +29,15 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
 }
 
 ImGuiImmediateGui::~ImGuiImmediateGui() {
+    ImGui::SetCurrentContext(context_);
     if (inFrame_) ImGui::EndFrame();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    ImGui::DestroyContext(context_);
 }
 
 void ImGuiImmediateGui::BeginFrame() {
+    ImGui::SetCurrentContext(context_);
     if (inFrame_) ImGui::EndFrame();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -48,6 +51,7 @@ void ImGuiImmediateGui::BeginFrame() {
 
 void ImGuiImmediateGui::Draw() {
     if (!inFrame_) return;
+    ImGui::SetCurrentContext(context_);
     ImGui::Render();
     inFrame_ = false;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -55,6 +59,7 @@ void ImGuiImmediateGui::Draw() {
 
 bool ImGuiImmediateGui::Place(const Rect& rect, std::string_view text) {
     if (!inFrame_) return false;
+    ImGui::SetCurrentContext(context_);
     char name[32];
     std::snprintf(name, sizeof name, "##gui%d", widgets_++);
     // The display may be scaled against the drawable (high-DPI): ImGui works in window points.
