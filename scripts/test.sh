@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds swish and passes every test: the RelWithDebInfo build runs the whole
-# suite, then an address + undefined-behaviour sanitizer build runs it again.
+# Builds swish and passes every test: the RelWithDebInfo build (GCC, libstdc++)
+# runs the whole suite, then an address + undefined-behaviour sanitizer build
+# with clang and libc++ (the toolchain of an Android NDK build) runs it again,
+# then the arm64 game plays the scenario scripts under qemu-user and must do
+# what the x86-64 game did (scripts/arm64-traces.sh).
 # Exits non-zero on any failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" clang arm64
 
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -15,7 +18,8 @@ cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 sanitize="$root/build-sanitize"
-cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF
+cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF \
+      --toolchain "$root/scripts/toolchains/clang-libc++.cmake"
 targets=(swish swish_tests)
 # The JVM tests exist when a JDK was found; they bring the Java classes and the game library.
 # (Read the whole list: grep -q would stop early, and under pipefail ninja's SIGPIPE fails the test.)
@@ -25,3 +29,5 @@ cmake --build "$sanitize" -j "$jobs" --target "${targets[@]}"
 # frames at the software renderer's pace), which the sanitizers slow several times over.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E 'window_pictures_under_xvfb|embedded_windows_under_xvfb'
+
+"$root/scripts/arm64-traces.sh" "$build"
