@@ -16,8 +16,10 @@ cross="$root/build-aarch64"
 
 "$root/scripts/install-deps.sh" arm64
 
-# The headless game only: no window, no JNI backend, no benchmarks, no tests.
-cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The headless game only: no window, no JNI backend, no benchmarks, no tests; optimised as the
+# x86-64 build is (-O2), without its debug information (a quarter of the compile time).
+cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
       --toolchain "$root/scripts/toolchains/aarch64-linux-gnu.cmake" \
       -DSWISH_WINDOW=OFF -DSWISH_JNI=OFF -DSWISH_BENCH=OFF -DSWISH_TESTS=OFF >/dev/null
 cmake --build "$cross" -j "$jobs" --target swish
