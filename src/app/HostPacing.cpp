@@ -5,6 +5,12 @@
 
 #if SWISH_HAVE_JNI
 #include "engine/jni/HostLockstep.h"
+#else
+// Without the JNI backend no host offers the hooks: the lockstep stays null, and this is what
+// its pointer needs to be destroyed.
+namespace engine::jni {
+class HostLockstep {};
+}  // namespace engine::jni
 #endif
 
 #include <string>

@@ -59,7 +59,9 @@ void ExpectTheTable() {
     for (const Case& c : kCases) {
         const auto got = DecimalNumber::Parse(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (got) EXPECT_EQ(*got, *c.value) << '"' << c.text << '"';
+        if (got) {
+            EXPECT_EQ(*got, *c.value) << '"' << c.text << '"';
+        }
     }
 }
 
