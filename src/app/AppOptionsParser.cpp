@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <utility>
 
@@ -87,7 +88,12 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     cli.add_option("--seed", o.seed, "Seed of the random source")
         ->check(CLI::NonNegativeNumber)->type_name("N")->capture_default_str();
     cli.add_option("--screen", screen, "Screen size in pixels")->type_name("WxH")->capture_default_str();
-    cli.add_option("--prefs", o.prefsPath, "Preference file (default: under $XDG_DATA_HOME/swish)")->type_name("PATH");
+    cli.add_option("--prefs", o.prefsPath, "Preference file (default: prefs.json in --files, else under $XDG_DATA_HOME/swish)")->type_name("PATH");
+    cli.add_option("--files", o.filesDir, "Folder for the game's own files, its preferences and log (a host app's files folder)")
+        ->type_name("DIR");
+    cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: $SWISH_ASSETS, else the build's assets/)")
+        ->type_name("DIR");
+    cli.add_option("--font", o.fontFile, "Font file for texts when fontconfig is missing or finds no font")->type_name("FILE");
     cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run")->type_name("FILE");
     auto* trace = cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file")->type_name("FILE");
     cli.add_flag("--trace-bodies", o.traceBodies,
@@ -162,7 +168,9 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     o.game.framework = framework == "exceptscript" ? scenes::Framework::ExceptScript : scenes::Framework::None;
     o.game.emulatorRewardedVideo = OnOff(rewardedVideo);
     o.game.emulatorDoubleReward = OnOff(doubleReward);
-    if (o.prefsPath.empty()) o.prefsPath = engine::Preferences::DefaultPath();
+    if (o.prefsPath.empty())
+        o.prefsPath = !o.filesDir.empty() ? (std::filesystem::path(o.filesDir) / "prefs.json").string()
+                                          : engine::Preferences::DefaultPath();
     return {std::move(o), kExitOk};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/GlBackends.h"
+#include "app/LogFile.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/WindowedGame.h"
@@ -43,7 +44,9 @@ const char* NameOf(Picture picture) {
 }  // namespace
 
 std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Picture picture, int width,
-                                                   int height, std::string& error) {
+                                                   int height,
+                                                   std::shared_ptr<const engine::Assets::ByName> assetBytes,
+                                                   std::string& error) {
     if (picture != Picture::None &&
         (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)) {
         error = "a surface of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -57,12 +60,24 @@ std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Pict
     // The host app's device: its real clock, unless the host asked for a fixed one.
     // The sound device goes in before the scene is built: the scene starts its music as it is made.
     EmbeddedGame* made = game.get();
-    auto attachAudio = [made](engine::Engine& e) {
+    auto prepare = [made, &options, &assetBytes](engine::Engine& e) {
+        e.assets().SetBytes(std::move(assetBytes));
+        if (!options.filesDir.empty()) {
+            const std::string path = app::LogFile::PathFor(options);
+            std::string why;
+            made->logFile_ = std::make_unique<app::LogFile>();
+            if (made->logFile_->Open(path, why)) {
+                app::LogFile* file = made->logFile_.get();
+                e.log().AddSink([file](std::string_view line) { file->Write(line); });
+            } else {
+                e.log().Warning("cannot write the log file " + path + ": " + why);
+            }
+        }
         made->audio_ = made->openingAudio_.get();
         e.SetAudio(std::move(made->openingAudio_));
     };
     game->session_ =
-        app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error, attachAudio);
+        app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error, prepare);
     if (!game->session_) return nullptr;
     if (!game->InstallPicture(error)) return nullptr;
     engine::Engine& engine = game->engine();
@@ -177,6 +192,7 @@ void EmbeddedGame::Pause() {
     // saves are on disk before the host app goes on.
     engine.prefs().Save();
     engine.prefs().Flush();
+    if (logFile_) logFile_->Flush();
 }
 
 void EmbeddedGame::Resume() {

@@ -16,6 +16,7 @@
 // runs: a host method the game calls then runs inside it, and a Frame,
 // RunScript or Finish from there would pull the scene from under the frame.
 #include "app/AppOptions.h"
+#include "engine/Assets.h"
 #include "engine/InputInbox.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 namespace app {
 class GameSession;
 class GlBackends;
+class LogFile;
 class WindowedGame;
 }  // namespace app
 namespace engine {
@@ -52,9 +54,12 @@ public:
     static constexpr int kMaxSurfaceSide = 16384;
 
     // `width` x `height`: the offscreen surface or the window (screen
-    // coordinates); ignored without a picture, where --screen decides. Null
-    // with a one-line reason when the game cannot start or draw.
+    // coordinates); ignored without a picture, where --screen decides.
+    // `assetBytes`: the host's assets by name, before the asset folder (may
+    // be null). With a --files folder the debug log also goes to swish.log
+    // there. Null with a one-line reason when the game cannot start or draw.
     static std::unique_ptr<EmbeddedGame> Create(app::AppOptions options, Picture picture, int width, int height,
+                                                std::shared_ptr<const engine::Assets::ByName> assetBytes,
                                                 std::string& error);
     ~EmbeddedGame();
     EmbeddedGame(const EmbeddedGame&) = delete;
@@ -129,6 +134,7 @@ private:
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
 #endif
+    std::unique_ptr<app::LogFile> logFile_;                // outlives the session's log
     std::unique_ptr<engine::DeferredAudio> openingAudio_;  // until the engine takes it
     engine::DeferredAudio* audio_ = nullptr;               // then the engine's
     std::unique_ptr<app::GameSession> session_;

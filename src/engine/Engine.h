@@ -1,7 +1,7 @@
 #pragma once
 // The runtime every component reaches through Component::ctx(): the scene,
-// time, random, log, trace, preferences, physics, input, user interface,
-// audio, host messages, the Java interop and the device clock.
+// time, random, log, trace, preferences, assets, physics, input, user
+// interface, audio, host messages, the Java interop and the device clock.
 //
 // One main loop for every runner. Frame(dt) runs, in this order:
 //   1. time advances (dt capped at Time::kMaxFrameTime); input and the
@@ -19,6 +19,7 @@
 // frame N of a fixed-dt run reads time N * dt; the device clock advances by
 // the uncapped dt after the frame (a real device clock ignores that and reads
 // the system clock). A negative or non-finite dt counts as 0.
+#include "engine/Assets.h"
 #include "engine/DeviceClock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -60,6 +61,7 @@ public:
     Log& log() { return log_; }
     Trace& trace() { return trace_; }
     Preferences& prefs() { return prefs_; }
+    Assets& assets() { return assets_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     UiSystem& ui() { return *ui_; }
@@ -100,6 +102,7 @@ private:
     Log log_;
     Trace trace_;
     Preferences prefs_;
+    Assets assets_;
     Input input_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<UiSystem> ui_;

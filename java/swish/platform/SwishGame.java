@@ -52,7 +52,12 @@ public final class SwishGame {
      * {@code --seed}, {@code --trace}, {@code --prefs}, {@code --device-time}); the host app is
      * always the Java side, so {@code --host} and {@code --classpath} are not needed. The device
      * clock is the real local clock unless {@code --device-time} gives a fixed start (then it
-     * moves with the frames' time). Every game starts from the same state, however many were
+     * moves with the frames' time). {@code --files DIR} names the folder for the game's own
+     * files (an Android app's {@code getFilesDir()}): its preferences ({@code prefs.json}) and its
+     * debug log ({@code swish.log}); without it, and without HOME and the XDG variables (as in an
+     * app process), nothing is saved, and one warning says so. {@code --assets DIR} names the
+     * asset folder (or give the assets as bytes with {@link #putAsset}), and {@code --font FILE}
+     * a font for texts when fontconfig is missing or finds none. Every game starts from the same state, however many were
      * created and finished before it in this process; host messages sent before it is created
      * reach its first frame. This game has no picture and no sound (frames and scripts only);
      * {@link #createOffscreen} and {@link #createWithWindow} give it both.
@@ -81,6 +86,19 @@ public final class SwishGame {
      *     is outside 1 to 16384, or there is no display to open a window on
      */
     public static native long createWithWindow(String[] options, int width, int height);
+
+    /**
+     * Gives the game an asset by name, for every game created after this call: {@code name} is a
+     * path below the asset folder, as {@code "strings/ja.json"} (the texts of a language) or {@code
+     * "fonts/Game.ttf"} (a font for texts when the system's font lookup finds none). An Android
+     * host passes what {@code getAssets().open(name)} reads, as its packaged assets are no
+     * files. A name given here is taken before the same name in the asset folder ({@code
+     * --assets}); {@code null} bytes take the name out again. A running game keeps the assets it
+     * was created with. Any thread.
+     *
+     * @throws IllegalArgumentException when the name is empty, absolute or has a {@code ..} part
+     */
+    public static native void putAsset(String name, byte[] bytes);
 
     /** The frame time of the game's target frame rate, in seconds. */
     public static native float frameTime(long game);
