@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line decides (see AppOptionsParser), checked
 // before anything runs.
+#include "engine/RenderOptions.h"
 #include "scenes/GameSettings.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ struct AppOptions {
     bool fullscreen = false;
     bool verbose = false;                   // every debug-log line on the terminal, not only problems
     std::vector<ScheduledScreenshot> screenshots;
+    // Runs with a picture (window or offscreen): --gl and --msaa.
+    engine::RenderOptions render;
 };
 
 }  // namespace app

@@ -72,8 +72,9 @@ std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Pict
 
 bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int width, int height,
                                std::string& error) {
+    samples_ = options.render.samples;
     if (picture == Picture::Offscreen) {
-        offscreen_ = engine::gl::EglOffscreenContext::Open(error);
+        offscreen_ = engine::gl::EglOffscreenContext::Open(options.render.api, error);
         if (!offscreen_) {
             error = "cannot draw offscreen: " + error;
             return false;
@@ -84,6 +85,7 @@ bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int wi
         config.width = width;
         config.height = height;
         config.vsync = false;  // the host paces the frames
+        config.api = options.render.api;
         window_ = engine::sdl::SdlWindow::Open(config, error);
         if (!window_) return false;
         window_->DrawableSize(options.screen.width, options.screen.height);
@@ -96,19 +98,20 @@ bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int wi
 bool EmbeddedGame::InstallPicture(std::string& error) {
     engine::Engine& engine = this->engine();
     if (window_) {
-        windowed_ = app::WindowedGame::Install(engine, *window_, audio_, error);
+        windowed_ = app::WindowedGame::Install(engine, *window_, audio_, samples_, error);
         hasPicture_ = windowed_ != nullptr;
         return hasPicture_;
     }
     if (offscreen_) {
-        backends_ = app::GlBackends::Install(engine, audio_, error);
+        backends_ = app::GlBackends::Install(engine, audio_, samples_, error);
         if (!backends_) {
             error = "cannot draw offscreen: " + error;
             return false;
         }
         backends_->renderer().SetPresent(false);
         hasPicture_ = true;
-        engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform");
+        engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform (" +
+                           engine::NameOf(offscreen_->api()) + ")");
     } else {
         engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
     }

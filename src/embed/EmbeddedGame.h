@@ -106,6 +106,7 @@ private:
     // so the renderer goes while its GL context is still current. The
     // picture's parts exist only in a build with the window backend.
     bool hasPicture_ = false;
+    int samples_ = 0;  // --msaa, 0: the renderer's choice
 #if SWISH_HAVE_WINDOW
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;

@@ -28,6 +28,14 @@
 
 inline bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
+// The kind of GL context the picture tests draw with: SWISH_TEST_GL=es or
+// desktop (CI runs them under both), else the run's automatic choice.
+inline engine::GlApi TestGlApi() {
+    const char* asked = std::getenv("SWISH_TEST_GL");
+    const std::string kind = asked ? asked : "";
+    return kind == "es" ? engine::GlApi::Es : kind == "desktop" ? engine::GlApi::Desktop : engine::GlApi::Auto;
+}
+
 // The window's renderer, drawing only while `drawing` is set. The renderer keeps nothing from one
 // frame to the next, so a picture of the last frame of a run is the same whether or not the frames
 // before it were drawn; skipping them spares the software renderer most of a test's frames.
@@ -51,6 +59,7 @@ protected:
         scratch_ = ScratchFolder();
         engine::sdl::WindowConfig config = window_config_;
         config.vsync = false;
+        config.api = TestGlApi();
         std::string why;
         window_ = engine::sdl::SdlWindow::Open(config, why);
         if (!window_) GTEST_SKIP() << why;
@@ -63,7 +72,7 @@ protected:
         ASSERT_TRUE(session_) << why;
         glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>([](std::string_view) {});
         auto renderer = std::make_unique<engine::gl::GlRenderer>(*glyphs_);
-        ASSERT_TRUE(renderer->Init(why)) << why;
+        ASSERT_TRUE(renderer->Init(0, why)) << why;
         renderer_ = renderer.get();
         auto drawn = std::make_unique<DrawWhenAsked>(std::move(renderer));
         draw_ = drawn.get();
