@@ -62,6 +62,8 @@ protected:
         config.api = TestGlApi();
         std::string why;
         window_ = engine::sdl::SdlWindow::Open(config, why);
+        // A kind asked for by name must be had: CI's run for it would otherwise pass on skips.
+        if (!window_ && config.api != engine::GlApi::Auto) FAIL() << why;
         if (!window_) GTEST_SKIP() << why;
         app::AppOptions options;
         window_->DrawableSize(options.screen.width, options.screen.height);
