@@ -240,27 +240,38 @@ void EmbeddedGame::PictureSize(int& width, int& height) const {
 }
 
 bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error) {
+    PictureSize(width, height);
+    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (ReadPixelsInto(argb.data(), argb.size(), width, height, error)) {
+        argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        return true;
+    }
+    // The last frame is larger than the screen now is (a resize that no frame has drawn yet).
+    const std::size_t frame = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (frame <= argb.size()) return false;
+    argb.resize(frame);
+    return ReadPixelsInto(argb.data(), argb.size(), width, height, error);
+}
+
+bool EmbeddedGame::ReadPixelsInto(std::uint32_t* argb, std::size_t capacity, int& width, int& height,
+                                  std::string& error) {
 #if SWISH_HAVE_WINDOW
     engine::gl::GlRenderer* renderer = windowed_ ? &windowed_->renderer() : backends_ ? &backends_->renderer() : nullptr;
     if (!renderer) {
         error = "the game was created without a picture (create); use createOffscreen or createWithWindow";
         return false;
     }
-    if (!renderer->ReadFrame(rgba_, width, height)) {
-        error = "no frame drawn yet";
+    width = height = 0;
+    if (!renderer->ReadFrameArgb(argb, capacity, width, height)) {
+        error = width == 0 ? "no frame drawn yet"
+                           : "the frame is " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " pixels, more than the " + std::to_string(capacity) + " given";
         return false;
-    }
-    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // GL's rows run bottom-up; a Java image's top-down.
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = rgba_.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
-        std::uint32_t* out = argb.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x, row += 4)
-            out[x] = 0xFF000000u | (std::uint32_t(row[0]) << 16) | (std::uint32_t(row[1]) << 8) | row[2];
     }
     return true;
 #else
     (void)argb;
+    (void)capacity;
     (void)width;
     (void)height;
     error = "the game was created without a picture: this build has no window backend to draw with";

@@ -86,6 +86,12 @@ public:
     // (alpha always 0xFF); false with the reason when there is no picture or
     // no frame drawn yet.
     bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error);
+    // The same straight into `argb`, which holds `capacity` pixels (the
+    // host's own array): the GPU turns the rows over and the driver gives
+    // the channels in this order, so nothing is copied or converted on the
+    // way. False with the reason, and the frame's size set, when `capacity`
+    // is too small.
+    bool ReadPixelsInto(std::uint32_t* argb, std::size_t capacity, int& width, int& height, std::string& error);
     // The size ReadPixels would give now (0 x 0 without a picture).
     void PictureSize(int& width, int& height) const;
     // The game's window was closed (or Escape pressed); the host decides.
@@ -119,7 +125,6 @@ private:
     std::unique_ptr<app::WindowedGame> windowed_;
 #endif
     std::unique_ptr<engine::ScriptedGui> gui_;
-    std::vector<unsigned char> rgba_;  // ReadPixels' scratch, kept between calls
 };
 
 }  // namespace embed

@@ -207,24 +207,27 @@ jboolean JNICALL ReadPixels(JNIEnv* env, jclass, jlong handle, jintArray argb) {
         return JNI_FALSE;
     }
     try {
-        thread_local std::vector<std::uint32_t> pixels;
+        const jsize length = env->GetArrayLength(argb);
         int width = 0, height = 0;
         std::string why;
-        if (!game->ReadPixels(pixels, width, height, why)) {
-            Say("readPixels: " + why);
-            return JNI_FALSE;
-        }
-        const jsize length = env->GetArrayLength(argb);
-        if (static_cast<std::size_t>(length) < pixels.size()) {
+        // The frame goes straight into the Java array: pinned while the GPU's
+        // copy is read into it (the collector waits that long, a millisecond
+        // or two), so no JNI call until it is released.
+        void* pinned = env->GetPrimitiveArrayCritical(argb, nullptr);
+        if (!pinned) return JNI_FALSE;  // the VM's OutOfMemoryError is pending
+        const bool read = game->ReadPixelsInto(static_cast<std::uint32_t*>(pinned), static_cast<std::size_t>(length),
+                                               width, height, why);
+        env->ReleasePrimitiveArrayCritical(argb, pinned, read ? 0 : JNI_ABORT);
+        if (read) return JNI_TRUE;
+        const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (needed > 0 && static_cast<std::size_t>(length) < needed) {
             ThrowJava(env, "java/lang/IllegalArgumentException",
-                      "swish: readPixels needs " + std::to_string(pixels.size()) + " ints for " +
-                          std::to_string(width) + " x " + std::to_string(height) + " pixels, the array has " +
-                          std::to_string(length));
+                      "swish: readPixels needs " + std::to_string(needed) + " ints for " + std::to_string(width) +
+                          " x " + std::to_string(height) + " pixels, the array has " + std::to_string(length));
             return JNI_FALSE;
         }
-        env->SetIntArrayRegion(argb, 0, static_cast<jsize>(pixels.size()),
-                               reinterpret_cast<const jint*>(pixels.data()));
-        return JNI_TRUE;
+        Say("readPixels: " + why);
+        return JNI_FALSE;
     } catch (const std::exception& e) {
         Say(std::string("readPixels failed: ") + e.what());
         return JNI_FALSE;
