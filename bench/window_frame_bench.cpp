@@ -72,5 +72,10 @@ int main() {
     std::printf("  frame p99      %7.2f ms   (goal < 33 ms, aim < 8 ms)\n", p99Ms);
     std::printf("  first frame    %7.3f s    (goal < 0.5 s)\n", stats.startupSeconds);
     std::printf("  peak RSS       %7.1f MB   (goal < 150 MB)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    // Every thread's time (llvmpipe draws on one per core), start-up included, over the frames drawn.
+    const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::printf("  process CPU    %7.2f ms per frame\n",
+                cpuSeconds * 1e3 / static_cast<double>(std::max<std::size_t>(1, stats.frameSeconds.size())));
     return 0;
 }
