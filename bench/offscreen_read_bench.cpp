@@ -126,7 +126,7 @@ void Touch(embed::EmbeddedGame& game, long frame) {
 
 struct Figures {
     double gameCpu = 0, gameWall = 0, floorCpu = 0, floorWall = 0;
-    double frameCpu = 0;  // the game's frame alone, not read
+    double frameCpu = 0;  // the read alone, after the frame's drawing ended
     int floorSamples = 0;
 };
 
@@ -162,25 +162,26 @@ bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figu
         }
         game->engine().log().SetEcho(false);
         int width = 0, height = 0;
-        auto step = [&](bool read) {
+        double readCpu = 0;
+        auto step = [&](bool timed) {
             Touch(*game, frame++);
             game->Frame(1.0f / 30.0f);
-            if (read && !game->ReadPixelsInto(argb.data(), argb.size(), width, height, why)) {
+            // The read alone: after the frame's drawing has ended, as it must before any read.
+            glFinish();
+            const Clocks r0 = Now();
+            if (!game->ReadPixelsInto(argb.data(), argb.size(), width, height, why)) {
                 std::printf("offscreen_read_bench: readPixels failed (%s)\n", why.c_str());
                 std::exit(1);
             }
+            if (timed) readCpu += Now().cpu - r0.cpu;
         };
-        for (int i = 0; i < kWarmFrames; ++i) step(true);
+        for (int i = 0; i < kWarmFrames; ++i) step(false);
         const Clocks a = Now();
         for (int i = 0; i < kFramesPerRound; ++i) step(true);
         const Clocks b = Now();
-        for (int i = 0; i < kFramesPerRound; ++i) step(false);
-        // Without reading, the GPU's frame may still be going: wait for it, as a read would.
-        glFinish();
-        const Clocks c = Now();
         gameCpu.push_back((b.cpu - a.cpu) / kFramesPerRound);
         gameWall.push_back((b.wall - a.wall) / kFramesPerRound);
-        frameCpu.push_back((c.cpu - b.cpu) / kFramesPerRound);
+        frameCpu.push_back(readCpu / kFramesPerRound);
         game->Finish();
     }
     out.gameCpu = Median(gameCpu);
@@ -209,8 +210,7 @@ int main(int argc, char** argv) {
                     "   ratio %.2f   (goal <= 1.5)\n",
                     msaa == 0 ? "renderer's choice" : "--msaa 4", f.floorSamples, f.gameCpu * 1e3, f.gameWall * 1e3,
                     f.floorCpu * 1e3, f.floorWall * 1e3, f.floorCpu > 0 ? f.gameCpu / f.floorCpu : 0);
-        std::printf("      the frame alone %6.2f, so the read adds %6.2f\n", f.frameCpu * 1e3,
-                    (f.gameCpu - f.frameCpu) * 1e3);
+        std::printf("      of which the read (blit, glReadPixels, any conversion) %6.2f\n", f.frameCpu * 1e3);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -87,8 +87,6 @@ GlRenderer::~GlRenderer() {
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveBuffer_) glDeleteRenderbuffers(1, &resolveBuffer_);
-    if (flippedFbo_) glDeleteFramebuffers(1, &flippedFbo_);
-    if (flippedBuffer_) glDeleteRenderbuffers(1, &flippedBuffer_);
 }
 
 bool GlRenderer::Init(int wantedSamples, std::string& error) {
@@ -304,26 +302,10 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
     if (!fbo_ || framesDrawn_ == 0) return false;
     width = width_;
     height = height_;
-    const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    const auto w = static_cast<std::size_t>(width_);
+    const std::size_t pixels = w * static_cast<std::size_t>(height_);
     if (capacity < pixels) return false;
-    if (!flippedFbo_) {
-        glGenFramebuffers(1, &flippedFbo_);
-        glGenRenderbuffers(1, &flippedBuffer_);
-    }
-    if (flippedWidth_ != width_ || flippedHeight_ != height_) {
-        glBindRenderbuffer(GL_RENDERBUFFER, flippedBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-        glBindFramebuffer(GL_FRAMEBUFFER, flippedFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, flippedBuffer_);
-        flippedWidth_ = width_;
-        flippedHeight_ = height_;
-    }
-    // The resolved frame is one-sampled, so it may be blitted upside down
-    // (a multisampled one may not): GL's first row is then the top one.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, flippedFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, flippedFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // BGRA bytes are 0xAARRGGBB read as a little-endian word.
     if (readsBgra_) {
@@ -335,7 +317,19 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
             argb[i] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one. Rows are swapped in place rather than
+    // the frame blitted upside down: on a software rasteriser such a blit is
+    // drawn as a textured quad (2 to 3 ms at 540x960), a straight read and
+    // the swaps a tenth of that.
+    rowSwap_.resize(w);
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(height_) - 1; top < bottom; ++top, --bottom) {
+        std::uint32_t* a = argb + top * w;
+        std::uint32_t* b = argb + bottom * w;
+        std::memcpy(rowSwap_.data(), a, w * sizeof(std::uint32_t));
+        std::memcpy(a, b, w * sizeof(std::uint32_t));
+        std::memcpy(b, rowSwap_.data(), w * sizeof(std::uint32_t));
+    }
     return true;
 }
 

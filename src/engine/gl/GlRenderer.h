@@ -82,10 +82,10 @@ public:
     // its size; false before the first frame.
     bool ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height);
     // The last whole frame as 0xAARRGGBB pixels (alpha 0xFF), rows from the
-    // top, straight into `argb`, which holds `capacity` pixels; the rows are
-    // turned over by the GPU and the channels come in that order from the
-    // driver, so nothing is converted here. False before the first frame, or
-    // (with the size set) when `capacity` is too small.
+    // top, straight into `argb`, which holds `capacity` pixels: the driver
+    // gives the channels in that order (no pass over the pixels here), and
+    // the rows are swapped in place. False before the first frame, or (with
+    // the size set) when `capacity` is too small.
     bool ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& width, int& height);
 
 private:
@@ -111,9 +111,7 @@ private:
     // Drawn into (multisampled), and resolved into (one sample; what is shown and read back).
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     unsigned resolveFbo_ = 0, resolveBuffer_ = 0;
-    // The resolved frame turned upside down for hosts that read rows from the top; made at the first such read.
-    unsigned flippedFbo_ = 0, flippedBuffer_ = 0;
-    int flippedWidth_ = 0, flippedHeight_ = 0;
+    std::vector<std::uint32_t> rowSwap_;  // ReadFrameArgb's one row, kept between reads
     bool readsBgra_ = false;  // the driver reads GL_BGRA (desktop GL; ES with GL_EXT_read_format_bgra)
     int samples_ = 1;
     std::string description_;
