@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
                     "   ratio %.2f   (goal <= 1.5)\n",
                     msaa == 0 ? "renderer's choice" : "--msaa 4", f.floorSamples, f.gameCpu * 1e3, f.gameWall * 1e3,
                     f.floorCpu * 1e3, f.floorWall * 1e3, f.floorCpu > 0 ? f.gameCpu / f.floorCpu : 0);
-        std::printf("      of which the read (blit, glReadPixels, any conversion) %6.2f\n", f.frameCpu * 1e3);
+        std::printf("      of which the read (glReadPixels, row swaps, any conversion) %6.2f\n", f.frameCpu * 1e3);
     }
     std::filesystem::remove_all(dir);
     return 0;
