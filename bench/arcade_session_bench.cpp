@@ -9,7 +9,7 @@
 #include "arcade/TimeManaging.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "scenes/ArcadeAutoplay.h"
 #include "scenes/ArcadeScene.h"
 #include "scenes/CourtAutoplay.h"

@@ -12,7 +12,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtScene.h"
 

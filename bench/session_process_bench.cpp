@@ -28,7 +28,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PhysicsWorld.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtBall.h"
 #include "scenes/CourtScene.h"

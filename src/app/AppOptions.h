@@ -33,11 +33,13 @@ struct AppOptions {
     std::optional<long> frames;             // --frames N
     std::optional<double> seconds;          // --seconds S
     scenes::GameSettings game;
+    bool verbose = false;                   // every debug-log line on the terminal, not only problems
+    // Headless with --host jvm: no real-clock pacing for a host without the lockstep hooks.
+    bool unpaced = false;
 
     // Window runs only (accepted and ignored headless).
     std::optional<ScreenSize> window;
     bool fullscreen = false;
-    bool verbose = false;                   // every debug-log line on the terminal, not only problems
     std::vector<ScheduledScreenshot> screenshots;
     // Runs with a picture (window or offscreen): --gl and --msaa.
     engine::RenderOptions render;

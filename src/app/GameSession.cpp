@@ -5,6 +5,7 @@
 #include "app/ScenarioScript.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "scenes/GameStatics.h"
 #include "scenes/SceneCatalog.h"
 
@@ -60,6 +61,9 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     config.screenHeight = options.screen.height;
     std::unique_ptr<GameSession> session(new GameSession(std::make_unique<engine::Engine>(config)));
     engine::Engine& engine = session->engine();
+    // The terminal (or the host's stderr) gets warnings and errors; the trace,
+    // a window run's log file and a Java host's log sink get every line.
+    engine.log().SetEcho(options.verbose ? engine::Log::Echo::Everything : engine::Log::Echo::Problems);
 
     if (options.tracePath) {
         std::string why;

@@ -2,6 +2,7 @@
 
 #include "app/ExitCode.h"
 #include "app/GameSession.h"
+#include "app/HostPacing.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/DeviceClock.h"
@@ -35,8 +36,18 @@ int HeadlessRunner::Run(const AppOptions& options, std::ostream& err) {
     run.pressImguiButton = [&gui](const std::string& label) { gui.Press(label); };
     run.frameLimit = options.frames;
     run.secondsLimit = options.seconds;
+    std::unique_ptr<HostPacing> pacing;
+    if (options.game.host == scenes::HostMode::Jvm) pacing = HostPacing::Start(engine, options.unpaced);
+    if (pacing)
+        run.runFrame = [&engine, &pacing](float dt) {
+            engine.Frame(dt);
+            pacing->AfterFrame(dt);
+        };
     ScenarioRunner runner(engine, std::move(run));
     engine.StartUp();  // line 1 sees the scene as its first frame will
+    // The start-up acquired the host, which may answer at once: those answers
+    // reach frame 1 on every run, not only when the host is quick.
+    if (pacing) pacing->AfterFrame(0.0f);
     ScriptError error;
     const bool finished = runner.Run(script, error);
     engine.SetGui(nullptr);  // the gui goes before the session

@@ -3,7 +3,9 @@
 // clock (from --device-time, else now) that advances with game time, the
 // scenario script as the only input, and fixed frame times of
 // 1 / targetFrameRate. Given the same options, seed, script and preference
-// file, two runs write the same trace byte for byte.
+// file, two runs write the same trace byte for byte; under --host jvm with a
+// host that offers the lockstep hooks too (see HostPacing). The terminal gets
+// warnings and errors, every line with --verbose; the trace has them all.
 #include "app/AppOptions.h"
 
 #include <iosfwd>

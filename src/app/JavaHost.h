@@ -1,6 +1,7 @@
 #pragma once
 // Puts the real host app behind the game (--host jvm): starts a JVM on the
-// settings' class path and installs it as the engine's Java interop.
+// settings' class path and installs it as the engine's Java interop, and
+// hands the log to the host's own log sink (swish.platform.GameLog).
 #include "scenes/GameSettings.h"
 
 #include <string>

@@ -92,7 +92,6 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     std::string logWhy;
     const bool logOpen = logFile.Open(logPath, logWhy);
     auto routeLog = [&](engine::Engine& e) {
-        e.log().SetEcho(options.verbose ? engine::Log::Echo::Everything : engine::Log::Echo::Problems);
         if (logOpen) e.log().AddSink([&logFile](std::string_view line) { logFile.Write(line); });
         else e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
         // The sound device goes in before the scene is built: the scene starts its music as it is

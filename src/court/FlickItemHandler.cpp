@@ -15,7 +15,7 @@
 #include "host/DialogManager.h"
 #include "host/JavaActivity.h"
 #include "host/LifeManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/SoundManager.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "engine/Text.h"
 #include "host/AdManager.h"
 #include "host/GemManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/FadeInOutEffect.h"
 #include "presentation/Localization.h"
 

@@ -8,22 +8,23 @@ namespace engine {
 
 Log::~Log() { Flush(); }
 
-void Log::Write(std::string_view line) { Emit(line, false); }
+void Log::Write(std::string_view line) { Emit(Level::Debug, line); }
 
-void Log::Warning(std::string_view line) {
-    std::string text = "warning: ";
-    text.append(line);
-    Emit(text, true);
-}
+void Log::Warning(std::string_view line) { Emit(Level::Warning, line); }
 
-void Log::Error(std::string_view line) {
-    std::string text = "error: ";
-    text.append(line);
-    Emit(text, true);
-}
+void Log::Error(std::string_view line) { Emit(Level::Error, line); }
 
-void Log::Emit(std::string_view line, bool problem) {
-    if (echo_ == Echo::Everything || (problem && echo_ == Echo::Problems)) {
+void Log::Emit(Level level, std::string_view text) {
+    const bool problem = level != Level::Debug;
+    std::string prefixed;
+    std::string_view line = text;
+    if (problem) {
+        prefixed = level == Level::Warning ? "warning: " : "error: ";
+        prefixed.append(text);
+        line = prefixed;
+    }
+    const bool hostTook = hostSink_ && hostSink_(level, text);
+    if (!hostTook && (echo_ == Echo::Everything || (problem && echo_ == Echo::Problems))) {
         held_.append(line);
         held_.push_back('\n');
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The debug log. Every line goes to the sinks (the trace as {"ev":"log"}, a
-// window run's log file) at once and, as the echo setting says, to stderr.
+// window run's log file) at once and, as the echo setting says, to stderr,
+// unless the host's own log (a Java host's sink, forwarded to logcat on
+// Android) takes it.
 // The stderr echo is held and written in one write per frame (Engine::Frame
 // calls Flush at its end): a frame that logs a few lines costs one system
 // call, not one per line. Warnings and errors are echoed at once, after what
@@ -18,6 +20,13 @@ namespace engine {
 class Log {
 public:
     using Sink = std::function<void(std::string_view line)>;
+
+    enum class Level { Debug, Warning, Error };
+    // The host's own log: each line's level and its text without the
+    // "warning: " / "error: " prefix. True when it took the line, which is
+    // then not echoed on stderr; false when the host has no log of its own
+    // at the moment, so the echo setting decides.
+    using HostSink = std::function<bool(Level level, std::string_view text)>;
 
     // What reaches stderr.
     enum class Echo {
@@ -48,6 +57,8 @@ public:
     static constexpr std::size_t kMaxRepeatKeys = 256;
     void AddSink(Sink sink);
     void ClearSinks();
+    // One at a time; an empty one removes it.
+    void SetHostSink(HostSink sink) { hostSink_ = std::move(sink); }
     // Everything by default; the test fixture turns it off, window runs keep
     // only problems unless --verbose.
     void SetEcho(Echo echo) { echo_ = echo; }
@@ -56,9 +67,10 @@ public:
     void Flush();
 
 private:
-    void Emit(std::string_view line, bool problem);
+    void Emit(Level level, std::string_view text);
 
     std::vector<Sink> sinks_;
+    HostSink hostSink_;
     std::string held_;  // echo lines not yet written; its storage is reused
     Echo echo_ = Echo::Everything;
     std::map<std::string, std::uint64_t, std::less<>> repeats_;

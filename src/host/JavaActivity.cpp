@@ -2,9 +2,9 @@
 
 #include "engine/Engine.h"
 #include "host/JavaActivityEmulator.h"
-#include "host/JavaConfig.h"
+#include "hostflags/JavaConfig.h"
 #include "host/OrvaneFunctionCaller.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 
 #include <nlohmann/json.hpp>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "host/GameConfig.h"
 #include "host/OrvaneFunctionCaller.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

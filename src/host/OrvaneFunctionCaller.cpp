@@ -6,7 +6,7 @@
 #include "host/AdManager.h"
 #include "host/GemManager.h"
 #include "host/LifeManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/Localization.h"
 
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/Localization.h"
 #include "presentation/Marquee.h"
 

@@ -3,9 +3,9 @@
 #include "arcade/EventManager.h"
 #include "court/GameSystem.h"
 #include "exceptscript/LifeManager.h"
-#include "host/JavaConfig.h"
+#include "hostflags/JavaConfig.h"
 #include "host/LifeManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 
 namespace scenes {
 

@@ -17,7 +17,7 @@
 #include "host/GemManager.h"
 #include "host/JavaActivity.h"
 #include "host/JavaActivityEmulator.h"
-#include "host/JavaConfig.h"
+#include "hostflags/JavaConfig.h"
 #include "host/LifeManager.h"
 #include "host/OrvaneFunctionCaller.h"
 #include "host/PopupManager.h"

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +276,31 @@ TEST(SwishBinaryTest, ASessionDrivesTheSceneThroughEveryInputPathAndSavesOnExit)
     const auto prefs = nlohmann::json::parse(ReadFile(dir / "trace.jsonl.prefs.json"), nullptr, false);
     ASSERT_TRUE(prefs.is_object()) << "preferences not saved";
     EXPECT_EQ(prefs.value("/DROPS/value"_json_pointer, 0), 4) << prefs.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run's terminal gets only warnings and errors, --verbose every
+// line; the trace has every line either way.
+TEST(SwishBinaryTest, TheTerminalGetsProblemsOnlyUnlessVerbose) {
+    const fs::path dir = ScratchFolder();
+    const fs::path script = dir / "unknown-receiver.jsonl";
+    std::ofstream(script) << R"({"host": "setGems", "arg": "1", "to": "Nobody"})" << "\n"
+                          << R"({"wait": 0.5})" << "\n";
+    const std::string error = "error: host message setGems(1) to unknown object \"Nobody\" dropped";
+    for (const bool verbose : {false, true}) {
+        std::vector<std::string> args{"--headless", "--seed", "7", "--prefs", (dir / "prefs.json").string(),
+                                      "--script", script.string(), "--trace", (dir / "trace.jsonl").string()};
+        if (verbose) args.push_back("--verbose");
+        const SwishResult r = RunSwish(args, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Generate ball") != std::string::npos, verbose) << "verbose " << verbose << ":\n" << r.err;
+        const std::string trace = ReadFile(dir / "trace.jsonl");
+        EXPECT_NE(trace.find(R"("text":"Generate ball")"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -22,9 +22,9 @@
 #include "host/DialogManager.h"
 #include "host/GemManager.h"
 #include "host/JavaActivity.h"
-#include "host/JavaConfig.h"
+#include "hostflags/JavaConfig.h"
 #include "host/LifeManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "scenes/CourtHud.h"
 #include "support/EngineFixture.h"
 

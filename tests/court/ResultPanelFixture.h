@@ -15,7 +15,7 @@
 #include "engine/Canvas.h"
 #include "engine/Text.h"
 #include "host/AdManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/Localization.h"
 #include "presentation/StringResource.h"
 #include "scenes/ResultPanelUi.h"

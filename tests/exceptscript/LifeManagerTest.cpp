@@ -3,9 +3,9 @@
 // frame; only the outbound requests differ.
 #include "FrameworkFixture.h"
 #include "host/JavaActivity.h"
-#include "host/JavaConfig.h"
+#include "hostflags/JavaConfig.h"
 #include "host/LifeManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "host/JavaActivity.h"
 #include "host/JavaActivityEmulator.h"
 #include "host/OrvaneFunctionCaller.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "HostFixture.h"
 
 using quillfern::core::AdManager;

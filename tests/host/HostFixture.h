@@ -3,8 +3,8 @@
 // flags start as in a fresh process, stand-alone unless a test says
 // otherwise, with helpers to post host messages and read what went out.
 #include "engine/HostMessageRouter.h"
-#include "host/JavaConfig.h"
-#include "host/SystemState.h"
+#include "hostflags/JavaConfig.h"
+#include "hostflags/SystemState.h"
 #include "support/EngineFixture.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "host/LifeManager.h"
 #include "host/OrvaneFunctionCaller.h"
 #include "host/PopupManager.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "scenes/HostPanels.h"
 #include "HostFixture.h"
 

@@ -1,6 +1,6 @@
 #include "host/JavaActivityEmulator.h"
 #include "host/OrvaneFunctionCaller.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "HostFixture.h"
 
 using quillfern::core::JavaActivityEmulator;

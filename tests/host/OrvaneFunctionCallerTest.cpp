@@ -2,7 +2,7 @@
 #include "host/GemManager.h"
 #include "host/LifeManager.h"
 #include "host/OrvaneFunctionCaller.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/Localization.h"
 #include "presentation/StringResource.h"
 #include "presentation/SpriteResource.h"

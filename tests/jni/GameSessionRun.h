@@ -17,8 +17,8 @@
 #include "engine/jni/JavaVirtualMachine.h"
 #include "engine/null/NullRenderBackend.h"
 #include "engine/null/ScriptedGui.h"
-#include "host/JavaConfig.h"
-#include "host/SystemState.h"
+#include "hostflags/JavaConfig.h"
+#include "hostflags/SystemState.h"
 
 #include <gtest/gtest.h>
 

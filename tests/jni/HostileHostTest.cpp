@@ -8,6 +8,10 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -28,8 +32,12 @@ struct HostileRun {
 };
 
 // `frames`, when given, keeps the run going after the script (a headless run
-// is over in a fraction of a second).
-HostileRun RunAgainst(const std::string& classPath, const char* frames = nullptr) {
+// is over in a fraction of a second). A hostile host offers no lockstep
+// hooks, and what is checked of it does not depend on when its answers come:
+// its runs go unpaced (real-clock pacing would make each last the script's
+// 33.5 s). `prefix` goes before the command in the shell line.
+HostileRun RunAgainst(const std::string& classPath, const char* frames = nullptr, bool unpaced = true,
+                      const std::string& prefix = "") {
     const auto scratch = ScratchFolder();
     const auto trace = scratch / "trace.jsonl";
     HostileRun run;
@@ -37,7 +45,8 @@ HostileRun RunAgainst(const std::string& classPath, const char* frames = nullptr
                                   (scratch / "prefs.json").string(), "--script", kScript, "--trace", trace.string(),
                                   "--host", "jvm", "--classpath", classPath};
     if (frames) args.insert(args.end(), {"--frames", frames});
-    run.result = RunSwish(args, scratch);
+    if (unpaced) args.push_back("--unpaced");
+    run.result = RunSwish(args, scratch, prefix);
     run.trace = jvmtest::ReadTrace(trace.string());
     return run;
 }
@@ -194,28 +203,108 @@ TEST(FailedJvmStartTest, TheGameRunsOnWithoutTheHostAppAfterOneLine) {
         << errors[0];
     const std::set<std::string> distinct(errors.begin(), errors.end());
     EXPECT_EQ(distinct.size(), errors.size()) << ::testing::PrintToString(errors);
+    // No VM, no host to answer: the frames are not paced to the real clock.
+    for (const auto& e : jvmtest::EventsNamed(events, "log"))
+        EXPECT_EQ(e.value("text", "").find("kept in step"), std::string::npos) << e.dump();
 }
 
 }  // namespace
 
 namespace {
 
-// The binary with the reference host on its real clock: answers come at
-// moments of the host's choosing, so only what arrives by the end is checked.
-// The outcome depends on the machine's load (the headless game can outrun the
-// host's wall-clock answers and find no ball to throw), so it runs on request:
-// SWISH_REAL_CLOCK_TESTS=1. The lockstep sessions check the exchange in CI.
-TEST(BinaryReferenceHostTest, TheBinaryPlaysAgainstTheReferenceHost) {
-    if (!std::getenv("SWISH_REAL_CLOCK_TESTS")) GTEST_SKIP() << "wall-clock run; set SWISH_REAL_CLOCK_TESTS=1";
-    const HostileRun run = RunAgainst(SWISH_JAVA_CLASSES);
-    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
-    EXPECT_TRUE(ErrorLines(run.trace).empty()) << ::testing::PrintToString(ErrorLines(run.trace));
+// One CPU kept busy by a process of its own for as long as the object lives;
+// Prefix() pins a shell command line to the same CPU, so that the game and
+// its host get half of one core between them.
+class BusyCore {
+public:
+    BusyCore() {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            while (cpu_ < CPU_SETSIZE - 1 && !CPU_ISSET(cpu_, &allowed)) ++cpu_;
+        pid_ = fork();
+        if (pid_ == 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu_, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            for (volatile unsigned long spin = 0;; spin = spin + 1) {
+            }
+        }
+    }
+    ~BusyCore() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    BusyCore(const BusyCore&) = delete;
+    BusyCore& operator=(const BusyCore&) = delete;
+    bool running() const { return pid_ > 0; }
+    std::string Prefix() const { return "taskset -pc " + std::to_string(cpu_) + " $$ >/dev/null && "; }
+
+private:
+    int cpu_ = 0;
+    pid_t pid_ = -1;
+};
+
+// The binary with the reference host: the host offers the lockstep hooks, so
+// its clock moves with the game's frames and each frame waits for the answers
+// due. The same trace, byte for byte, when the game shares one busy core with
+// its host (where, on the host's own clock, the start-up answers came after
+// the last frame).
+TEST(BinaryReferenceHostTest, TheBinaryPlaysInLockstepWithTheReferenceHost) {
+    const HostileRun alone = RunAgainst(SWISH_JAVA_CLASSES, nullptr, false);
+    ASSERT_EQ(alone.result.exitCode, 0) << alone.result.err;
+    EXPECT_EQ(alone.result.err, "") << "lockstep needs no line";
+    EXPECT_TRUE(ErrorLines(alone.trace).empty()) << ::testing::PrintToString(ErrorLines(alone.trace));
     std::vector<std::string> answers;
-    for (const auto& e : jvmtest::EventsNamed(run.trace, "host_msg"))
-        answers.push_back(e.value("method", "") + " " + e.value("arg", ""));
-    for (const char* answer : {"setMaxHp 10", "setRefillPeriod 180", "hpNumSync 10", "hpTimeSync -1", "hpNumSync 9"})
+    for (const auto& e : jvmtest::EventsNamed(alone.trace, "host_msg"))
+        answers.push_back(std::to_string(e.value("frame", 0L)) + " " + e.value("method", "") + " " + e.value("arg", ""));
+    // The start-up answers reach the first frame; a play's, the frame after it.
+    for (const char* answer : {"1 setMaxHp 10", "1 setRefillPeriod 180", "1 hpNumSync 10", "1 hpTimeSync -1"})
         EXPECT_NE(std::find(answers.begin(), answers.end(), answer), answers.end()) << answer;
-    EXPECT_GE(CallsOf(run.trace, "addGamePlayHP"), 2);
+    EXPECT_GE(CallsOf(alone.trace, "addGamePlayHP"), 2);
+    EXPECT_GE(std::count_if(answers.begin(), answers.end(),
+                            [](const std::string& a) { return a.find(" hpNumSync 9") != std::string::npos; }),
+              1);
+
+    BusyCore busy;
+    ASSERT_TRUE(busy.running());
+    const HostileRun loaded = RunAgainst(SWISH_JAVA_CLASSES, nullptr, false, busy.Prefix());
+    ASSERT_EQ(loaded.result.exitCode, 0) << loaded.result.err;
+    ASSERT_EQ(loaded.trace.size(), alone.trace.size());
+    for (std::size_t i = 0; i < alone.trace.size(); ++i) ASSERT_EQ(loaded.trace[i], alone.trace[i]) << "event " << i;
+}
+
+// A host without the lockstep hooks, on its own clock, announcing itself half
+// a second after the game acquires it: the frames follow the real clock, so
+// the announcement lands about 15 frames in, as it would in play, and the run
+// says so in one line. Unpaced, the run says nothing.
+TEST(BinaryUnhookedHostTest, FramesFollowTheRealClockAfterOneLine) {
+    const auto scratch = ScratchFolder();
+    const auto trace = scratch / "trace.jsonl";
+    const std::vector<std::string> args{"--headless", "--frames", "90", "--prefs", (scratch / "prefs.json").string(),
+                                        "--trace", trace.string(), "--host", "jvm", "--classpath",
+                                        jvmtest::HostileClassPath("late")};
+    const SwishResult run = RunSwish(args, scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string line = "the host cannot be kept in step with the game";
+    ASSERT_NE(run.err.find(line), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(line), run.err.rfind(line)) << run.err;
+    EXPECT_NE(run.err.find("frames follow the real clock"), std::string::npos) << run.err;
+    long announcedAt = -1;
+    for (const auto& e : jvmtest::EventsNamed(jvmtest::ReadTrace(trace.string()), "host_msg"))
+        if (e.value("method", "") == "hpNumSync") announcedAt = e.value("frame", 0L);
+    // 0.5 s is 15 frames; a loaded machine may deliver it later, never sooner.
+    EXPECT_GE(announcedAt, 10) << "the frames outran the host's clock";
+    EXPECT_LE(announcedAt, 88) << "the announcement never came";
+
+    const SwishResult unpaced = RunSwish({"--headless", "--frames", "90", "--unpaced", "--prefs",
+                                          (scratch / "prefs.json").string(), "--host", "jvm", "--classpath",
+                                          jvmtest::HostileClassPath("late")},
+                                         scratch);
+    ASSERT_EQ(unpaced.exitCode, 0) << unpaced.err;
+    EXPECT_EQ(unpaced.err.find(line), std::string::npos) << unpaced.err;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/Text.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/Localization.h"
 #include "presentation/Marquee.h"
 #include "presentation/MarqueeManager.h"

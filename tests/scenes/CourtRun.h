@@ -4,7 +4,7 @@
 // device clock, and the court scene built as the executable builds it.
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtScene.h"
 #include "scenes/GameSettings.h"

@@ -2,7 +2,7 @@
 
 #include "../presentation/RecordingAudio.h"
 #include "engine/Text.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/GameSaveManager.h"
 #include "presentation/Localization.h"
 #include "presentation/Marquee.h"

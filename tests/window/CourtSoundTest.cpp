@@ -13,7 +13,7 @@
 #include "engine/RigidBody.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SdlMixerAudio.h"
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 #include "presentation/SoundManager.h"
 #include "scenes/CourtAutoplay.h"
 #include "scenes/CourtGeometry.h"

@@ -5,6 +5,7 @@
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
 #include "engine/jni/JavaVirtualMachine.h"
+#include "engine/jni/JniReflection.h"
 
 #include <algorithm>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kNoArgVoid = "()V";
 constexpr const char* kStringArgVoid = "(Ljava/lang/String;)V";
-constexpr jint kStaticModifier = 0x0008;  // java.lang.reflect.Modifier.STATIC
 
 // Frees every local reference a call makes, whichever way it returns.
 class LocalFrame {
@@ -48,20 +48,14 @@ JniInterop::JniInterop(Log& log, HostMessageQueue* queue) : log_(&log), queue_(q
     // Core classes of every JDK; held for the life of the interop.
     jclass cls = env->FindClass("java/lang/Class");
     jclass throwable = env->FindClass("java/lang/Throwable");
-    jclass method = env->FindClass("java/lang/reflect/Method");
-    if (!cls || !throwable || !method) {
+    if (!cls || !throwable) {
         env->ExceptionClear();
         ReportOnce("core", "Java: the VM lacks its core classes; Java calls are skipped");
         return;
     }
-    classClass_ = static_cast<jclass>(env->NewGlobalRef(cls));
     throwableClass_ = static_cast<jclass>(env->NewGlobalRef(throwable));
     classGetName_ = env->GetMethodID(cls, "getName", "()Ljava/lang/String;");
-    classIsPrimitive_ = env->GetMethodID(cls, "isPrimitive", "()Z");
-    classGetMethod_ = env->GetMethodID(cls, "getMethod", "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;");
     throwableToString_ = env->GetMethodID(throwable, "toString", "()Ljava/lang/String;");
-    methodGetModifiers_ = env->GetMethodID(method, "getModifiers", "()I");
-    methodGetReturnType_ = env->GetMethodID(method, "getReturnType", "()Ljava/lang/Class;");
     env->ExceptionClear();
 }
 
@@ -71,7 +65,6 @@ JniInterop::~JniInterop() {
     if (!env) return;
     for (auto& [name, entry] : classes_)
         if (entry.cls) env->DeleteGlobalRef(entry.cls);
-    if (classClass_) env->DeleteGlobalRef(classClass_);
     if (throwableClass_) env->DeleteGlobalRef(throwableClass_);
 }
 
@@ -152,31 +145,9 @@ jmethodID JniInterop::StaticObjectMethod(JNIEnv* env, ClassEntry& entry, const s
                                          std::string_view name) {
     const std::string key = std::string(name) + " static";
     if (auto found = entry.methods.find(key); found != entry.methods.end()) return found->second;
-    jmethodID id = nullptr;
     // The getter's declared return type is the host's own class, which the
     // game cannot know; reflection finds the public no-argument method by name.
-    if (classGetMethod_ && methodGetModifiers_ && methodGetReturnType_ && classIsPrimitive_) {
-        jstring jname = JavaString::ToJava(env, name);
-        jobjectArray noParameters = jname ? env->NewObjectArray(0, classClass_, nullptr) : nullptr;
-        jobject reflected = noParameters ? env->CallObjectMethod(entry.cls, classGetMethod_, jname, noParameters)
-                                         : nullptr;
-        // Every step is checked before the next call: nothing is called with an exception pending.
-        const auto threw = [env] {
-            if (!env->ExceptionCheck()) return false;
-            env->ExceptionClear();
-            return true;
-        };
-        if (!threw() && reflected) {  // else NoSuchMethodException: no public method of that name
-            const jint modifiers = env->CallIntMethod(reflected, methodGetModifiers_);
-            if (!threw()) {
-                auto returned = static_cast<jclass>(env->CallObjectMethod(reflected, methodGetReturnType_));
-                if (!threw() && returned) {
-                    const bool primitive = env->CallBooleanMethod(returned, classIsPrimitive_);
-                    if (!threw() && (modifiers & kStaticModifier) && !primitive) id = env->FromReflectedMethod(reflected);
-                }
-            }
-        }
-    }
+    jmethodID id = JniReflection::PublicStaticObjectMethod(env, entry.cls, name);
     if (!id)
         ReportOnce("static " + className + "." + std::string(name),
                    "Java: " + HostText::Printable(className) + " has no public static " + HostText::Printable(name) +

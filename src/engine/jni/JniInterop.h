@@ -75,14 +75,9 @@ private:
     HostMessageQueue* queue_;
     std::map<std::string, ClassEntry, std::less<>> classes_;
     std::set<std::string, std::less<>> reported_;
-    jclass classClass_ = nullptr;
     jmethodID classGetName_ = nullptr;
     jmethodID throwableToString_ = nullptr;
     jclass throwableClass_ = nullptr;
-    jmethodID classGetMethod_ = nullptr;
-    jmethodID methodGetModifiers_ = nullptr;
-    jmethodID methodGetReturnType_ = nullptr;
-    jmethodID classIsPrimitive_ = nullptr;
 };
 
 }  // namespace engine::jni

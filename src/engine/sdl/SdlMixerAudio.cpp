@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlMixerAudio.h"
 
+#include "engine/sdl/AlsaLibraryLines.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -18,13 +20,26 @@ int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 
 }  // namespace
 
+namespace {
+
+// SDL's reason, and the ALSA library's last line when it wrote any: the
+// library's own lines say why its default device is missing.
+std::string NoDevice(const char* why, const AlsaLibraryLines& alsa) {
+    std::string text = std::string("no audio device (") + why;
+    if (!alsa.last().empty()) text += "; ALSA library: " + alsa.last();
+    return text + "); playing silently";
+}
+
+}  // namespace
+
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
+    const AlsaLibraryLines alsa;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no audio device (") + SDL_GetError() + "); playing silently";
+        error = NoDevice(SDL_GetError(), alsa);
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-        error = std::string("no audio device (") + Mix_GetError() + "); playing silently";
+        error = NoDevice(Mix_GetError(), alsa);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -7,7 +7,7 @@
 //   HasRewardedVideo    — setRewardedVideo / clearRewardedVideo
 //   IsDoubleRewardPeroid— setDoubleReward / clearDoubleReward
 //   ShouldAutoRefill    — setAutoRefill; no message clears it
-#include "host/JavaConfig.h"
+#include "hostflags/JavaConfig.h"
 
 namespace quillfern::core {
 

@@ -1,4 +1,4 @@
-#include "host/SystemState.h"
+#include "hostflags/SystemState.h"
 
 namespace quillfern::core {
 
