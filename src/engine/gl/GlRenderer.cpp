@@ -260,13 +260,22 @@ void GlRenderer::Render(Engine& engine) {
         glDepthMask(GL_TRUE);
     }
 
-    glDisable(GL_DEPTH_TEST);
+    // The canvas in the very state the world's sprites were drawn in, depth
+    // tested and not written, at the near plane (depth 0), so nothing hides
+    // it: a software rasteriser compiles the quad shader once per state it
+    // is drawn in, and a second state cost the first frame a second compile.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->Paint(engine, *quads_);
-    quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f),
+    // z = 0 at the near plane.
+    quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f),
                  atlas_->texture());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     if (overlay_) overlay_();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
