@@ -202,11 +202,7 @@ void GlRenderer::Render(Engine& engine) {
     const Color bg = camera ? camera->background : Color{0.1f, 0.1f, 0.12f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The frame stays opaque whatever is drawn into it: pixels are read as
-    // they are, alpha included, by hosts that show them.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
     if (camera) {
         CollectMeshes(engine);
@@ -277,7 +273,6 @@ void GlRenderer::Render(Engine& engine) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     if (overlay_) overlay_();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -327,17 +322,20 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
         }
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL's first row is the bottom one. Rows are swapped in place rather than
-    // the frame blitted upside down: on a software rasteriser such a blit is
-    // drawn as a textured quad (2 to 3 ms at 540x960), a straight read and
-    // the swaps a tenth of that.
-    rowSwap_.resize(w);
-    for (std::size_t top = 0, bottom = static_cast<std::size_t>(height_) - 1; top < bottom; ++top, --bottom) {
+    // GL's first row is the bottom one: rows are swapped in place, top for
+    // bottom, and made opaque on the way (an opaque mesh's alpha of 0.999 is
+    // drawn as it is). Not an upside-down blit: a software rasteriser draws
+    // one as a textured quad (2 to 3 ms at 540x960), a tenth of that here.
+    constexpr std::uint32_t kOpaque = 0xFF000000u;
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(height_) - 1; top <= bottom; ++top, --bottom) {
         std::uint32_t* a = argb + top * w;
         std::uint32_t* b = argb + bottom * w;
-        std::memcpy(rowSwap_.data(), a, w * sizeof(std::uint32_t));
-        std::memcpy(a, b, w * sizeof(std::uint32_t));
-        std::memcpy(b, rowSwap_.data(), w * sizeof(std::uint32_t));
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t upper = a[x];
+            a[x] = b[x] | kOpaque;
+            b[x] = upper | kOpaque;
+        }
+        if (bottom == 0) break;
     }
     return true;
 }

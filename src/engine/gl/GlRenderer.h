@@ -84,7 +84,7 @@ public:
     // The last whole frame as 0xAARRGGBB pixels (alpha 0xFF), rows from the
     // top, straight into `argb`, which holds `capacity` pixels: the driver
     // gives the channels in that order (no pass over the pixels here), and
-    // the rows are swapped in place. False before the first frame, or (with
+    // the rows are swapped in place (and alpha set). False before the first frame, or (with
     // the size set) when `capacity` is too small.
     bool ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& width, int& height);
 
@@ -111,7 +111,6 @@ private:
     // Drawn into (multisampled), and resolved into (one sample; what is shown and read back).
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     unsigned resolveFbo_ = 0, resolveBuffer_ = 0;
-    std::vector<std::uint32_t> rowSwap_;  // ReadFrameArgb's one row, kept between reads
     bool readsBgra_ = false;  // the driver reads GL_BGRA (desktop GL; ES with GL_EXT_read_format_bgra)
     int samples_ = 1;
     std::string description_;
