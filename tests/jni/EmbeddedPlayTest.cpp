@@ -350,6 +350,10 @@ protected:
 
 TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) { ExpectTheBallInThePictureOf("window"); }
 
+TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourtOnOpenGlEs) {
+    ExpectTheBallInThePictureOf("window", {"--gl", "es"}, "drawing with OpenGL ES 3");
+}
+
 // The reference desktop host: a Swing window showing the offscreen picture,
 // frames on its game thread for a second of game time, the last picture saved.
 TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
