@@ -78,6 +78,9 @@ public:
     const std::string& description() const { return description_; }
     // False when the context has no window to copy frames to (offscreen).
     void SetPresent(bool present) { present_ = present; }
+    // Copies the last whole frame to the window again (an exposed window
+    // while no frame is drawn); false before the first frame or offscreen.
+    bool PresentLastFrame();
     // The last whole frame as RGBA bytes, rows bottom-up (GL's order), and
     // its size; false before the first frame.
     bool ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height);
@@ -87,6 +90,8 @@ public:
     // the rows are swapped in place (and alpha set). False before the first frame, or (with
     // the size set) when `capacity` is too small.
     bool ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& width, int& height);
+    // The size of the last whole frame; false before the first frame.
+    bool FrameSize(int& width, int& height) const;
 
 private:
     struct DrawItem {
