@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line decides (see AppOptionsParser), checked
 // before anything runs.
+#include "engine/RenderOptions.h"
 #include "scenes/GameSettings.h"
 
 #include <cstdint>
@@ -47,6 +48,8 @@ struct AppOptions {
     std::optional<ScreenSize> window;
     bool fullscreen = false;
     std::vector<ScheduledScreenshot> screenshots;
+    // Runs with a picture (window or offscreen): --gl and --msaa.
+    engine::RenderOptions render;
 };
 
 }  // namespace app

@@ -78,6 +78,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     std::string framework = "none";
     std::string rewardedVideo = o.game.emulatorRewardedVideo ? "on" : "off";
     std::string doubleReward = o.game.emulatorDoubleReward ? "on" : "off";
+    std::string glApi = "auto";
     std::vector<std::pair<double, std::string>> screenshots;
     std::vector<std::string> sceneNames = scenes::SceneCatalog::Names();
     o.game.scene = std::string(scenes::SceneCatalog::DefaultName());
@@ -130,6 +131,11 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
                  "Headless with --host jvm: run as fast as possible even when the host cannot be kept in step");
     cli.add_option("--screenshot-at", screenshots, "Save a PNG of the frame at SECONDS of game time (window runs)")
         ->type_name("SECONDS FILE");
+    cli.add_option("--gl", glApi, "OpenGL to draw with: desktop 3.3 core, ES 3.0, or auto (desktop where given, else ES)")
+        ->check(CLI::IsMember({"auto", "desktop", "es"}))->capture_default_str();
+    cli.add_option("--msaa", o.render.samples,
+                   "Samples per pixel (default: 1 on a software renderer, 4 on a GPU; the driver may round up)")
+        ->check(CLI::Range(1, 16))->type_name("N");
 
     try {
         cli.parse(argc, argv);
@@ -163,6 +169,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
         return {std::nullopt, kExitUsage};
     }
 
+    o.render.api = glApi == "es" ? engine::GlApi::Es : glApi == "desktop" ? engine::GlApi::Desktop : engine::GlApi::Auto;
     o.game.host = host == "jvm" ? scenes::HostMode::Jvm : scenes::HostMode::Emulator;
     o.game.variant = variant == "result-panel" ? scenes::Variant::ResultPanel : scenes::Variant::Classic;
     o.game.framework = framework == "exceptscript" ? scenes::Framework::ExceptScript : scenes::Framework::None;

@@ -59,14 +59,15 @@ std::unique_ptr<engine::DeferredAudio> GlBackends::OpenAudioLater() {
     return std::make_unique<engine::DeferredAudio>(OpenAudio);
 }
 
-std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine& engine, engine::DeferredAudio* audio,
+std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine& engine, engine::DeferredAudio* audio, int samples,
                                                 std::string& error) {
     std::unique_ptr<GlBackends> backends(new GlBackends(engine));
     backends->audio_ = audio;
     backends->glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>(
         [&engine](std::string_view line) { engine.log().Warning(line); }, FallbackFonts(engine.assets()));
     auto renderer = std::make_unique<engine::gl::GlRenderer>(*backends->glyphs_);
-    if (!renderer->Init(error)) return nullptr;
+    if (!renderer->Init(samples, error)) return nullptr;
+    engine.log().Write("drawing with " + renderer->description());
     renderer->SetReflectionTest([](const engine::GameObject& o) {
         const auto* mirror = o.GetComponent<PlanarReflection>();
         return mirror && mirror->isActiveAndEnabled();

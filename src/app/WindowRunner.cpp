@@ -71,6 +71,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     config.height = size.height;
     config.fullscreen = options.fullscreen;
     config.vsync = !options.scriptPath;  // scripted runs go as fast as they can draw
+    config.api = options.render.api;
     std::string why;
     auto window = engine::sdl::SdlWindow::Open(config, why);
     if (!window) {
@@ -106,7 +107,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     }
     engine::Engine& engine = session->engine();
 
-    auto windowed = WindowedGame::Install(engine, *window, openingAudio, why);
+    auto windowed = WindowedGame::Install(engine, *window, openingAudio, options.render.samples, why);
     if (!windowed) {
         err << "swish: " << why << '\n';
         return kExitRunFailed;

@@ -89,8 +89,9 @@ std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Pict
 
 bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int width, int height,
                                std::string& error) {
+    samples_ = options.render.samples;
     if (picture == Picture::Offscreen) {
-        offscreen_ = engine::gl::EglOffscreenContext::Open(error);
+        offscreen_ = engine::gl::EglOffscreenContext::Open(options.render.api, error);
         if (!offscreen_) {
             error = "cannot draw offscreen: " + error;
             return false;
@@ -101,6 +102,7 @@ bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int wi
         config.width = width;
         config.height = height;
         config.vsync = false;  // the host paces the frames
+        config.api = options.render.api;
         window_ = engine::sdl::SdlWindow::Open(config, error);
         if (!window_) return false;
         window_->DrawableSize(options.screen.width, options.screen.height);
@@ -113,19 +115,20 @@ bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int wi
 bool EmbeddedGame::InstallPicture(std::string& error) {
     engine::Engine& engine = this->engine();
     if (window_) {
-        windowed_ = app::WindowedGame::Install(engine, *window_, audio_, error);
+        windowed_ = app::WindowedGame::Install(engine, *window_, audio_, samples_, error);
         hasPicture_ = windowed_ != nullptr;
         return hasPicture_;
     }
     if (offscreen_) {
-        backends_ = app::GlBackends::Install(engine, audio_, error);
+        backends_ = app::GlBackends::Install(engine, audio_, samples_, error);
         if (!backends_) {
             error = "cannot draw offscreen: " + error;
             return false;
         }
         backends_->renderer().SetPresent(false);
         hasPicture_ = true;
-        engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform");
+        engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform (" +
+                           engine::NameOf(offscreen_->api()) + ")");
     } else {
         engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
     }
@@ -297,13 +300,20 @@ void EmbeddedGame::PictureSize(int& width, int& height) const {
 }
 
 bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error) {
+    PictureSize(width, height);
+    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return ReadPixelsInto(argb.data(), argb.size(), width, height, error);
+}
+
+bool EmbeddedGame::ReadPixelsInto(std::uint32_t* argb, std::size_t capacity, int& width, int& height,
+                                  std::string& error) {
 #if SWISH_HAVE_WINDOW
     engine::gl::GlRenderer* renderer = windowed_ ? &windowed_->renderer() : backends_ ? &backends_->renderer() : nullptr;
     if (!renderer) {
         error = "the game was created without a picture (create); use createOffscreen or createWithWindow";
         return false;
     }
-    if (!renderer->ReadFrame(rgba_, width, height)) {
+    if (!renderer->FrameSize(width, height)) {
         error = "no frame drawn yet";
         return false;
     }
@@ -314,17 +324,15 @@ bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int&
         error = "no frame drawn at the new size yet (surfaceChanged); the next frame draws one";
         return false;
     }
-    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // GL's rows run bottom-up; a Java image's top-down.
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = rgba_.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
-        std::uint32_t* out = argb.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x, row += 4)
-            out[x] = 0xFF000000u | (std::uint32_t(row[0]) << 16) | (std::uint32_t(row[1]) << 8) | row[2];
+    if (!renderer->ReadFrameArgb(argb, capacity, width, height)) {
+        error = "the frame is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+                std::to_string(capacity) + " given";
+        return false;
     }
     return true;
 #else
     (void)argb;
+    (void)capacity;
     (void)width;
     (void)height;
     error = "the game was created without a picture: this build has no window backend to draw with";

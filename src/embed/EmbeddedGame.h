@@ -105,6 +105,13 @@ public:
     // frame drawn yet, or none since SurfaceChanged (the last one has the old
     // size; PictureSize already gives the new one).
     bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error);
+    // The same straight into `argb`, which holds `capacity` pixels (the
+    // host's own array): the driver gives the channels in this order and the
+    // rows are swapped in place, so nothing is copied or converted on the
+    // way. False with the reason also when `capacity` is too small for the
+    // frame (whose size is then set); `argb` is written only by a read that
+    // succeeds.
+    bool ReadPixelsInto(std::uint32_t* argb, std::size_t capacity, int& width, int& height, std::string& error);
     // The size ReadPixels would give now (0 x 0 without a picture).
     void PictureSize(int& width, int& height) const;
     // The game's window was closed (or Escape pressed); the host decides.
@@ -130,6 +137,7 @@ private:
     // so the renderer goes while its GL context is still current. The
     // picture's parts exist only in a build with the window backend.
     bool hasPicture_ = false;
+    int samples_ = 0;  // --msaa, 0: the renderer's choice
 #if SWISH_HAVE_WINDOW
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
@@ -143,7 +151,6 @@ private:
     std::unique_ptr<app::WindowedGame> windowed_;
 #endif
     std::unique_ptr<engine::ScriptedGui> gui_;
-    std::vector<unsigned char> rgba_;  // ReadPixels' scratch, kept between calls
 };
 
 }  // namespace embed

@@ -294,15 +294,24 @@ jboolean JNICALL ReadPixels(JNIEnv* env, jclass, jlong handle, jintArray argb) {
                           " x " + std::to_string(height) + " pixels, the array has " + std::to_string(length));
             return JNI_FALSE;
         }
-        thread_local std::vector<std::uint32_t> pixels;
         std::string why;
-        if (!game->ReadPixels(pixels, width, height, why)) {
-            Say("readPixels: " + why);
-            return JNI_FALSE;
+        // The frame goes straight into the Java array: pinned while the GPU's
+        // copy is read into it (the collector waits that long, a millisecond
+        // or less), so no JNI call until it is released.
+        void* pinned = env->GetPrimitiveArrayCritical(argb, nullptr);
+        if (!pinned) return JNI_FALSE;  // the VM's OutOfMemoryError is pending
+        bool read = false;
+        try {
+            read = game->ReadPixelsInto(static_cast<std::uint32_t*>(pinned), static_cast<std::size_t>(length), width,
+                                        height, why);
+        } catch (...) {
+            env->ReleasePrimitiveArrayCritical(argb, pinned, JNI_ABORT);
+            throw;
         }
-        env->SetIntArrayRegion(argb, 0, static_cast<jsize>(pixels.size()),
-                               reinterpret_cast<const jint*>(pixels.data()));
-        return JNI_TRUE;
+        env->ReleasePrimitiveArrayCritical(argb, pinned, read ? 0 : JNI_ABORT);
+        if (read) return JNI_TRUE;
+        Say("readPixels: " + why);
+        return JNI_FALSE;
     } catch (const std::exception& e) {
         Say(std::string("readPixels failed: ") + e.what());
         return JNI_FALSE;

@@ -196,12 +196,13 @@ void PreferenceWriter::Submit(const PreferenceMap& values) {
     CopyInto(filling_, values);
     std::unique_lock lock(shared_->mutex);
     std::swap(shared_->pending, filling_);
-    if (!shared_->hasPending) shared_->firstUnwritten = SteadyClock::now();
+    const bool waiting = shared_->hasPending;
+    if (!waiting) shared_->firstUnwritten = SteadyClock::now();
     shared_->hasPending = true;
     shared_->retry = false;
     shared_->pendingNumber = ++shared_->submitted;
     if (shared_->inFrame) shared_->WritePending(lock);
-    else shared_->work.notify_all();
+    else if (!waiting) shared_->work.notify_all();
 }
 
 PreferenceWriter::FlushResult PreferenceWriter::Flush(std::chrono::milliseconds limit) {

@@ -53,7 +53,9 @@ public:
     PreferenceWriter(const PreferenceWriter&) = delete;
     PreferenceWriter& operator=(const PreferenceWriter&) = delete;
 
-    // Hands over a copy of `values`; returns at once.
+    // Hands over a copy of `values`; returns at once. A copy that replaces
+    // one still waiting does not wake the thread: it is gathering already,
+    // and takes whichever copy waits when its gathering ends.
     void Submit(const PreferenceMap& values);
     enum class FlushResult { Written, Failed, TimedOut };
     // Waits, at most `limit`, until every snapshot submitted so far has been

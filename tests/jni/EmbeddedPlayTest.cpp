@@ -140,11 +140,14 @@ TEST(EmbeddedPlay, ATouchSwipeFromTheHostsUiThreadScoresAGoal) {
 // A 360 x 640 game created with `createStep` ("offscreen", "window"): after
 // three frames its picture shows the ball where the camera projects it, rows
 // from the top, every pixel opaque.
-void ExpectTheBallInThePictureOf(const char* createStep) {
+void ExpectTheBallInThePictureOf(const char* createStep, const std::vector<std::string>& extraOptions = {},
+                                 const std::string& logged = "") {
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+    std::vector<std::string> options = GameOptions(dir, "game");
+    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
     const SwishResult run = jvmtest::Embed(
-        jvmtest::Join({jvmtest::CreateStep({createStep, "360", "640"}, GameOptions(dir, "game")),
+        jvmtest::Join({jvmtest::CreateStep({createStep, "360", "640"}, options),
                        {"frames", "3", "pixels", (dir / "frame.bin").string(), "finish"}}),
         dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -155,11 +158,22 @@ void ExpectTheBallInThePictureOf(const char* createStep) {
     // Rows run from the top: the same place counted from the bottom is not the ball.
     EXPECT_LT(BallShareAround(frame, {ball.x, 639 - ball.y}), 0.1);
     for (std::uint32_t px : frame.argb) ASSERT_EQ(px >> 24, 0xFFu) << "a pixel that is not opaque";
+    if (!logged.empty()) {
+        std::ifstream trace(dir / "game.jsonl");
+        const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(logged), std::string::npos) << "the trace's log has no \"" << logged << "\"";
+    }
 }
 
 TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) {
     SKIP_WITHOUT_PICTURES();
     ExpectTheBallInThePictureOf("offscreen");
+}
+
+// A phone's kind of context: the offscreen game on OpenGL ES 3.0, and the log says so.
+TEST(EmbeddedPlay, ReadPixelsShowsTheBallOnOpenGlEs) {
+    SKIP_WITHOUT_PICTURES();
+    ExpectTheBallInThePictureOf("offscreen", {"--gl", "es"}, "drawing with OpenGL ES 3");
 }
 
 // A new surface size: the next picture has it, and the court is drawn for it
@@ -386,6 +400,10 @@ protected:
 };
 
 TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) { ExpectTheBallInThePictureOf("window"); }
+
+TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourtOnOpenGlEs) {
+    ExpectTheBallInThePictureOf("window", {"--gl", "es"}, "drawing with OpenGL ES 3");
+}
 
 // A paused game's own window still answers: its close (here SDL's quit
 // event from SIGINT, which SDL takes when the VM leaves that signal alone,

@@ -24,7 +24,7 @@ std::string EglError(const char* what) {
 
 }  // namespace
 
-std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(std::string& error) {
+std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(GlApi api, std::string& error) {
     // No libEGL at all: epoxy would abort on the first call, so ask first.
     if (!epoxy_has_egl()) {
         error = "no EGL library to draw offscreen with (install libegl1 and Mesa's libegl-mesa0)";
@@ -46,35 +46,54 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(std::string& erro
         error = EglError("eglInitialize");
         return nullptr;
     }
-    auto fail = [&](const char* what) {
-        error = EglError(what);
-        eglTerminate(display);
-        return nullptr;
-    };
-    if (!eglBindAPI(EGL_OPENGL_API)) return fail("eglBindAPI(OpenGL)");
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                       EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint found = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &found) || found == 0)
-        return fail("eglChooseConfig (an RGBA8 OpenGL pbuffer config)");
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                        EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT) return fail("eglCreateContext (OpenGL 3.3 core)");
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-    if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context)) {
-        error = EglError("eglMakeCurrent");
-        if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
-        eglDestroyContext(display, context);
-        eglTerminate(display);
-        return nullptr;
+    std::string failures;
+    for (const GlApi kind : {GlApi::Desktop, GlApi::Es}) {
+        if (api != GlApi::Auto && api != kind) continue;
+        const bool es = kind == GlApi::Es;
+        auto failed = [&](const char* what) {
+            failures += (failures.empty() ? "" : "; ") + EglError(what);
+        };
+        if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+            failed(es ? "eglBindAPI(OpenGL ES)" : "eglBindAPI(OpenGL)");
+            continue;
+        }
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
+                                           EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
+                                           EGL_RED_SIZE,        8,
+                                           EGL_GREEN_SIZE,      8,
+                                           EGL_BLUE_SIZE,       8,
+                                           EGL_ALPHA_SIZE,      8,
+                                           EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint found = 0;
+        if (!eglChooseConfig(display, configAttributes, &config, 1, &found) || found == 0) {
+            failed(es ? "eglChooseConfig (an RGBA8 OpenGL ES 3 pbuffer config)"
+                      : "eglChooseConfig (an RGBA8 OpenGL pbuffer config)");
+            continue;
+        }
+        const EGLint desktopAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                            EGL_NONE};
+        const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : desktopAttributes);
+        if (context == EGL_NO_CONTEXT) {
+            failed(es ? "eglCreateContext (OpenGL ES 3.0)" : "eglCreateContext (OpenGL 3.3 core)");
+            continue;
+        }
+        const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+        if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context)) {
+            failed("eglMakeCurrent");
+            if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+            eglDestroyContext(display, context);
+            continue;
+        }
+        return std::unique_ptr<EglOffscreenContext>(
+            new EglOffscreenContext(display, context, surface, platform, kind));
     }
-    return std::unique_ptr<EglOffscreenContext>(new EglOffscreenContext(display, context, surface, platform));
+    error = failures;
+    eglTerminate(display);
+    return nullptr;
 }
 
 EglOffscreenContext::~EglOffscreenContext() {
