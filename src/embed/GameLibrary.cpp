@@ -32,6 +32,7 @@
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
 #include "engine/jni/JavaVirtualMachine.h"
+#include "engine/jni/JawtWindow.h"
 
 #include <jni.h>
 
@@ -122,7 +123,8 @@ void NotLive(JNIEnv* env, jlong handle, const char* call) {
     ThrowJava(env, "java/lang/IllegalStateException", std::string("swish: ") + call + " for a game that is not running");
 }
 
-jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint width, jint height) {
+jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint width, jint height,
+                 const embed::HostView& view = {}) {
     try {
         std::vector<std::string> args{"swish"};  // frames are the Java side's to drive
         const jsize count = options ? env->GetArrayLength(options) : 0;
@@ -141,7 +143,7 @@ jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint
             return 0;
         }
         std::string why;
-        auto game = embed::EmbeddedGame::Create(*parsed.options, picture, width, height, Assets().Snapshot(), why);
+        auto game = embed::EmbeddedGame::Create(*parsed.options, picture, width, height, Assets().Snapshot(), why, view);
         if (!game) {
             ThrowJava(env, "java/lang/IllegalArgumentException", "swish: " + why);
             return 0;
@@ -163,6 +165,16 @@ jlong JNICALL CreateOffscreen(JNIEnv* env, jclass, jobjectArray options, jint wi
 
 jlong JNICALL CreateWithWindow(JNIEnv* env, jclass, jobjectArray options, jint width, jint height) {
     return CreateGame(env, options, embed::Picture::Window, width, height);
+}
+
+jlong JNICALL CreateInView(JNIEnv* env, jclass, jobjectArray options, jobject view) {
+    engine::jni::NativeWindow window;
+    std::string why;
+    if (!engine::jni::JawtWindow::Find(env, view, window, why)) {
+        ThrowJava(env, "java/lang/IllegalArgumentException", "swish: cannot draw into the view: " + why);
+        return 0;
+    }
+    return CreateGame(env, options, embed::Picture::View, 0, 0, {window.display, window.window});
 }
 
 void JNICALL PutAsset(JNIEnv* env, jclass, jstring name, jbyteArray bytes) {
@@ -385,6 +397,7 @@ bool RegisterGame(JNIEnv* env) {
         Native("create", "([Ljava/lang/String;)J", &Create),
         Native("createOffscreen", "([Ljava/lang/String;II)J", &CreateOffscreen),
         Native("createWithWindow", "([Ljava/lang/String;II)J", &CreateWithWindow),
+        Native("createInView", "([Ljava/lang/String;Ljava/lang/Object;)J", &CreateInView),
         Native("putAsset", "(Ljava/lang/String;[B)V", &PutAsset),
         Native("frameTime", "(J)F", &FrameTime),
         Native("frame", "(JF)V", &Frame),

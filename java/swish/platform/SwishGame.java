@@ -100,6 +100,22 @@ public final class SwishGame {
      */
     public static native void putAsset(String name, byte[] bytes);
 
+    /**
+     * As {@link #create}, drawing every frame straight into the host's own view: on the desktop a
+     * {@code java.awt.Canvas} (through the JDK's JAWT, an EGL window surface on its X11 window,
+     * on a display connection of the game's own, so drawing never takes AWT's lock). The picture
+     * has the view's size and follows it by itself when it is resized ({@link #surfaceChanged}
+     * only makes the next frame look); {@link #readPixels} still reads the last frame, for tests
+     * and screenshots. Call it on the game thread once the view is displayable (its window
+     * shown), and {@link #finish} the game before the view goes away: in the Canvas's {@code
+     * removeNotify}, as an Android host does in {@code surfaceDestroyed}, since a frame drawn
+     * into a window that is gone is lost without a word.
+     *
+     * @throws IllegalArgumentException with the reason when the options are not accepted, the
+     *     view is not a displayable AWT component, or its window cannot be drawn into
+     */
+    public static native long createInView(String[] options, Object view);
+
     /** The frame time of the game's target frame rate, in seconds. */
     public static native float frameTime(long game);
 
