@@ -566,3 +566,35 @@ TEST_F(EmbeddedWindow, TheDesktopHostsCanvasShowsTheGameDrawnStraightIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Canvas resized while the game draws into it: the game's picture follows
+// the window surface's new size by itself (a `surface` event of the view);
+// then the window is disposed under the running game: the host finishes the
+// game in the Canvas's removeNotify before the window goes, and exits cleanly.
+TEST_F(EmbeddedWindow, TheCanvasGameFollowsItsViewsSizeAndFinishesBeforeTheViewGoes) {
+    const fs::path dir = ScratchFolder();
+    std::string command = "SDL_AUDIODRIVER=dummy " + jvmtest::LibraryPreload() + "timeout -k 5 120 " +
+                          ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(ClassPath()) +
+                          " swish.testhost.ReshapedDesktopHost 1500 240 400 1500 --library " +
+                          ShellQuote(SWISH_JNI_GAME_LIBRARY) + " --size 180x320 --seconds 60 --";
+    for (const auto& o : GameOptions(dir, "game")) command += " " + ShellQuote(o);
+    const SwishResult run = RunCommand(command, dir / "stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.err.find("resized"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("did not stop"), std::string::npos) << run.err;
+    const auto events = jvmtest::ReadTrace((dir / "game.jsonl").string());
+    ASSERT_FALSE(events.empty());
+    // The window's going ended the run, not its 60 s.
+    EXPECT_LT(events.back().value("t", 60.0), 30.0) << run.err;
+    std::vector<std::string> sizes;
+    for (const auto& e : jvmtest::EventsNamed(events, "surface"))
+        sizes.push_back(e.value("picture", "") + " " + std::to_string(e.value("width", 0)) + "x" +
+                        std::to_string(e.value("height", 0)));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"view 180x320", "view 240x400"}));
+    // finish saved the preferences: the game ended, not the process under it.
+    EXPECT_TRUE(fs::exists(dir / "game-prefs.json")) << run.err;
+}
+
+}  // namespace

@@ -1,28 +1,13 @@
 #include "engine/gl/EglWindowContext.h"
 
+#include "engine/gl/EglSetup.h"
+
 #include <X11/Xlib.h>
 #include <epoxy/egl.h>
-
-#include <cstdio>
-#include <cstring>
 
 namespace engine::gl {
 
 namespace {
-
-std::string EglFailure(const char* what) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-    return std::string(what) + " failed (EGL error " + code + ")";
-}
-
-bool HasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    const std::size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    return false;
-}
 
 // A window config of `renderable` whose native visual is the window's, else
 // the first window config of that kind.
@@ -63,8 +48,8 @@ std::unique_ptr<EglWindowContext> EglWindowContext::Open(GlApi api, const std::s
     }
     // The extension's names: the EGL version (1.5 has them in core) is known only per display.
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!HasExtension(clientExtensions, "EGL_EXT_platform_base") ||
-        !(HasExtension(clientExtensions, "EGL_EXT_platform_x11") || HasExtension(clientExtensions, "EGL_KHR_platform_x11"))) {
+    if (!HasEglExtension(clientExtensions, "EGL_EXT_platform_base") ||
+        !(HasEglExtension(clientExtensions, "EGL_EXT_platform_x11") || HasEglExtension(clientExtensions, "EGL_KHR_platform_x11"))) {
         error = "this EGL has no X11 platform (EGL_EXT_platform_x11)";
         return nullptr;
     }
@@ -89,11 +74,7 @@ std::unique_ptr<EglWindowContext> EglWindowContext::Open(GlApi api, const std::s
             failed(EglFailure(es ? "eglChooseConfig (an OpenGL ES 3 window config)" : "eglChooseConfig (an OpenGL window config)"));
             continue;
         }
-        const EGLint desktopAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                            EGL_NONE};
-        const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-        EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : desktopAttributes);
+        EGLContext context = CreateEglContext(display, config, kind);
         if (context == EGL_NO_CONTEXT) {
             failed(EglFailure(es ? "eglCreateContext (OpenGL ES 3.0)" : "eglCreateContext (OpenGL 3.3 core)"));
             continue;
