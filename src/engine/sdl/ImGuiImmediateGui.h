@@ -39,7 +39,9 @@ public:
     void Label(const Rect& rect, std::string_view text) override;
 
 private:
-    bool Place(const Rect& rect);
+    // Opens the widget's window on `rect` with the style's text size, shrunk
+    // so that `text` fits its width.
+    bool Place(const Rect& rect, std::string_view text);
     int screenHeight_;
     int widgets_ = 0;  // this frame's, for unique window names
     bool inFrame_ = false;
