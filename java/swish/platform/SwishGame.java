@@ -25,10 +25,11 @@ package swish.platform;
  * IllegalStateException}: they would run or free the game under the frame that called out. Make
  * them once the frame has returned.
  *
- * <p>The embedding loop: {@code createOffscreen} (or {@code createWithWindow}) once the view has
- * its size, {@link #surfaceChanged} when it is laid out anew, {@link #touch} from the view's
- * touch listener, {@link #frame} at the game's rate ({@link #frameTime}) with {@link #readPixels}
- * after it to show the picture, and {@link #finish} at the end.
+ * <p>The embedding loop: {@link #createInView} once the view is shown (or {@code
+ * createOffscreen}, {@code createWithWindow}), {@link #surfaceChanged} when it is laid out anew,
+ * {@link #touch} from the view's touch listener, {@link #frame} at the game's rate ({@link
+ * #frameTime}), with {@link #readPixels} after it to show an offscreen picture, and {@link
+ * #finish} at the end, before the view goes.
  */
 public final class SwishGame {
     /** {@link #touch} phases; the values of Android's {@code MotionEvent.getActionMasked()}. */
