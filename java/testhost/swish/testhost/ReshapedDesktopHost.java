@@ -1,6 +1,5 @@
 package swish.testhost;
 
-import app.quillfern.portal.sdk.DesktopHost;
 import java.awt.Canvas;
 import java.awt.Component;
 import java.awt.Container;
@@ -9,7 +8,7 @@ import java.awt.EventQueue;
 import java.awt.Frame;
 
 /**
- * Runs {@link DesktopHost} with the arguments given and, once its window shows, does to the
+ * Runs {@link app.quillfern.portal.sdk.DesktopHost} with the arguments given and, once its window shows, does to the
  * window what a user or a window manager does while the game draws into its Canvas: after
  * RESIZE_MS the Canvas is laid out at W x H, and after GONE_MS more the window is disposed at
  * once (its Canvas goes while the game thread still draws: the host must finish the game first).
@@ -27,26 +26,8 @@ public final class ReshapedDesktopHost {
         int height = Integer.parseInt(args[2]);
         long goneMs = Long.parseLong(args[3]);
         String[] hostArgs = java.util.Arrays.copyOfRange(args, 4, args.length);
-        Thread host = new Thread(() -> {
-            try {
-                DesktopHost.main(hostArgs);
-            } catch (Exception e) {
-                e.printStackTrace();
-                System.exit(3);
-            }
-        }, "desktop-host");
-        host.start();
-        Frame window = null;
-        for (long until = System.nanoTime() + 60_000_000_000L; window == null && System.nanoTime() < until; ) {
-            for (Frame f : Frame.getFrames())
-                if (f.isShowing()) window = f;
-            if (window == null) Thread.sleep(20);
-        }
-        if (window == null) {
-            System.err.println("the desktop host's window did not show within a minute");
-            System.exit(4);
-        }
-        Frame shown = window;
+        Thread[] host = new Thread[1];
+        Frame shown = ShownDesktopHost.start(hostArgs, host);
         Thread.sleep(resizeMs);
         EventQueue.invokeAndWait(() -> {
             Canvas canvas = find(shown);
@@ -61,7 +42,7 @@ public final class ReshapedDesktopHost {
         Thread.sleep(goneMs);
         EventQueue.invokeAndWait(shown::dispose);
         System.err.println("disposed");
-        host.join();
+        host[0].join();
     }
 
     private static Canvas find(Container container) {
