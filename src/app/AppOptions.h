@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line decides (see AppOptionsParser), checked
 // before anything runs.
+#include "engine/RenderOptions.h"
 #include "scenes/GameSettings.h"
 
 #include <cstdint>
@@ -24,7 +25,14 @@ struct AppOptions {
     bool headless = false;
     std::uint64_t seed = 0;
     ScreenSize screen{1080, 1920};
-    std::string prefsPath;                  // Preferences::DefaultPath() unless --prefs
+    // The game's own files: --files, where the host keeps an app's files
+    // (Android's getFilesDir()); empty: the XDG folders.
+    std::string filesDir;
+    // --prefs, else <filesDir>/prefs.json, else Preferences::DefaultPath();
+    // empty when there is no place for it (kept for this run only).
+    std::string prefsPath;
+    std::string assetsDir;  // --assets; empty: $SWISH_ASSETS or the build's
+    std::string fontFile;   // --font: texts' font when fontconfig finds none
     std::optional<std::string> scriptPath;
     std::optional<std::string> tracePath;
     bool traceBodies = false;  // "collider" and "body" events in the trace
@@ -40,6 +48,8 @@ struct AppOptions {
     std::optional<ScreenSize> window;
     bool fullscreen = false;
     std::vector<ScheduledScreenshot> screenshots;
+    // Runs with a picture (window or offscreen): --gl and --msaa.
+    engine::RenderOptions render;
 };
 
 }  // namespace app

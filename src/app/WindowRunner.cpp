@@ -71,6 +71,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     config.height = size.height;
     config.fullscreen = options.fullscreen;
     config.vsync = !options.scriptPath;  // scripted runs go as fast as they can draw
+    config.api = options.render.api;
     std::string why;
     auto window = engine::sdl::SdlWindow::Open(config, why);
     if (!window) {
@@ -87,12 +88,14 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     // The terminal gets warnings and errors; the whole debug log goes to the
     // trace and to the log file (outliving the session, whose log writes to it).
     LogFile logFile;
-    const std::string logPath = LogFile::DefaultPath();
+    // Without a place for it (no HOME) there is no file: the session's line
+    // about the game's files says so.
+    const std::string logPath = LogFile::PathFor(options);
     std::string logWhy;
-    const bool logOpen = logFile.Open(logPath, logWhy);
+    const bool logOpen = !logPath.empty() && logFile.Open(logPath, logWhy);
     auto routeLog = [&](engine::Engine& e) {
         if (logOpen) e.log().AddSink([&logFile](std::string_view line) { logFile.Write(line); });
-        else e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
+        else if (!logPath.empty()) e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
         // The sound device goes in before the scene is built: the scene starts its music as it is
         // created, and the device that is still opening starts that music once it is adopted.
         e.SetAudio(std::move(audio));
@@ -104,7 +107,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     }
     engine::Engine& engine = session->engine();
 
-    auto windowed = WindowedGame::Install(engine, *window, openingAudio, why);
+    auto windowed = WindowedGame::Install(engine, *window, openingAudio, options.render.samples, why);
     if (!windowed) {
         err << "swish: " << why << '\n';
         return kExitRunFailed;

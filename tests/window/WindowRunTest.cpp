@@ -76,6 +76,41 @@ TEST(WindowRun, ScreenshotsFromTheCommandLineAndTheScript) {
     }
 }
 
+// The same scripted throw drawn in a window with a desktop OpenGL context and
+// with an OpenGL ES one gives the same picture, pixel for pixel, at one
+// sample and at four; the log says which kind each run drew with.
+TEST(WindowRun, DesktopGlAndGlEsDrawTheSamePixels) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    for (const char* samples : {"1", "4"}) {
+        Picture pictures[2];
+        const char* kinds[] = {"desktop", "es"};
+        const char* said[] = {"drawing with OpenGL 4", "drawing with OpenGL ES 3"};
+        for (int k = 0; k < 2; ++k) {
+            const auto shot = scratch / (std::string(kinds[k]) + samples + ".png");
+            const auto script = scratch / "throw.jsonl";
+            std::ofstream(script) << "{\"wait\": 1.5}\n"
+                                  << "{\"swipe_ball\": {\"angle\": 90, \"length\": 700, \"seconds\": 0.2}}\n"
+                                  << "{\"wait\": 0.4}\n{\"screenshot\": \"" << shot.string() << "\"}\n";
+            const SwishResult r =
+                RunSwish({"--window", "270x480", "--gl", kinds[k], "--msaa", samples, "--verbose", "--seed", "4",
+                          "--script", script.string(), "--prefs", (scratch / (std::string(kinds[k]) + ".json")).string()},
+                         scratch, "export SDL_AUDIODRIVER=dummy; ");
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_NE(r.err.find(said[k]), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(std::string(samples) + (samples[0] == '1' ? " sample " : " samples ")),
+                      std::string::npos)
+                << r.err;
+            pictures[k] = Picture::Load(shot.string());
+            ASSERT_EQ(pictures[k].width(), 270) << shot;
+        }
+        const engine::Rect whole{0, 0, 270, 480};
+        // Not a blank frame twice: the court's wall and floor are there.
+        EXPECT_GT(pictures[0].Count(whole, [](Rgb c) { return c.Luma() > 60; }), 270 * 480 / 4);
+        EXPECT_EQ(pictures[0].CountDifferent(pictures[1], whole, 0), 0) << samples << " samples per pixel";
+    }
+}
+
 // The terminal shows warnings and errors only; the whole debug log is in the
 // log file under the XDG state folder, and on the terminal with --verbose.
 TEST(WindowRun, TheDebugLogGoesToItsFileAndOnlyProblemsToTheTerminal) {

@@ -1,5 +1,7 @@
 #include "engine/sdl/ImGuiImmediateGui.h"
 
+#include "engine/gl/GlShader.h"
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -23,7 +25,7 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     if (fontFile.empty() || !io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 26.0f)) io.FontGlobalScale = 2.0f;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::GlShader::VersionLine());
     // Its shader and font texture now, at start-up, rather than in the first frame.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
 }
