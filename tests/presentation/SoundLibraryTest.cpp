@@ -65,7 +65,7 @@ TEST(SoundLibraryTest, MusicLoopsJoinWithoutASeam) {
     for (const Named& m : {Named{"menu", SoundLibrary::MenuMusic()}, Named{"gameplay", SoundLibrary::GameplayMusic()}}) {
         SCOPED_TRACE(m.label);
         // Quiet under the effects: a full-volume chime over it keeps headroom.
-        EXPECT_NEAR(ExpectPlayable(*m.clip), 0.35f, 0.01f);
+        EXPECT_NEAR(ExpectPlayable(*m.clip), SoundLibrary::kMusicPeak, 0.01f);
         EXPECT_GE(m.clip->seconds(), 4.0f);
         const auto& s = m.clip->Samples();
         EXPECT_LT(std::fabs(s.back() - s.front()), 0.02f);
