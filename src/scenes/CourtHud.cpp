@@ -19,6 +19,7 @@
 #include "presentation/OpenEffect.h"
 #include "presentation/PopOnChange.h"
 #include "presentation/RiseAndFade.h"
+#include "presentation/SoundSettings.h"
 #include "scenes/UiElements.h"
 
 #include <algorithm>
@@ -103,6 +104,18 @@ constexpr Vec2 kHandOffset{15, -75};
 constexpr Vec2 kSwipeCaptionSize{340, 70};
 constexpr Vec2 kSwipeCaptionAt{280, 60};
 constexpr int kSwipeCaptionFontSize = 46;
+// The sound button in the bottom-left corner, clear of the ball's swipe, and
+// its two switches standing above it when opened.
+constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+constexpr Vec2 kSoundButtonAt{90, 90};
+constexpr ButtonStyle kSoundButtonStyle{{120, 120}, 64, true};
+constexpr Vec2 kSoundPanelSize{340, 250};
+constexpr Vec2 kSoundPanelAt{200, 305};
+constexpr ButtonStyle kSwitchStyle{{300, 100}, 40, true};
+constexpr float kSwitchY = 58.0f;
+constexpr Vec2 kSwitchStateSize{110, 60};
+constexpr float kSwitchStateX = 80.0f;
+constexpr Color kSoundButtonColour{0.08f, 0.1f, 0.16f, 1};
 
 engine::AnimationClip Fade(float from, float to) {
     engine::AnimationClip clip;
@@ -192,6 +205,47 @@ void BuildNewBest(engine::Scene& scene, GameObject& canvas) {
     layer.AddComponent<NewBestBanner>().banner = &banner;
 }
 
+// The sound button and its panel of two switches (music, effects), each
+// showing its state; SoundSettings keeps them in step with SoundManager.
+void BuildSoundButton(engine::Scene& scene, GameObject& canvas) {
+    GameObject& root = AnchoredElement(scene, "SoundSettings", &canvas, {0, 0}, kBottomLeft, {0, 0});
+    auto& settings = root.AddComponent<SoundSettings>();
+    PressButton(scene, "btSound", root, kSoundButtonStyle, kSoundButtonAt, kSoundButtonColour, "\u266A",
+                [&settings] { settings.TogglePanel(); });
+    GameObject& panel = Element(scene, "SoundPanel", &root, kSoundPanelSize, kSoundPanelAt);
+    Picture(panel, kSoundButtonColour).sprite = ShapeSprite("SoundPanel", engine::Sprite::Shape::RoundedPanel);
+    settings.panel = &panel;
+    struct Switch {
+        const char* name;
+        const char* english;
+        const char* japanese;
+        float y;
+        engine::Image** image;
+        engine::Text** state;
+        void (SoundSettings::*toggle)();
+    };
+    const Switch switches[] = {
+        {"btMusicSwitch", "Music", "音楽", kSwitchY, &settings.musicSwitch, &settings.txMusicState,
+         &SoundSettings::ToggleMusic},
+        {"btEffectsSwitch", "Effects", "効果音", -kSwitchY, &settings.effectsSwitch, &settings.txEffectsState,
+         &SoundSettings::ToggleEffects},
+    };
+    for (const Switch& sw : switches) {
+        auto parts = PressButton(scene, sw.name, panel, kSwitchStyle, {0, sw.y}, SoundSettings::kOnColour, "",
+                                 [&settings, toggle = sw.toggle] { (settings.*toggle)(); });
+        *sw.image = parts.button.GetComponent<engine::Image>();
+        // The caption on the left, the state on the right.
+        auto* captionRect = parts.caption.GetComponent<engine::RectTransform>();
+        captionRect->size = {kSwitchStyle.size.x - kSwitchStateSize.x, kSwitchStyle.size.y};
+        parts.caption.transform().SetLocalPosition({-kSwitchStateSize.x * 0.5f, 0, 0});
+        auto& language = parts.caption.gameObject().AddComponent<LanguageCaption>();
+        language.english = sw.english;
+        language.japanese = sw.japanese;
+        *sw.state = &Label(scene, std::string(sw.name) + "State", parts.button, kSwitchStateSize,
+                           {kSwitchStateX, 0}, "ON", kSwitchStyle.fontSize, true);
+    }
+}
+
 }  // namespace
 
 CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec3 hoopPosition) {
@@ -257,6 +311,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     hud.fingerPrefab = &finger;
 
     BuildNewBest(scene, canvas);
+    BuildSoundButton(scene, canvas);
     return hud;
 }
 

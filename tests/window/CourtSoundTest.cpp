@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -96,6 +97,14 @@ protected:
     // Where the device is now in its stream, in samples.
     std::size_t Now() const {
         return static_cast<std::size_t>(std::chrono::duration<double>(Clock::now() - opened_).count() * kRate);
+    }
+    // Where the stream is by what the device has written: an effect played
+    // now comes in the next block it mixes. Unlike the clock, it holds on a
+    // loaded machine, where the device falls behind real time.
+    std::size_t Written() const {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(disk_.file(), ec);
+        return ec ? 0 : static_cast<std::size_t>(bytes / (sizeof(float) * DiskAudio::kChannels));
     }
     // Frames at the pace of the sound, for `seconds`.
     void RunInRealTime(double seconds) {
@@ -235,9 +244,9 @@ TEST_F(CourtSoundTest, EveryEffectStandsTenDecibelsOverTheMusic) {
         {"miss", [](SoundManager& m) { m.SessionOverSoundEvent(); }},
         {"button click", [](SoundManager& m) { m.ButtonClickSoundEvent(); }},
     };
-    const std::size_t musicFrom = Now() - kRate * 3 / 2, musicTo = Now();
+    const std::size_t musicTo = Written(), musicFrom = musicTo - kRate * 3 / 2;
     for (Effect& e : effects) {
-        e.from = Now();
+        e.from = Written();
         e.play(*sound);
         RunInRealTime(1.1);
     }
