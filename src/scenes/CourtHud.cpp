@@ -83,7 +83,11 @@ constexpr std::array<float, 4> kDistances{6.0f, 8.775f, 12.0f, 14.0f};
 constexpr std::array<float, 4> kArcHalfAngle{35.0f, 35.0f, 35.0f, 15.0f};
 constexpr float kArcStep = 5.0f;
 
-constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 0.75f};
+// The panel's texts and map stand on opaque plates: behind them the camera
+// shows the ceiling's lamps and the mirror globe, which white text or a
+// see-through map would be lost against.
+constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 1};
+constexpr Color kPlateColour{0.08f, 0.1f, 0.16f, 1};
 constexpr Color kLineColour{0.9f, 0.9f, 0.95f, 0.9f};
 constexpr Color kHoopColour{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
@@ -281,6 +285,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     animator.AddState("GameInfoHide", Fade(1, 0));
     hud.gameInfoPanel = &info;
 
+    Picture(Element(scene, "BallTypePlate", &info, kBallTypeSize, {0, kBallTypeY}), kPlateColour);
     hud.txBallType = &Label(scene, "txBallType", info, kBallTypeSize, {0, kBallTypeY}, "2-Point Shot", kBallTypeFontSize, true);
 
     hud.courtMap = &BuildCourtMap(scene, info, hoopPosition, hud.curPosTransform);

@@ -20,6 +20,11 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     io.IniFilename = nullptr;  // nothing of the GUI persists between runs
     if (fontFile.empty() || !io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 26.0f)) io.FontGlobalScale = 2.0f;
     ImGui::StyleColorsDark();
+    // Drawn over a moving court: opaque buttons and label plates, so nothing
+    // of the scene or the user interface under them shows through.
+    ImGuiStyle& style = ImGui::GetStyle();
+    for (ImGuiCol c : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive, ImGuiCol_WindowBg})
+        style.Colors[c].w = 1.0f;
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     // Its shader and font texture now, at start-up, rather than in the first frame.
@@ -51,7 +56,7 @@ void ImGuiImmediateGui::Draw() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool ImGuiImmediateGui::Place(const Rect& rect) {
+bool ImGuiImmediateGui::Place(const Rect& rect, bool plate) {
     if (!inFrame_) return false;
     char name[32];
     std::snprintf(name, sizeof name, "##gui%d", widgets_++);
@@ -63,8 +68,8 @@ bool ImGuiImmediateGui::Place(const Rect& rect) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::Begin(name, nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing);
+                 ImGuiWindowFlags_NoDecoration | (plate ? 0 : ImGuiWindowFlags_NoBackground) |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::PopStyleVar(2);
     return true;
 }
@@ -84,7 +89,7 @@ bool ImGuiImmediateGui::Button(const Rect& rect, std::string_view label) {
 }
 
 void ImGuiImmediateGui::Label(const Rect& rect, std::string_view text) {
-    if (!Place(rect)) return;
+    if (!Place(rect, true)) return;
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::End();
 }

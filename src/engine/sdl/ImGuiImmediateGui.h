@@ -39,7 +39,7 @@ public:
     void Label(const Rect& rect, std::string_view text) override;
 
 private:
-    bool Place(const Rect& rect);
+    bool Place(const Rect& rect, bool plate = false);  // plate: an opaque window background
     int screenHeight_;
     int widgets_ = 0;  // this frame's, for unique window names
     bool inFrame_ = false;
