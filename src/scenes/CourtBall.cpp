@@ -2,6 +2,7 @@
 
 #include "court/BallCue.h"
 #include "court/FlickItemHandler.h"
+#include "court/GoalStreak.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
@@ -70,6 +71,20 @@ BallTemplates CourtBall::Build(engine::Scene& scene) {
     tag.color = {1.0f, 0.86f, 0.2f, 1};
     tag.characterSize = 0.13f;
     fire.SetActive(false);
+
+    // A streak's heat: the special ball's flames in a deeper red, emitting
+    // nothing until GoalStreak turns them up.
+    auto& heatObject = scene.CreateObject(GoalStreak::kHeatName, &ball);
+    auto& heat = heatObject.AddComponent<engine::ParticleSystem>();
+    heat.loop = true;
+    heat.burstCount = 0;
+    heat.ratePerSecond = 0;
+    heat.lifetime = 0.45f;
+    heat.speed = 0.7f;
+    heat.size = GoalStreak::HeatSize(GoalStreak::kCalloutFrom);
+    heat.gravity = {0, 2.2f, 0};
+    heat.startColor = {1.0f, 0.6f, 0.15f, 1};
+    heat.endColor = {0.8f, 0.05f, 0.0f, 0};
 
     auto& handler = ball.AddComponent<FlickItemHandler>();
     handler.particleGoal = out.goalEffect;

@@ -1,6 +1,7 @@
 #include "scenes/CourtHud.h"
 
 #include "court/GameSystem.h"
+#include "court/GoalStreak.h"
 #include "court/NewBestBanner.h"
 #include "court/ScoreManager.h"
 #include "court/ShootResultManager.h"
@@ -99,6 +100,9 @@ constexpr Vec2 kNewBestSize{720, 150};
 constexpr float kNewBestY = 250.0f;
 constexpr Color kNewBestColour{1.0f, 0.78f, 0.15f, 1};
 constexpr Color kNewBestInk{0.25f, 0.12f, 0.02f, 1};
+constexpr Vec2 kStreakSize{800, 140};
+constexpr int kStreakFontSize = 96;
+constexpr Color kStreakColour{1.0f, 0.45f, 0.1f, 1};
 constexpr Color kFingerColour{1, 1, 1, 1};
 constexpr Color kFingerShadowColour{0, 0, 0, 0.4f};
 constexpr Vec2 kFingerSize{140, 210};
@@ -209,6 +213,17 @@ void BuildNewBest(engine::Scene& scene, GameObject& canvas) {
     layer.AddComponent<NewBestBanner>().banner = &banner;
 }
 
+// The streak's call-out, where the "New best!" banner stands (the one comes
+// with a goal, the other with a miss, never both at once).
+void BuildStreak(engine::Scene& scene, GameObject& canvas) {
+    GameObject& layer = Element(scene, "StreakLayer", &canvas, {0, 0});
+    engine::Text& text = Label(scene, "txStreak", layer, kStreakSize, {0, kNewBestY}, "", kStreakFontSize, true);
+    text.color = kStreakColour;
+    text.shrinkToFit = true;
+    text.gameObject().AddComponent<PopOnChange>().peak = 1.25f;
+    layer.AddComponent<GoalStreak>().txCallout = &text;
+}
+
 // The sound button and its panel of two switches (music, effects), each
 // showing its state; SoundSettings keeps them in step with SoundManager.
 void BuildSoundButton(engine::Scene& scene, GameObject& canvas) {
@@ -316,6 +331,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     hud.fingerPrefab = &finger;
 
     BuildNewBest(scene, canvas);
+    BuildStreak(scene, canvas);
     BuildSoundButton(scene, canvas);
     return hud;
 }
