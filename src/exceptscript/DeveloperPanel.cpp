@@ -74,8 +74,13 @@ std::vector<DeveloperPanel::Placed> DeveloperPanel::Buttons(float w, float h) {
 void DeveloperPanel::OnGUI(engine::ImmediateGui& gui) {
     const auto w = static_cast<float>(ctx().screenWidth());
     const auto h = static_cast<float>(ctx().screenHeight());
-    gui.Label(StateLineRect(w, h), StateLine());
-    for (const Placed& button : Buttons(w, h))
+    // One plate behind the rows first: nothing of the court shows between them either.
+    const auto buttons = Buttons(w, h);
+    const engine::Rect line = StateLineRect(w, h);
+    const float bottom = buttons.empty() ? line.y : buttons.back().rect.y;
+    gui.Plate({line.x, bottom, line.width, line.y + line.height - bottom});
+    gui.Label(line, StateLine());
+    for (const Placed& button : buttons)
         if (gui.Button(button.rect, button.label)) Press(button.label);
 }
 

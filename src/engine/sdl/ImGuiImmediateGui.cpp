@@ -20,8 +20,8 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     io.IniFilename = nullptr;  // nothing of the GUI persists between runs
     if (fontFile.empty() || !io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 26.0f)) io.FontGlobalScale = 2.0f;
     ImGui::StyleColorsDark();
-    // Drawn over a moving court: opaque buttons and label plates, so nothing
-    // of the scene or the user interface under them shows through.
+    // Drawn over a moving court: opaque buttons and plates, so nothing of the
+    // scene or the user interface under them shows through.
     ImGuiStyle& style = ImGui::GetStyle();
     for (ImGuiCol c : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive, ImGuiCol_WindowBg})
         style.Colors[c].w = 1.0f;
@@ -68,7 +68,10 @@ bool ImGuiImmediateGui::Place(const Rect& rect, bool plate) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::Begin(name, nullptr,
-                 ImGuiWindowFlags_NoDecoration | (plate ? 0 : ImGuiWindowFlags_NoBackground) |
+                 ImGuiWindowFlags_NoDecoration |
+                     // A label's plate takes no input and never rises over the buttons drawn after it.
+                     (plate ? ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBringToFrontOnFocus
+                            : ImGuiWindowFlags_NoBackground) |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::PopStyleVar(2);
     return true;
@@ -89,8 +92,13 @@ bool ImGuiImmediateGui::Button(const Rect& rect, std::string_view label) {
 }
 
 void ImGuiImmediateGui::Label(const Rect& rect, std::string_view text) {
-    if (!Place(rect, true)) return;
+    if (!Place(rect)) return;
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::End();
+}
+
+void ImGuiImmediateGui::Plate(const Rect& rect) {
+    if (!Place(rect, true)) return;
     ImGui::End();
 }
 

@@ -37,6 +37,7 @@ public:
 
     bool Button(const Rect& rect, std::string_view label) override;
     void Label(const Rect& rect, std::string_view text) override;
+    void Plate(const Rect& rect) override;
 
 private:
     bool Place(const Rect& rect, bool plate = false);  // plate: an opaque window background
