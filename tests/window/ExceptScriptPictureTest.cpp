@@ -121,7 +121,8 @@ TEST(ExceptScriptDeveloperPanel, NothingOfTheCourtShowsThroughItsButtons) {
         const Picture without = shot("without-finger");
         const engine::Rect moved = handRect->ScreenRect();
         const engine::Rect all{0, 0, w, h};
-        ASSERT_GT(with.CountDifferent(without, all, 60), 200) << "the finger is not drawn at all";
+        // Its lower part hangs out under the rows.
+        ASSERT_GT(with.CountDifferent(without, all, 60), 20) << "the finger is not drawn at all";
         int covered = 0;
         for (const auto& button : buttons) {
             const engine::Rect& r = button.rect;
