@@ -20,11 +20,11 @@ std::string GoalStreak::CalloutText(int streak, bool japanese) {
 
 float GoalStreak::HeatRate(int streak) {
     if (streak < kCalloutFrom) return 0.0f;
-    return 40.0f + 20.0f * static_cast<float>(std::min(streak, kHottest) - kCalloutFrom);
+    return 70.0f + 30.0f * static_cast<float>(std::min(streak, kHottest) - kCalloutFrom);
 }
 
 float GoalStreak::HeatSize(int streak) {
-    return 0.07f + 0.015f * static_cast<float>(std::clamp(streak, kCalloutFrom, kHottest) - kCalloutFrom);
+    return 0.11f + 0.02f * static_cast<float>(std::clamp(streak, kCalloutFrom, kHottest) - kCalloutFrom);
 }
 
 void GoalStreak::Start() {

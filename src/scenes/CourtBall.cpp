@@ -79,11 +79,11 @@ BallTemplates CourtBall::Build(engine::Scene& scene) {
     heat.loop = true;
     heat.burstCount = 0;
     heat.ratePerSecond = 0;
-    heat.lifetime = 0.45f;
-    heat.speed = 0.7f;
+    heat.lifetime = 0.5f;
+    heat.speed = 0.8f;
     heat.size = GoalStreak::HeatSize(GoalStreak::kCalloutFrom);
     heat.gravity = {0, 2.2f, 0};
-    heat.startColor = {1.0f, 0.6f, 0.15f, 1};
+    heat.startColor = {1.0f, 0.7f, 0.2f, 1};
     heat.endColor = {0.8f, 0.05f, 0.0f, 0};
 
     auto& handler = ball.AddComponent<FlickItemHandler>();
