@@ -2,7 +2,10 @@
 // colliders, a few balls) against the bare Bullet step of the same world, then
 // their ratio. Goal: the engine adds less than the physics step costs, i.e.
 // the ratio stays below 2. Both sides re-drop their balls every 100 frames so
-// that the step never idles on sleeping bodies.
+// that the step never idles on sleeping bodies. The bare world is set up as
+// the engine sets up its own, so both step the same work: the static
+// colliders asleep (Bullet refreshes no bounds of theirs), the same solver
+// settings, materials and sphere flags; the time is CPU time.
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/RigidBody.h"
@@ -23,6 +26,7 @@ namespace {
 constexpr int kBalls = 4;
 constexpr int kRedropEvery = 100;
 constexpr float kBallRadius = 0.12f;
+constexpr float kFriction = 0.6f;  // a collider's default
 
 struct StaticBox {
     engine::Vec3 center, halfExtents;
@@ -71,6 +75,7 @@ void BM_BareBulletStep(benchmark::State& state) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    world.getSolverInfo().m_restitutionVelocityThreshold = 0.5f;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     for (const auto& s : kStatics) {
@@ -78,6 +83,8 @@ void BM_BareBulletStep(benchmark::State& state) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shapes.back().get());
         o->getWorldTransform().setOrigin(btVector3(s.center.x, s.center.y, s.center.z));
+        o->setFriction(kFriction);
+        o->forceActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(o.get());
         objects.push_back(std::move(o));
     }
@@ -90,6 +97,9 @@ void BM_BareBulletStep(benchmark::State& state) {
         const engine::Vec3 p = DropPoint(i);
         rb->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
         rb->setRestitution(0.6f);
+        rb->setFriction(kFriction);
+        rb->setDamping(0.0f, 0.05f);
+        rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         rb->setCcdMotionThreshold(kBallRadius * 0.5f);
         rb->setCcdSweptSphereRadius(kBallRadius * 0.9f);
         world.addRigidBody(rb.get());
@@ -117,7 +127,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nanos;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) nanos[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) nanos[r.benchmark_name()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -130,7 +140,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double frame = reporter.nanos["BM_EngineFrame"], bare = reporter.nanos["BM_BareBulletStep"];
     if (frame > 0 && bare > 0)
-        std::printf("engine frame / bare Bullet step: %.2f (goal: below 2.00, the engine adding less than the step)\n",
+        std::printf("engine frame / bare Bullet step, CPU time: %.2f (goal: below 2.00, the engine adding less than the step)\n",
                     frame / bare);
     benchmark::Shutdown();
     return 0;

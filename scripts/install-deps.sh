@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-core
   openjdk-17-jdk libegl-dev libegl-mesa0
   xvfb xauth libgl1-mesa-dri imagemagick
+  python3
 )
 
 missing=()

@@ -25,3 +25,13 @@ cmake --build "$sanitize" -j "$jobs" --target "${targets[@]}"
 # frames at the software renderer's pace), which the sanitizers slow several times over.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E 'window_pictures_under_xvfb|embedded_windows_under_xvfb'
+
+# The fuzz targets (tests/fuzz), a few seconds each, where clang and its libFuzzer are installed;
+# scripts/fuzz.sh runs them longer on request.
+if command -v clang++ >/dev/null &&
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+  SWISH_FUZZ_SECONDS="${SWISH_FUZZ_SECONDS:-5}" "$root/scripts/fuzz.sh"
+else
+  echo "fuzz: skipped (no clang with libFuzzer)"
+fi

@@ -6,25 +6,13 @@
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PreferenceWriter.h"
 #include "scenes/GameStatics.h"
 #include "scenes/SceneCatalog.h"
 
-#include <filesystem>
 #include <ostream>
 
 namespace app {
-
-namespace {
-
-// A save under a folder that does not exist yet (the XDG default on a fresh
-// machine) would fail; the folder is made once here.
-void EnsureParentFolder(const std::string& path) {
-    const auto parent = std::filesystem::path(path).parent_path();
-    std::error_code ignored;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-}
-
-}  // namespace
 
 GameSession::GameSession(std::unique_ptr<engine::Engine> engine) : engine_(std::move(engine)) {}
 
@@ -75,7 +63,9 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     }
     if (prepare) prepare(engine);
     engine.SetClock(std::move(clock));
-    EnsureParentFolder(options.prefsPath);
+    // A save under a folder that does not exist yet (the XDG default on a
+    // fresh machine) would fail; the folder is made once here.
+    if (!options.prefsPath.empty()) engine::PreferenceWriter::MakeFolders(options.prefsPath);
     engine.prefs().Open(options.prefsPath);
 
     if (options.game.host == scenes::HostMode::Jvm && !JavaHost::Install(engine, options.game, error))

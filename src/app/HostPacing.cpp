@@ -5,6 +5,12 @@
 
 #if SWISH_HAVE_JNI
 #include "engine/jni/HostLockstep.h"
+#else
+// Without the JNI backend no host offers lockstep; the empty type only lets
+// the unique_ptr member be destroyed.
+namespace engine::jni {
+class HostLockstep {};
+}  // namespace engine::jni
 #endif
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "app/ScenarioLineParser.h"
 
 #include "app/RunLimits.h"
+#include "engine/HostText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,10 @@ struct BadLine : std::runtime_error {
 };
 
 [[noreturn]] void Fail(std::string message) { throw BadLine(std::move(message)); }
+
+// The script's own text inside an error line, as host text is shown: a line
+// break or a terminal escape in it must not split the line or reach the terminal.
+std::string Shown(std::string_view text) { return engine::HostText::Printable(text, 60); }
 
 double Number(const Json& v, std::string_view what) {
     if (!v.is_number()) Fail(fmt::format("{} must be a number", what));
@@ -100,7 +105,7 @@ void OnlyKeys(const Json& object, const std::vector<std::string_view>& allowed, 
     for (const auto& [key, value] : object.items()) {
         bool known = false;
         for (auto a : allowed) known = known || key == a;
-        if (!known) Fail(fmt::format("{}: unexpected key \"{}\"", owner, key));
+        if (!known) Fail(fmt::format("{}: unexpected key \"{}\"", owner, Shown(key)));
     }
 }
 
@@ -110,7 +115,7 @@ engine::TouchPhase Phase(const Json& v) {
     if (s == "moved") return engine::TouchPhase::Moved;
     if (s == "ended") return engine::TouchPhase::Ended;
     if (s == "cancelled") return engine::TouchPhase::Canceled;
-    Fail(fmt::format("touch must be \"began\", \"moved\", \"ended\" or \"cancelled\", not \"{}\"", s));
+    Fail(fmt::format("touch must be \"began\", \"moved\", \"ended\" or \"cancelled\", not \"{}\"", Shown(s)));
 }
 
 double ClockJump(const Json& v) {
@@ -119,10 +124,10 @@ double ClockJump(const Json& v) {
     const char* begin = s.data() + 1;
     const char* end = s.data() + s.size();
     if (s.size() < 2 || s[0] != '+' || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '.'))
-        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", s));
+        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", Shown(s)));
     auto [ptr, ec] = std::from_chars(begin, end, seconds);
     if (ec != std::errc{} || ptr != end || !std::isfinite(seconds))
-        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", s));
+        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", Shown(s)));
     if (seconds > RunLimits::kMaxClockJumpSeconds)
         Fail(fmt::format("device_clock must be at most +{:g} seconds", RunLimits::kMaxClockJumpSeconds));
     return seconds;
@@ -240,7 +245,7 @@ bool ScenarioLineParser::Parse(std::string_view text, ScenarioAction& out, std::
         const ActionKind* kind = KindOf(line);
         if (!kind) {
             if (line.empty()) Fail("no action");
-            Fail(fmt::format("unknown action \"{}\"", line.begin().key()));
+            Fail(fmt::format("unknown action \"{}\"", Shown(line.begin().key())));
         }
         std::vector<std::string_view> allowed{kind->name};
         allowed.insert(allowed.end(), kind->extras.begin(), kind->extras.end());

@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/HostMessageRouter.h"
+#include "engine/HostText.h"
 #include "engine/RectTransform.h"
 #include "engine/RenderBackend.h"
 #include "engine/Scene.h"
@@ -207,12 +208,12 @@ std::optional<engine::Vec2> ScenarioRunner::NewestArcadeBallOnScreen(std::string
 std::optional<engine::Vec2> ScenarioRunner::ButtonCentre(const std::string& name, std::string& why) const {
     engine::GameObject* object = engine_->scene().Find(name);
     if (!object) {
-        why = fmt::format("click: no active object named \"{}\"", name);
+        why = fmt::format("click: no active object named \"{}\"", engine::HostText::Printable(name, 60));
         return std::nullopt;
     }
     auto* rect = object->GetComponent<engine::RectTransform>();
     if (!rect || !object->GetComponent<engine::Button>()) {
-        why = fmt::format("click: \"{}\" is not a button", name);
+        why = fmt::format("click: \"{}\" is not a button", engine::HostText::Printable(name, 60));
         return std::nullopt;
     }
     return rect->ScreenRect().center();

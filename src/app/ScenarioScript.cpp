@@ -2,13 +2,18 @@
 
 #include "app/RunLimits.h"
 #include "app/ScenarioLineParser.h"
+#include "engine/HostText.h"
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <streambuf>
+#include <vector>
 
 namespace app {
 
@@ -38,8 +43,10 @@ const char* const kUnreadable = "cannot read the script";
 }  // namespace
 
 std::string ScriptError::Describe(std::string_view source) const {
-    if (line == 0) return fmt::format("{}: {}", source, message);
-    return fmt::format("{}:{}: {}", source, line, message);
+    // The path is the user's text too: shown as the script's texts are (`message` is already).
+    const std::string shown = engine::HostText::Printable(source, 200);
+    if (line == 0) return fmt::format("{}: {}", shown, message);
+    return fmt::format("{}:{}: {}", shown, line, message);
 }
 
 ScenarioScript::Reader::Reader(std::unique_ptr<std::istream> in) : in_(std::move(in)) {}
@@ -127,14 +134,57 @@ bool ScenarioScript::Parse(std::string_view text, ScenarioScript& out, ScriptErr
 
 bool ScenarioScript::Load(const std::string& path, ScenarioScript& out, ScriptError& error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
         error = {0, "is a directory, not a script"};
         return false;
     }
     ScenarioScript script;
     script.path_ = path;
+    // A pipe, a FIFO or a terminal can be read once only: the check would use
+    // it up and the run find nothing. It is copied as it is read into a file
+    // of its own (unnamed: a killed run leaves nothing), which both passes read.
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::string why;
+        if (!Spool(path, script, why)) {
+            error = {0, why};
+            return false;
+        }
+    }
     if (!script.Check(error)) return false;
     out = std::move(script);
+    return true;
+}
+
+bool ScenarioScript::Spool(const std::string& path, ScenarioScript& script, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = kUnreadable;
+        return false;
+    }
+    std::shared_ptr<std::FILE> spool(std::tmpfile(), [](std::FILE* f) {
+        if (f) std::fclose(f);
+    });
+    if (!spool) {
+        why = fmt::format("cannot keep a copy of the script to read it twice ({})", std::strerror(errno));
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > 0 && std::fwrite(buffer.data(), 1, got, spool.get()) != got) {
+            why = fmt::format("cannot keep a copy of the script to read it twice ({})", std::strerror(errno));
+            return false;
+        }
+    }
+    if (in.bad() || std::fflush(spool.get()) != 0) {
+        why = kUnreadable;
+        return false;
+    }
+    // Each pass opens the copy anew through the process's own descriptor.
+    script.path_ = fmt::format("/proc/self/fd/{}", ::fileno(spool.get()));
+    script.spool_ = std::move(spool);
     return true;
 }
 

@@ -4,10 +4,13 @@
 //
 // A script is never held in memory as a whole: Load reads the file once to
 // check every line, so a bad line stops a run before its first frame, and a
-// run reads it again one step at a time (Read). Memory stays bounded by the
+// run reads it again one step at a time (Read). A script that can be read
+// only once (a pipe, `--script /dev/stdin`, a FIFO) is copied to an unnamed
+// temporary file as Load reads it, and both passes read the copy. Memory stays bounded by the
 // longest line (RunLimits::kMaxLineBytes), whatever the size of the file.
 #include "app/ScenarioAction.h"
 
+#include <cstdio>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -59,8 +62,11 @@ public:
 private:
     // Checks every line of a fresh pass.
     bool Check(ScriptError& error) const;
+    // Copies what `path` gives into an unnamed file that `script` reads from now on.
+    static bool Spool(const std::string& path, ScenarioScript& script, std::string& why);
 
     std::string path_;                         // set for a file
+    std::shared_ptr<std::FILE> spool_;         // the copy of a script that reads once
     std::shared_ptr<const std::string> text_;  // set for a text
 };
 

@@ -6,6 +6,7 @@
 #include "app/WindowRunner.h"
 #include "engine/DeferredAudio.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlEventPump.h"
@@ -82,6 +83,19 @@ void WindowedGame::Frame(float dt) {
         stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     firstFrame_ = false;
+}
+
+void WindowedGame::PumpWhilePaused() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window_.WindowSize(ww, wh);
+    window_.DrawableSize(dw, dh);
+    engine::Input dropped;  // the clicks and touches of the background go nowhere, the gui's too
+    const engine::sdl::PumpResult events = pump_->Pump(dropped, ww, wh, dw, dh, false);
+    if (events.quit) quit_ = true;
+    if (events.exposed || events.resized) {
+        renderer().SetWindowSize(dw, dh);
+        if (renderer().PresentLastFrame()) window_.Swap();
+    }
 }
 
 void WindowedGame::TakeDueScreenshots() {

@@ -52,6 +52,11 @@ public:
 
     // One frame of `dt` seconds.
     void Frame(float dt);
+    // The game is paused and runs no frame, but the window still answers:
+    // its events are taken (a close counts, a new size is the screen's at
+    // the next frame, pointer events are dropped) and an exposed or resized
+    // window shows the last frame again.
+    void PumpWhilePaused();
     // The window was closed, or Escape pressed and the game did not use it as its back key.
     bool quit() const { return quit_; }
     engine::gl::GlRenderer& renderer();

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #if SWISH_HAVE_WINDOW
 #include "engine/gl/EglOffscreenContext.h"
 #include "engine/gl/GlRenderer.h"
@@ -146,11 +148,31 @@ EmbeddedGame::~EmbeddedGame() {
 
 engine::Engine& EmbeddedGame::engine() { return session_->engine(); }
 
+namespace {
+
+// Counts a call that runs the game's frames or ends it, for as long as it runs.
+class Busy {
+public:
+    explicit Busy(int& depth) : depth_(depth) { ++depth_; }
+    ~Busy() { --depth_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
 void EmbeddedGame::Pause() {
     if (paused_) return;
     paused_ = true;
     engine::Engine& engine = this->engine();
     if (engine.trace().enabled()) engine.trace().Emit("app_pause");
+    // What the finger did before the app went away is not played after it
+    // comes back: a swipe replayed then would throw the ball.
+    inbox_.Discard();
+    cancelGestures_ = true;
     // The app may be killed in the background without another word: the
     // saves are on disk before the host app goes on.
     engine.prefs().Save();
@@ -160,14 +182,34 @@ void EmbeddedGame::Pause() {
 void EmbeddedGame::Resume() {
     if (!paused_) return;
     paused_ = false;
+    inbox_.Discard();  // sent while the game was away
     engine::Engine& engine = this->engine();
     if (engine.trace().enabled()) engine.trace().Emit("app_resume");
 }
 
 void EmbeddedGame::Frame(float seconds) {
-    if (paused_) return;
+    if (paused_) {
+#if SWISH_HAVE_WINDOW
+        if (windowed_) windowed_->PumpWhilePaused();
+#endif
+        return;
+    }
+    Busy busy(busy_);
     engine::Engine& engine = this->engine();
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        if (!warnedTime_)
+            engine.log().Warning("frame: " + std::to_string(seconds) +
+                                 " s is not a frame's time; a time that is not a number >= 0 runs as a frame of 0 s"
+                                 " (said once)");
+        warnedTime_ = true;
+        seconds = 0.0f;
+    }
+    if (cancelGestures_) {
+        engine.input().CancelGestures();
+        cancelGestures_ = false;
+    }
     inbox_.Deliver(engine.input(), engine.screenHeight(), engine.log());
+    sizeChanged_ = false;
 #if SWISH_HAVE_WINDOW
     if (windowed_) {
         windowed_->Frame(seconds);
@@ -179,6 +221,7 @@ void EmbeddedGame::Frame(float seconds) {
 }
 
 bool EmbeddedGame::RunScript(const std::string& path, const std::function<void()>& afterFrame, std::string& error) {
+    Busy busy(busy_);
     app::ScenarioScript script;
     app::ScriptError scriptError;
     if (!app::ScenarioScript::Load(path, script, scriptError)) {
@@ -218,6 +261,7 @@ bool EmbeddedGame::RunScript(const std::string& path, const std::function<void()
 
 void EmbeddedGame::SurfaceChanged(int width, int height) {
     engine::Engine& engine = this->engine();
+    sizeChanged_ = true;
 #if SWISH_HAVE_WINDOW
     if (window_) {
         window_->Resize(width, height);  // the window's next frame takes its new drawable size
@@ -247,6 +291,13 @@ bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int&
         error = "no frame drawn yet";
         return false;
     }
+    // The last frame has the old size: read with the new one it would come out sheared.
+    int wanted = 0, wantedHeight = 0;
+    PictureSize(wanted, wantedHeight);
+    if (sizeChanged_ || width != wanted || height != wantedHeight) {
+        error = "no frame drawn at the new size yet (surfaceChanged); the next frame draws one";
+        return false;
+    }
     argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     // GL's rows run bottom-up; a Java image's top-down.
     for (int y = 0; y < height; ++y) {
@@ -265,8 +316,9 @@ bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int&
 #endif
 }
 
-bool EmbeddedGame::closeRequested() const {
+bool EmbeddedGame::closeRequested() {
 #if SWISH_HAVE_WINDOW
+    if (windowed_ && paused_) windowed_->PumpWhilePaused();
     return windowed_ && windowed_->quit();
 #else
     return false;

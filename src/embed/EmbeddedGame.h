@@ -12,7 +12,9 @@
 // Threads: Create, every frame, script, surface and pixel call and the
 // destructor run on one thread, the game's main thread, which also owns the
 // GL context. inbox() is for the host's input threads: events posted there
-// reach the next frame, in order.
+// reach the next frame, in order. busy() is true while a frame or a script
+// runs: a host method the game calls then runs inside it, and a Frame,
+// RunScript or Finish from there would pull the scene from under the frame.
 #include "app/AppOptions.h"
 #include "engine/InputInbox.h"
 
@@ -64,15 +66,26 @@ public:
     std::thread::id owner() const { return owner_; }
 
     // One frame of `seconds`: the host's input that came in, the window's
-    // events (with a window), the game, drawing.
+    // events (with a window), the game, drawing. A time that is not a finite
+    // number >= 0 (NaN, negative, infinite) runs as a frame of 0 s, with one
+    // warning for the life of the game. While paused, a window's events are
+    // still taken (its close and resizes count, touches and clicks are
+    // dropped, an exposed window shows the last frame again) and nothing
+    // else happens.
     void Frame(float seconds);
+    bool busy() const { return busy_ > 0; }
     // The host app goes to the background: the preferences are saved at
     // once (the app may be killed there without another word) and Frame does
     // nothing until Resume. The device clock is not stopped: the first frame
     // after Resume reads it afresh (the real clock, or a --device-time clock
     // moved on by that frame's whole time), so HP refills that fell due in
     // the background are caught up. A second Pause, or Resume without one,
-    // does nothing. Both are traced (app_pause, app_resume).
+    // does nothing. Both are traced (app_pause, app_resume). Pointer input
+    // does not live through the background: touches and clicks waiting for a
+    // frame at Pause, and those sent while paused, are dropped; a finger or
+    // button down at Pause is cancelled in the first frame after Resume (a
+    // touch ends Canceled, as Android's ACTION_CANCEL), so no gesture goes on
+    // or is replayed once the game is back.
     void Pause();
     void Resume();
     bool paused() const { return paused_; }
@@ -83,13 +96,15 @@ public:
     // itself out again at the next frame; a window is resized to it.
     void SurfaceChanged(int width, int height);
     // The last frame drawn, as 0xAARRGGBB pixels row by row from the top-left
-    // (alpha always 0xFF); false with the reason when there is no picture or
-    // no frame drawn yet.
+    // (alpha always 0xFF); false with the reason when there is no picture, no
+    // frame drawn yet, or none since SurfaceChanged (the last one has the old
+    // size; PictureSize already gives the new one).
     bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error);
     // The size ReadPixels would give now (0 x 0 without a picture).
     void PictureSize(int& width, int& height) const;
     // The game's window was closed (or Escape pressed); the host decides.
-    bool closeRequested() const;
+    // While paused, asking takes the window's events first.
+    bool closeRequested();
     // Saves the preferences: the clean end of a game.
     void Finish();
 
@@ -101,6 +116,10 @@ private:
     engine::InputInbox inbox_;
     std::string hostReceiver_;  // of a script's "host" lines that name none
     bool paused_ = false;
+    bool cancelGestures_ = false;  // at the first frame after Resume
+    bool sizeChanged_ = false;     // by SurfaceChanged, until a frame is drawn at it
+    bool warnedTime_ = false;
+    int busy_ = 0;
     std::thread::id owner_ = std::this_thread::get_id();
     // Declared in the order they are made; destroyed the other way round,
     // so the renderer goes while its GL context is still current. The

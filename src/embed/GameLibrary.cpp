@@ -2,17 +2,26 @@
 // JNI_OnLoad that adopts the loading VM and binds the natives of
 // swish.platform.HostMessages and swish.platform.SwishGame.
 //
-// A game handle is a pointer to an EmbeddedGame, owned by the Java side from
-// create() to finish(), and checked against the live games on every call: a
-// stale or made-up handle is refused with an IllegalStateException. Every
-// native runs on the Java thread that calls it, which the VM has attached;
-// pause() and resume() bracket the time the host app spends in the
-// background (see EmbeddedGame). The game's main thread is the one that
-// created it, and every call but
-// touch() and mouse() must come from it for the life of the game. touch()
-// and mouse() may come from any thread. No C++ exception crosses back into
-// Java: failures become a Java exception or a false result and a line on
-// stderr.
+// A game handle is a number naming an EmbeddedGame, owned by the Java side
+// from create() to finish(), and checked against the live games on every
+// call: a made-up handle is refused with an IllegalStateException, and so is
+// a finished one on the game's own thread. Every native runs on the Java
+// thread that calls it, which the VM has attached; pause() and resume()
+// bracket the time the host app spends in the background (see
+// EmbeddedGame). The game's main thread is the one that created it, and
+// every call but touch() and mouse() must come from it for the life of the
+// game. touch() and mouse() may come from any thread; from another thread
+// than the game's, after finish(), they are ignored and counted (a view's
+// last touches may still be on their way), as the UI thread cannot be asked
+// to order itself with the game thread's finish.
+//
+// The game calls host methods inside its frames, on this same thread, and a
+// host method may call back in: pause(), resume(), surfaceChanged(),
+// HostMessages.send and the reading calls are fine there; frame(), runScript()
+// and finish() are refused with an IllegalStateException, as they would run
+// or free the scene under the frame that called out (also from a script's
+// afterFrame hook). No C++ exception crosses back into Java: failures become
+// a Java exception or a false result and a line on stderr.
 #include "app/AppOptionsParser.h"
 #include "embed/EmbeddedGame.h"
 #include "embed/LiveGames.h"
@@ -24,6 +33,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <iostream>
@@ -45,8 +55,6 @@ void Say(const std::string& line) {
     std::cerr << "swish: " << engine::HostText::Printable(line, 400) << '\n';
 }
 
-embed::EmbeddedGame* FromHandle(jlong handle) { return reinterpret_cast<embed::EmbeddedGame*>(handle); }
-
 void ThrowJava(JNIEnv* env, const char* className, const std::string& message) {
     if (env->ExceptionCheck()) return;
     if (jclass cls = env->FindClass(className)) env->ThrowNew(cls, message.c_str());
@@ -56,10 +64,13 @@ void ThrowJava(JNIEnv* env, const char* className, const std::string& message) {
 // pending: also when the call comes from another thread than the one that
 // created the game, whose GL context and frame state it would break.
 embed::EmbeddedGame* Checked(JNIEnv* env, jlong handle) {
-    embed::EmbeddedGame* game = FromHandle(handle);
-    if (!game || !Live().Contains(game)) {
+    embed::EmbeddedGame* game = Live().Find(handle);
+    if (!game) {
+        const bool finished = Live().StatusOf(handle) == embed::LiveGames::Status::Finished;
         ThrowJava(env, "java/lang/IllegalStateException",
-                  handle ? "swish: no game with this handle (finished already?)" : "swish: the game handle is 0");
+                  !handle    ? "swish: the game handle is 0"
+                  : finished ? "swish: no game with this handle (finished already)"
+                             : "swish: no game with this handle (never created)");
         return nullptr;
     }
     if (game->owner() != std::this_thread::get_id()) {
@@ -69,6 +80,39 @@ embed::EmbeddedGame* Checked(JNIEnv* env, jlong handle) {
         return nullptr;
     }
     return game;
+}
+
+// Checked, and refused when `call` would run inside the game's own frame or
+// script (a host method calling back in).
+embed::EmbeddedGame* CheckedIdle(JNIEnv* env, jlong handle, const char* call) {
+    embed::EmbeddedGame* game = Checked(env, handle);
+    if (game && game->busy()) {
+        ThrowJava(env, "java/lang/IllegalStateException",
+                  std::string("swish: ") + call +
+                      " called while the game's frame or script runs (from a host method the game called, or "
+                      "runScript's afterFrame): call it after frame returns");
+        return nullptr;
+    }
+    return game;
+}
+
+// An input event for a handle that is not live: from another thread than
+// the finished game's, ignored and counted (the 1st, 10th, 100th ... time in
+// a line); otherwise refused.
+void NotLive(JNIEnv* env, jlong handle, const char* call) {
+    std::thread::id owner;
+    if (Live().StatusOf(handle, &owner) == embed::LiveGames::Status::Finished &&
+        owner != std::this_thread::get_id()) {
+        static std::atomic<std::uint64_t> ignored{0};
+        static std::atomic<std::uint64_t> nextReport{1};
+        const std::uint64_t count = ++ignored;
+        std::uint64_t due = nextReport.load();
+        if (count >= due && nextReport.compare_exchange_strong(due, due * 10))
+            Say(std::to_string(count) + (count == 1 ? " touch or mouse event" : " touch and mouse events") +
+                " for a finished game ignored so far (the last was a " + call + ")");
+        return;
+    }
+    ThrowJava(env, "java/lang/IllegalStateException", std::string("swish: ") + call + " for a game that is not running");
 }
 
 jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint width, jint height) {
@@ -95,8 +139,7 @@ jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint
             ThrowJava(env, "java/lang/IllegalArgumentException", "swish: " + why);
             return 0;
         }
-        Live().Add(game.get());
-        return reinterpret_cast<jlong>(game.release());
+        return static_cast<jlong>(Live().Add(game.release()));
     } catch (const std::exception& e) {
         ThrowJava(env, "java/lang/IllegalStateException", std::string("swish: ") + e.what());
         return 0;
@@ -121,7 +164,7 @@ jfloat JNICALL FrameTime(JNIEnv* env, jclass, jlong handle) {
 }
 
 void JNICALL Frame(JNIEnv* env, jclass, jlong handle, jfloat seconds) {
-    embed::EmbeddedGame* game = Checked(env, handle);
+    embed::EmbeddedGame* game = CheckedIdle(env, handle, "frame");
     if (!game) return;
     try {
         game->Frame(seconds);
@@ -156,16 +199,16 @@ bool PhaseOf(jint code, engine::TouchPhase& phase) {
 }
 
 void JNICALL Touch(JNIEnv* env, jclass, jlong handle, jint id, jint code, jfloat x, jfloat y) {
-    const bool live = Live().WithGame(FromHandle(handle), [&](embed::EmbeddedGame& game) {
+    const bool live = Live().WithGame(handle, [&](embed::EmbeddedGame& game) {
         engine::TouchPhase phase;
         if (PhaseOf(code, phase)) game.inbox().PostTouch(id, phase, x, y);
         else game.inbox().Reject();
     });
-    if (!live) ThrowJava(env, "java/lang/IllegalStateException", "swish: touch for a game that is not running");
+    if (!live) NotLive(env, handle, "touch");
 }
 
 void JNICALL Mouse(JNIEnv* env, jclass, jlong handle, jint action, jfloat x, jfloat y) {
-    const bool live = Live().WithGame(FromHandle(handle), [&](embed::EmbeddedGame& game) {
+    const bool live = Live().WithGame(handle, [&](embed::EmbeddedGame& game) {
         switch (action) {
             case 0: game.inbox().PostMouseDown(x, y); break;
             case 1: game.inbox().PostMouseUp(); break;
@@ -173,7 +216,7 @@ void JNICALL Mouse(JNIEnv* env, jclass, jlong handle, jint action, jfloat x, jfl
             default: game.inbox().Reject(); break;
         }
     });
-    if (!live) ThrowJava(env, "java/lang/IllegalStateException", "swish: mouse for a game that is not running");
+    if (!live) NotLive(env, handle, "mouse");
 }
 
 void JNICALL SurfaceChanged(JNIEnv* env, jclass, jlong handle, jint width, jint height) {
@@ -207,19 +250,22 @@ jboolean JNICALL ReadPixels(JNIEnv* env, jclass, jlong handle, jintArray argb) {
         return JNI_FALSE;
     }
     try {
-        thread_local std::vector<std::uint32_t> pixels;
+        // Checked against the picture's size now, not the last frame's: an
+        // array for the size before surfaceChanged is refused at once.
         int width = 0, height = 0;
+        game->PictureSize(width, height);
+        const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        const jsize length = env->GetArrayLength(argb);
+        if (static_cast<std::size_t>(length) < needed) {
+            ThrowJava(env, "java/lang/IllegalArgumentException",
+                      "swish: readPixels needs " + std::to_string(needed) + " ints for " + std::to_string(width) +
+                          " x " + std::to_string(height) + " pixels, the array has " + std::to_string(length));
+            return JNI_FALSE;
+        }
+        thread_local std::vector<std::uint32_t> pixels;
         std::string why;
         if (!game->ReadPixels(pixels, width, height, why)) {
             Say("readPixels: " + why);
-            return JNI_FALSE;
-        }
-        const jsize length = env->GetArrayLength(argb);
-        if (static_cast<std::size_t>(length) < pixels.size()) {
-            ThrowJava(env, "java/lang/IllegalArgumentException",
-                      "swish: readPixels needs " + std::to_string(pixels.size()) + " ints for " +
-                          std::to_string(width) + " x " + std::to_string(height) + " pixels, the array has " +
-                          std::to_string(length));
             return JNI_FALSE;
         }
         env->SetIntArrayRegion(argb, 0, static_cast<jsize>(pixels.size()),
@@ -237,7 +283,7 @@ jboolean JNICALL CloseRequested(JNIEnv* env, jclass, jlong handle) {
 }
 
 jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobject afterFrame) {
-    embed::EmbeddedGame* game = Checked(env, handle);
+    embed::EmbeddedGame* game = CheckedIdle(env, handle, "runScript");
     if (!game) return JNI_FALSE;
     try {
         const std::string file = engine::jni::JavaString::FromJava(env, path);
@@ -271,10 +317,9 @@ jboolean JNICALL RunScript(JNIEnv* env, jclass, jlong handle, jstring path, jobj
 }
 
 void JNICALL Finish(JNIEnv* env, jclass, jlong handle) {
-    if (!Checked(env, handle)) return;
+    if (!CheckedIdle(env, handle, "finish")) return;
     // Out of the registry first: an input thread's touch can no longer reach it.
-    Live().Remove(FromHandle(handle));
-    std::unique_ptr<embed::EmbeddedGame> game(FromHandle(handle));
+    std::unique_ptr<embed::EmbeddedGame> game(Live().Remove(handle));
     try {
         game->Finish();
         game.reset();

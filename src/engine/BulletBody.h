@@ -46,6 +46,8 @@ struct BulletBody {
     // Their rotations, read once per step rather than once per sub-step.
     btQuaternion kinematicFromRotation = btQuaternion::getIdentity();
     btQuaternion kinematicToRotation = btQuaternion::getIdentity();
+    bool kinematicMoving = false;   // kinematic: its pose changes this tick
+    bool kinematicHasPartner = false;  // kinematic: shares a broadphase pair with a body that is not static
     btVector3 velocityBeforeSubstep{0, 0, 0};
     btVector3 originBeforeSubstep{0, 0, 0};
     float sweepRadius = 0.0f;       // radius of the swept sphere used against triggers; 0 = none

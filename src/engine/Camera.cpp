@@ -33,22 +33,19 @@ Vec3 ViewDirection(const Camera& cam, Vec2 pixel, float w, float h) {
 }  // namespace
 
 Camera* Camera::main(const Scene& scene) {
-    if (scene.mainCameraVersion_ == scene.structureVersion()) return scene.mainCamera_;
-    scene.mainCamera_ = Scan(scene);
-    scene.mainCameraVersion_ = scene.structureVersion();
-    return scene.mainCamera_;
-}
-
-Camera* Camera::Scan(const Scene& scene) {
+    Camera* tagged = nullptr;
     Camera* first = nullptr;
-    for (const auto& obj : scene.objects()) {
-        if (!obj->activeInHierarchy() || obj->destroyPending()) continue;
-        auto* cam = obj->GetComponent<Camera>();
-        if (!cam || !cam->enabled()) continue;
-        if (obj->CompareTag("MainCamera")) return cam;
-        if (!first) first = cam;
+    auto earlier = [](const Camera* a, const Camera* b) {
+        return !b || Scene::CreatedBefore(a->gameObject(), b->gameObject());
+    };
+    for (Camera* cam : scene.cameras()) {
+        const GameObject& obj = cam->gameObject();
+        if (!cam->enabled() || obj.destroyPending() || !obj.activeInHierarchy()) continue;
+        if (obj.GetComponent<Camera>() != cam) continue;  // a second camera on one object is not looked at
+        if (obj.CompareTag("MainCamera") && earlier(cam, tagged)) tagged = cam;
+        if (earlier(cam, first)) first = cam;
     }
-    return first;
+    return tagged ? tagged : first;
 }
 
 float Camera::aspect() const {

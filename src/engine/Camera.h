@@ -20,7 +20,10 @@ public:
     // sets it for a few frames.
     Vec3 drawOffset{0, 0, 0};
 
-    // The active camera tagged "MainCamera", else the first active camera.
+    // The active camera tagged "MainCamera", else the first active camera
+    // (first in the objects' creation order; an object counts with its first
+    // camera only). Looks at the scene's cameras alone, so it costs the same
+    // however many objects change.
     static Camera* main(const Scene& scene);
 
     float aspect() const;  // screen width / height
@@ -40,8 +43,6 @@ public:
     void TracePoseIfChanged();
 
 private:
-    static Camera* Scan(const Scene& scene);
-
     Vec3 tracedPos_{NAN, NAN, NAN};
     Quat tracedRot_{NAN, NAN, NAN, NAN};
 };

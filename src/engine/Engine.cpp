@@ -137,7 +137,7 @@ void Engine::Frame(float dt) {
 
     scene.SetInFrame(false);
     clock_->Advance(wallSeconds);
-    log_.Flush();
+    log_.FlushIfDue();
 }
 
 void Engine::Shutdown() {

@@ -72,6 +72,7 @@ private:
     bool destroyDone_ = false;   // OnDestroy delivered; removed after this frame's destruction pass
     bool keepAcrossScenes_ = false;
     double destroyAt_ = -1.0;
+    std::uint64_t creation_ = 0;  // the scene's count of objects created before it: creation order
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

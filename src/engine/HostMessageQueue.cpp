@@ -29,6 +29,19 @@ std::uint64_t HostMessageQueue::TakeDropped() {
     return std::exchange(dropped_, 0);
 }
 
+std::uint64_t HostMessageQueue::DiscardAll() {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t count = pending_.size() + std::exchange(dropped_, 0);
+    pending_.clear();
+    pendingBytes_ = 0;
+    return count;
+}
+
+void HostMessageQueue::CountDropped(std::uint64_t count) {
+    std::lock_guard lock(mutex_);
+    dropped_ += count;
+}
+
 void HostMessageQueue::AdoptEarlier(HostMessageQueue& earlier) {
     if (&earlier == this) return;
     std::scoped_lock lock(mutex_, earlier.mutex_);

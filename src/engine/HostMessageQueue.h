@@ -37,6 +37,10 @@ public:
     // count of dropped messages; `earlier` is left empty. Two queues must not
     // adopt each other at the same time.
     void AdoptEarlier(HostMessageQueue& earlier);
+    // Empties the queue; returns how many messages it held and had dropped
+    // uncounted, for another queue to count (CountDropped).
+    std::uint64_t DiscardAll();
+    void CountDropped(std::uint64_t count);
 
 private:
     static std::size_t SizeOf(const HostMessage& m) { return m.object.size() + m.method.size() + m.arg.size(); }

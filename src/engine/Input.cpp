@@ -37,6 +37,14 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 at) {
     queue_.push_back({Event::Kind::Touch, at, fingerId, phase});
 }
 
+void Input::CancelGestures() {
+    queue_.clear();
+    for (const Touch& t : touches_)
+        if (!IsEnd(t.phase)) QueueTouch(t.fingerId, TouchPhase::Canceled, t.position);
+    // A finger's cancel releases the pointer it drives; a real mouse's button is let go.
+    if (held_ && !pointerFinger_) QueueMouseUp();
+}
+
 Touch* Input::FindTouch(int fingerId) {
     for (auto& t : touches_)
         if (t.fingerId == fingerId) return &t;

@@ -74,6 +74,10 @@ public:
     void QueueMouseUp();
     void QueueBack() { backQueued_ = true; }
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 at);
+    // The source lost its input (the app went to the background): events
+    // still queued are dropped, and every touch in progress ends Canceled
+    // where it is, and a held button is released, at the next frame.
+    void CancelGestures();
     void BeginFrame();
 
 private:

@@ -32,6 +32,11 @@ void InputInbox::Reject() {
     ++malformed_;
 }
 
+void InputInbox::Discard() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.clear();
+}
+
 void InputInbox::Deliver(Input& input, int screenHeight, Log& log) {
     long dropped = 0, malformed = 0;
     {

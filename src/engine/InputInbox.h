@@ -34,6 +34,9 @@ public:
     // unknown phase); logged with the others at the next Deliver.
     void Reject();
 
+    // Drops everything posted so far, uncounted: the game has chosen not to
+    // play it.
+    void Discard();
     // Queues everything posted so far into `input`; `screenHeight` flips y.
     void Deliver(Input& input, int screenHeight, Log& log);
 

@@ -1,10 +1,18 @@
 #include "engine/Log.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace engine {
+
+namespace {
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
 
 Log::~Log() { Flush(); }
 
@@ -36,6 +44,12 @@ void Log::Flush() {
     if (held_.empty()) return;
     std::fwrite(held_.data(), 1, held_.size(), stderr);
     held_.clear();
+    lastWriteMs_ = NowMs();
+}
+
+void Log::FlushIfDue() {
+    if (held_.empty()) return;
+    if (held_.size() >= kMaxHeld || NowMs() - lastWriteMs_ >= kFlushIntervalMs) Flush();
 }
 
 void Log::RepeatedError(std::string_view key, std::string_view line) {

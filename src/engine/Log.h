@@ -3,11 +3,13 @@
 // window run's log file) at once and, as the echo setting says, to stderr,
 // unless the host's own log (a Java host's sink, forwarded to logcat on
 // Android) takes it.
-// The stderr echo is held and written in one write per frame (Engine::Frame
-// calls Flush at its end): a frame that logs a few lines costs one system
-// call, not one per line. Warnings and errors are echoed at once, after what
-// was held, and whatever is held is written when the log goes. Main thread
-// only.
+// The stderr echo is held and written in batches: Engine::Frame calls
+// FlushIfDue at its end, which writes what is held when the last write is
+// kFlushIntervalMs ago or more (so a line after a quiet spell goes out with
+// its frame, and a busy stretch costs a write per interval, not per frame),
+// or when the held text passes kMaxHeld. Warnings and errors are echoed at
+// once, after what was held; Flush writes at once (at shutdown, and whatever
+// is held is written when the log goes). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -65,6 +67,10 @@ public:
     void SetEcho(bool on) { echo_ = on ? Echo::Everything : Echo::Nothing; }
     // Writes the held echo to stderr.
     void Flush();
+    // Writes it when it is due (see above).
+    void FlushIfDue();
+    static constexpr std::int64_t kFlushIntervalMs = 100;
+    static constexpr std::size_t kMaxHeld = 64 * 1024;
 
 private:
     void Emit(Level level, std::string_view text);
@@ -72,6 +78,7 @@ private:
     std::vector<Sink> sinks_;
     HostSink hostSink_;
     std::string held_;  // echo lines not yet written; its storage is reused
+    std::int64_t lastWriteMs_ = INT64_MIN / 2;  // steady clock, ms
     Echo echo_ = Echo::Everything;
     std::map<std::string, std::uint64_t, std::less<>> repeats_;
 };

@@ -121,6 +121,15 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<BulletBody>> bodies;  // registration order
+    // The entries with a rigid body (dynamic or kinematic), in registration
+    // order: the sub-steps visit only these. Rebuilt when an entry gains or
+    // loses its body.
+    std::vector<BulletBody*> rigids;
+    bool rigidsDirty = false;
+    // Set by SyncFromScene: a dynamic body is awake or pushed, or a kinematic
+    // one moves this tick. Without one nothing in the world can move.
+    bool anyMoving = false;
+    bool anyResting = false;  // a kinematic body sleeps at rest this tick
     std::vector<RigidBody*> bodiesWithoutCollider;
     std::uint64_t nextSerial = 1;
     std::array<std::string, 32> layerNames;
@@ -199,6 +208,7 @@ struct PhysicsWorld::Impl {
     // is attached, a plain collision object otherwise.
     void BuildObject(BulletBody& b) {
         RemoveFromWorld(b);
+        rigidsDirty = true;
         const btTransform pose = PoseOf(b.collider->gameObject());
         if (b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape);
@@ -241,8 +251,89 @@ struct PhysicsWorld::Impl {
 
     BulletBody* EntryOf(const Collider& c) const { return static_cast<BulletBody*>(c.native_); }
 
+    void RefreshRigids() {
+        if (!rigidsDirty) return;
+        rigids.clear();
+        for (auto& up : bodies)
+            if (up->rigid()) rigids.push_back(up.get());
+        rigidsDirty = false;
+    }
+
+    // A kinematic body that stays where it is sleeps: Bullet then neither
+    // refreshes its bounds nor tests it against its neighbours, and the
+    // sub-steps do not interpolate it. Its state is what a step at rest
+    // would leave (no velocity, the pose it rests at). It stays awake, as
+    // Bullet would test it, while anything but a static collider at rest
+    // shares a broadphase pair with it: an awake kinematic body finds its
+    // contacts with those and wakes the bodies it touches.
+    void SettleKinematics(bool staticMoved) {
+        bool any = false;
+        for (BulletBody* b : rigids) any = any || b->body->isKinematic();
+        anyResting = false;
+        if (!any) return;
+        MarkKinematicPartners();
+        for (BulletBody* b : rigids) {
+            if (!b->body->isKinematic()) continue;
+            if (b->meshLike) {  // kept as Bullet has it: awake, never interpolated
+                anyMoving = true;
+                continue;
+            }
+            const bool resting = !b->kinematicMoving && !b->kinematicHasPartner && !staticMoved;
+            SetKinematicResting(*b->rigid(), resting);
+            anyMoving = anyMoving || !resting;
+            anyResting = anyResting || resting;
+        }
+    }
+
+    // A pair found during the tick's sub-steps (a ball flying up to a
+    // resting one) wakes the sleeper before the next sub-step.
+    void WakeKinematicsWithPartners() {
+        if (!anyResting) return;
+        MarkKinematicPartners();
+        anyResting = false;
+        for (BulletBody* b : rigids) {
+            if (!b->body->isKinematic() || b->meshLike || b->rigid()->getActivationState() != ISLAND_SLEEPING) continue;
+            if (b->kinematicHasPartner) SetKinematicResting(*b->rigid(), false);
+            else anyResting = true;
+        }
+    }
+
+    // Sets kinematicHasPartner on every kinematic entry that shares a
+    // broadphase pair with a body that is not static.
+    void MarkKinematicPartners() {
+        for (BulletBody* b : rigids) b->kinematicHasPartner = false;
+        btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            auto* c = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            auto mark = [](btCollisionObject* self, const btCollisionObject* other) {
+                if (!self->isKinematicObject() || other->isStaticObject()) return;
+                if (auto* entry = static_cast<BulletBody*>(self->getUserPointer())) entry->kinematicHasPartner = true;
+            };
+            mark(a, c);
+            mark(c, a);
+        }
+    }
+
+    static void SetKinematicResting(btRigidBody& rb, bool resting) {
+        if (!resting) {
+            if (rb.getActivationState() != DISABLE_DEACTIVATION) rb.forceActivationState(DISABLE_DEACTIVATION);
+            return;
+        }
+        if (rb.getActivationState() == ISLAND_SLEEPING) return;
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.forceActivationState(ISLAND_SLEEPING);
+    }
+
     // --- the step ---
     void SyncFromScene() {
+        RefreshRigids();
+        anyMoving = false;
+        bool staticMoved = false;
         for (auto& up : bodies) {
             BulletBody& b = *up;
             GameObject& go = b.collider->gameObject();
@@ -260,11 +351,14 @@ struct PhysicsWorld::Impl {
                     b.object->activate(true);
                     b.syncedVersion = version;
                 }
+                anyMoving = anyMoving || b.object->isActive() || b.body->force_ != Vec3(0, 0, 0) ||
+                            b.body->torque_ != Vec3(0, 0, 0);
             } else if (b.body && b.body->isKinematic()) {
                 b.kinematicFrom = b.object->getWorldTransform();
                 b.kinematicTo = PoseOf(go);
                 b.kinematicFromRotation = b.kinematicFrom.getRotation();
                 b.kinematicToRotation = b.kinematicTo.getRotation();
+                b.kinematicMoving = !b.meshLike && !SamePose(b.kinematicFrom, b.kinematicTo);
                 b.syncedVersion = version;
             } else {
                 if (!SameChain(b, go)) {
@@ -274,6 +368,7 @@ struct PhysicsWorld::Impl {
                         b.object->setInterpolationWorldTransform(pose);
                         world.updateSingleAabb(b.object.get());
                         b.syncedPose = pose;
+                        staticMoved = true;
                     }
                     RecordChain(b, go);
                 }
@@ -281,17 +376,18 @@ struct PhysicsWorld::Impl {
             }
         }
         filtersDirty = false;
+        SettleKinematics(staticMoved);
     }
 
     void BeforeSubstep(int i) {
         const float t = static_cast<float>(i + 1) / kSubsteps;
-        for (auto& up : bodies) {
-            BulletBody& b = *up;
+        for (BulletBody* entry : rigids) {
+            BulletBody& b = *entry;
             btRigidBody* rb = b.rigid();
-            if (!rb) continue;
             b.velocityBeforeSubstep = rb->getLinearVelocity();
             b.originBeforeSubstep = rb->getWorldTransform().getOrigin();
             if (b.body->isKinematic() && !b.meshLike) {
+                if (!b.kinematicMoving) continue;
                 btTransform pose;
                 pose.setOrigin(b.kinematicFrom.getOrigin().lerp(b.kinematicTo.getOrigin(), t));
                 pose.setRotation(b.kinematicFromRotation.slerp(b.kinematicToRotation, t));
@@ -380,8 +476,8 @@ struct PhysicsWorld::Impl {
                 return 1.0f;  // keep the whole sweep: every trigger crossed counts
             }
         };
-        for (auto& up : bodies) {
-            BulletBody& b = *up;
+        for (BulletBody* entry : rigids) {
+            BulletBody& b = *entry;
             if (!b.isDynamic() || b.sweepRadius <= 0 || !b.body->continuousCollision) continue;
             btRigidBody* rb = b.rigid();
             const btVector3 to = rb->getWorldTransform().getOrigin();
@@ -401,7 +497,7 @@ struct PhysicsWorld::Impl {
     }
 
     void ClampSpin() {
-        for (auto& up : bodies) {
+        for (BulletBody* up : rigids) {
             if (!up->isDynamic()) continue;
             btRigidBody* rb = up->rigid();
             const float cap = std::max(up->body->maxAngularVelocity, 0.0f);
@@ -411,12 +507,10 @@ struct PhysicsWorld::Impl {
     }
 
     void WriteBack() {
-        for (auto& up : bodies) {
-            BulletBody& b = *up;
-            if (b.body) {
-                b.body->force_ = {0, 0, 0};
-                b.body->torque_ = {0, 0, 0};
-            }
+        for (BulletBody* entry : rigids) {
+            BulletBody& b = *entry;
+            b.body->force_ = {0, 0, 0};
+            b.body->torque_ = {0, 0, 0};
             if (!b.isDynamic()) continue;
             const btTransform& pose = b.object->getWorldTransform();
             Transform& tr = b.collider->gameObject().transform();
@@ -568,8 +662,15 @@ void PhysicsWorld::Step(float dt) {
     m.SyncFromScene();
     const float h = dt / kSubsteps;
     for (int i = 0; i < kSubsteps; ++i) {
+        if (i > 0 && m.anyMoving) m.WakeKinematicsWithPartners();
         m.BeforeSubstep(i);
-        m.world.stepSimulation(h, 0, h);  // no Bullet accumulator: exactly one step of h
+        // With nothing that can move, a Bullet step would change nothing but
+        // its broadphase's own upkeep (it reorganises its trees a little at
+        // every pass): only that runs, so that later steps find their pairs
+        // in the same order as if every step had run. Contacts held from
+        // before still count as touching.
+        if (m.anyMoving) m.world.stepSimulation(h, 0, h);  // no Bullet accumulator: exactly one step of h
+        else m.broadphase.calculateOverlappingPairs(&m.dispatcher);
         m.AfterSubstep();
     }
     m.WriteBack();
@@ -661,6 +762,7 @@ void PhysicsWorld::Remove(Collider& c) {
     }
     c.native_ = nullptr;
     std::erase_if(m.bodies, [b](const auto& up) { return up.get() == b; });
+    m.rigidsDirty = true;
 }
 
 void PhysicsWorld::Add(RigidBody& body) {

@@ -9,7 +9,11 @@
 // ball of radius 0.12 at any playable speed neither passes through a thin ring
 // nor skips a thin score trigger. The result depends only on the scene and the
 // inputs: the same scene built in the same order steps the same, in any
-// process.
+// process. Work that cannot change a result is left out: a kinematic body at
+// rest, sharing no broadphase pair with anything that is not static, sleeps;
+// a tick in which nothing can move (no dynamic body awake or pushed, no
+// kinematic body awake) runs only the broadphase's upkeep; the sub-steps
+// visit only the rigid bodies.
 //
 // Events. A pair is touching after a sub-step when Bullet holds a contact
 // point within 1 cm for it (or the trigger sweep crossed it). A pair that was

@@ -4,6 +4,14 @@
 // document is built), so a deeply nested or huge value costs no stack and is
 // simply a bad entry. Any thread.
 //
+// Syntax damage (a flipped byte, a number beyond double range, a lone
+// surrogate) ends the JSON parser, not the reading: it starts again at the
+// next place an entry reads whole from (the damaged line, a line start, a
+// quote after a comma; bounded to a few passes over the text), the entry the
+// damage hit is named when its key was read, and the damaged bytes are placed
+// in `damage`. One UTF-8 byte-order mark is skipped; more than one, or UTF-16
+// text (read as such), is reported in `damage`, so the original is kept aside.
+//
 // A good entry is {"type": "int"|"float"|"string", "value": V} where V is a
 // whole number within int range, a finite number within float range, or a
 // string of at most kMaxPreferenceString bytes.
@@ -21,8 +29,9 @@ public:
         PreferenceMap values;               // the good entries
         std::vector<std::string> dropped;   // each bad entry: "\"KEY\" (why)"
         // Why the text is not a store at all ("is not valid JSON", "is not a
-        // JSON object"), or where a store's text breaks off ("is cut off or
-        // damaged at byte N"); empty when the whole text was read.
+        // JSON object"), or what was wrong with a store's text ("is cut off or
+        // damaged at byte N", "is damaged at bytes N, M", byte-order marks),
+        // "; "-separated; empty when the whole text read as it should.
         std::string damage;
         bool notAStore = false;  // nothing in it can be used: to be kept aside whole
     };

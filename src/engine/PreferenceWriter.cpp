@@ -46,11 +46,11 @@ void CopyInto(PreferenceWriter::Snapshot& out, const PreferenceMap& values) {
 }
 
 // Writes all of `data` to `fd`, retrying short writes and interrupted calls.
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(PreferenceFileCalls& calls, int fd, const std::string& data) {
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = calls.Write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -61,13 +61,23 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// Makes the rename durable: the directory entry must reach the disk too.
-bool SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Makes the names in `folder` durable (a rename into it, or a folder made in it).
+bool SyncFolder(PreferenceFileCalls& calls, const fs::path& folder) {
+    const int fd = calls.Open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    const bool ok = calls.Fsync(fd) == 0;
+    const int err = errno;
+    calls.Close(fd);
+    errno = err;
     return ok;
+}
+
+// The folder that holds `folder`'s own name.
+fs::path ParentOf(const fs::path& folder) {
+    if (folder.empty()) return "..";
+    const fs::path parent = folder.parent_path();
+    if (parent.empty()) return ".";
+    return parent == folder ? folder : parent;  // the root is its own parent
 }
 
 // Length of the well-formed UTF-8 sequence at `i`, or 0.
@@ -120,8 +130,11 @@ void AppendJsonString(std::string& out, std::string_view s) {
 }  // namespace
 
 struct PreferenceWriter::Shared {
-    explicit Shared(std::string f)
-        : file(std::move(f)), temp(fmt::format("{}.tmp-{}", file, ::getpid())), folder(fs::path(file).parent_path()) {}
+    Shared(std::string f, PreferenceFileCalls& c)
+        : file(std::move(f)),
+          temp(fmt::format("{}.tmp-{}", file, ::getpid())),
+          folder(fs::path(file).parent_path()),
+          calls(c) {}
 
     // Runs on the writer thread until `stop`.
     void Run();
@@ -137,6 +150,8 @@ struct PreferenceWriter::Shared {
     const std::string file;
     const std::string temp;
     const fs::path folder;
+    PreferenceFileCalls& calls;
+    bool parentSynced = false;  // the writer thread's (or, saving in the frame, the caller's)
 
     std::mutex mutex;
     std::condition_variable work;   // a snapshot waits, or stop
@@ -161,9 +176,11 @@ struct PreferenceWriter::Shared {
     std::vector<std::string> lines;
     int failedInARow = 0;
     std::optional<SteadyClock::time_point> lastFailureLine;
+    std::optional<SteadyClock::time_point> lastWritten;
 };
 
-PreferenceWriter::PreferenceWriter(std::string file) : shared_(std::make_shared<Shared>(std::move(file))) {
+PreferenceWriter::PreferenceWriter(std::string file, PreferenceFileCalls& calls)
+    : shared_(std::make_shared<Shared>(std::move(file), calls)) {
     try {
         thread_ = std::thread([shared = shared_] { shared->Run(); });
     } catch (const std::system_error& e) {
@@ -196,12 +213,13 @@ void PreferenceWriter::Submit(const PreferenceMap& values) {
     CopyInto(filling_, values);
     std::unique_lock lock(shared_->mutex);
     std::swap(shared_->pending, filling_);
-    if (!shared_->hasPending) shared_->firstUnwritten = SteadyClock::now();
+    const bool waiting = shared_->hasPending;
+    if (!waiting) shared_->firstUnwritten = SteadyClock::now();
     shared_->hasPending = true;
     shared_->retry = false;
     shared_->pendingNumber = ++shared_->submitted;
     if (shared_->inFrame) shared_->WritePending(lock);
-    else shared_->work.notify_all();
+    else if (!waiting) shared_->work.notify_all();
 }
 
 PreferenceWriter::FlushResult PreferenceWriter::Flush(std::chrono::milliseconds limit) {
@@ -218,6 +236,11 @@ PreferenceWriter::FlushResult PreferenceWriter::Flush(std::chrono::milliseconds 
 std::vector<std::string> PreferenceWriter::FailureLines() {
     std::lock_guard lock(shared_->mutex);
     return std::exchange(shared_->lines, {});
+}
+
+std::optional<std::chrono::steady_clock::time_point> PreferenceWriter::LastWritten() {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->lastWritten;
 }
 
 void PreferenceWriter::Shared::Run() {
@@ -269,6 +292,7 @@ void PreferenceWriter::Shared::WritePending(std::unique_lock<std::mutex>& lock) 
     lastOk = failure.empty();
     try {
         if (lastOk) {
+            lastWritten = began + took;
             if (failedInARow > 1)
                 Report(fmt::format("preferences: saving {} works again ({} tries failed)", file, failedInARow),
                        false);
@@ -295,34 +319,52 @@ void PreferenceWriter::Shared::Report(std::string line, bool failure) {
 
 std::string PreferenceWriter::Shared::Write(const std::string& text) {
     const char* step = nullptr;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         step = "create";
     } else {
-        if (!WriteAll(fd, text)) step = "write";
-        else if (::fsync(fd) != 0) step = "fsync";
-        if (::close(fd) != 0 && !step) step = "close";
-        if (!step && ::rename(temp.c_str(), file.c_str()) != 0) step = "rename";
+        if (!WriteAll(calls, fd, text)) step = "write";
+        else if (calls.Fsync(fd) != 0) step = "fsync";
+        const int err = errno;
+        if (calls.Close(fd) != 0 && !step) step = "close";
+        else errno = err;
+        if (!step && calls.Rename(temp.c_str(), file.c_str()) != 0) step = "rename";
     }
     if (step) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        calls.Unlink(temp.c_str());
         return fmt::format("{} ({})", step, std::strerror(err));
     }
-    // The file is in place. When a newer snapshot already waits, its own
-    // folder sync makes this rename durable too (a power cut before it leaves
-    // the previous complete file), so the newer one starts a sync earlier.
-    {
-        std::lock_guard lock(mutex);
-        if (hasPending) return {};
-    }
+    // The file is in place, durable once its folder is: synced now, even with
+    // a newer snapshot waiting, since a stream of saves always has one.
     // A folder that cannot be synced only weakens durability.
-    if (!SyncFolder(folder)) {
+    const char* unsynced = nullptr;
+    if (!SyncFolder(calls, folder)) unsynced = "the folder of";
+    // A folder made for this run is itself a new name in its parent.
+    else if (!parentSynced && !SyncFolder(calls, ParentOf(folder))) unsynced = "the folder above the folder of";
+    else parentSynced = true;
+    if (unsynced) {
         const int err = errno;
         std::lock_guard lock(mutex);
-        Report(fmt::format("preferences: syncing the folder of {} failed ({})", file, std::strerror(err)), true);
+        Report(fmt::format("preferences: syncing {} {} failed ({})", unsynced, file, std::strerror(err)), true);
     }
     return {};
+}
+
+void PreferenceWriter::MakeFolders(const std::string& file, PreferenceFileCalls& calls) {
+    const fs::path folder = fs::path(file).parent_path();
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::vector<fs::path> missing;  // innermost first
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    // Outermost first, each made durable in its parent before the next goes in it.
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (calls.Mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) return;  // the first save says why
+        SyncFolder(calls, ParentOf(*it));
+    }
 }
 
 void PreferenceWriter::Serialize(const Snapshot& snapshot, std::string& out) {

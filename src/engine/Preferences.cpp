@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,39 @@ std::string WriteNewFile(const std::string& path, const std::string& text) {
     return std::strerror(err);
 }
 
+// Keeps `text`, the original of a damaged file at `path`, beside it as
+// "<path>.corrupt-<n>"; the name it is kept under, or "" with why not in
+// `error`. A copy kept before (a run killed before it wrote the good entries
+// back finds the same damage again) is not made twice: one copy per distinct
+// damaged file. The copy is written under a temporary name and renamed, so
+// a kill while writing it leaves no partial copy to be told apart later.
+std::string KeepAside(const std::string& path, const std::string& text, const std::string& temp,
+                      std::string& error) {
+    std::error_code ec;
+    int n = 1;
+    for (;; ++n) {
+        const std::string candidate = fmt::format("{}.corrupt-{}", path, n);
+        const auto status = fs::symlink_status(candidate, ec);
+        if (!fs::exists(status)) break;
+        if (fs::is_regular_file(status) && fs::file_size(candidate, ec) == text.size() && !ec) {
+            std::ifstream in(candidate, std::ios::binary);
+            std::string kept(text.size(), '\0');
+            if (in.read(kept.data(), static_cast<std::streamsize>(kept.size())) && kept == text) return candidate;
+        }
+    }
+    if (std::string err = WriteNewFile(temp, text); !err.empty()) {
+        error = err;
+        return {};
+    }
+    const std::string aside = fmt::format("{}.corrupt-{}", path, n);
+    if (::rename(temp.c_str(), aside.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(temp.c_str());
+        return {};
+    }
+    return aside;
+}
+
 // What reading the file gave: its text, or why it could not be read.
 struct FileText {
     bool missing = false;
@@ -130,6 +164,16 @@ FileText ReadFile(const std::string& path) {
     }
     ::close(fd);
     return out;
+}
+
+// Flush's wait, for Flush and the close: logs the writer's lines, and a wait that timed out.
+PreferenceWriter::FlushResult WaitForWriter(PreferenceWriter& writer, Log& log, const std::string& file,
+                                            std::chrono::milliseconds limit) {
+    const auto result = writer.Flush(limit);
+    for (const auto& line : writer.FailureLines()) log.Error(line);
+    if (result == PreferenceWriter::FlushResult::TimedOut)
+        log.Error(fmt::format("preferences: writing {} takes over {} ms; not waiting any longer", file, limit.count()));
+    return result;
 }
 
 std::string DescribeDrops(const std::vector<std::string>& dropped) {
@@ -179,6 +223,7 @@ Preferences& Preferences::operator=(Preferences&& other) noexcept {
         dirty_ = other.dirty_;
         lock_ = std::move(other.lock_);
         writer_ = std::move(other.writer_);
+        heldAtStart_ = std::move(other.heldAtStart_);
         log_ = other.log_;
         trace_ = other.trace_;
     }
@@ -187,7 +232,16 @@ Preferences& Preferences::operator=(Preferences&& other) noexcept {
 
 void Preferences::Close() {
     if (writer_) {
-        Flush(PreferenceWriter::kExitWait);
+        if (WaitForWriter(*writer_, *log_, file_, PreferenceWriter::kExitWait) == PreferenceWriter::FlushResult::Failed) {
+            // The failures were told as they came, early in a long session;
+            // the end says what was lost and what the file holds instead.
+            std::string holds = heldAtStart_;
+            if (const auto written = writer_->LastWritten())
+                holds = fmt::format("what this session saved {:.1f} s before the end",
+                                    std::chrono::duration<double>(std::chrono::steady_clock::now() - *written).count());
+            log_->Error(fmt::format("preferences: this session's last changes were not saved: writing {} failed; "
+                                    "it holds {}", file_, holds));
+        }
         writer_.reset();
     }
     lock_ = LockFile{};
@@ -258,13 +312,13 @@ void Preferences::Load() {
                 }
                 dirty_ = true;  // the next save writes a good file in its place
             } else {
-                aside = FreeAsideName(file_);
-                if (std::string err = WriteNewFile(aside, file.text); err.empty()) {
+                std::string err;
+                aside = KeepAside(file_, file.text, fmt::format("{}.tmp-{}-aside", file_, ::getpid()), err);
+                if (!aside.empty()) {
                     line += fmt::format("; the original is kept as {}", aside);
                     rewrite = true;
                 } else {
                     line += fmt::format("; keeping a copy of the original failed ({})", err);
-                    aside.clear();
                 }
             }
             log_->Error(line);
@@ -275,6 +329,10 @@ void Preferences::Load() {
         rewrite = true;  // an empty store in its place, so that the next start finds it well-formed
     }
 
+    if (file.missing) heldAtStart_ = "no file (there was none when the session started)";
+    else if (!aside.empty() && values_.empty()) heldAtStart_ = fmt::format("no file (the damaged one was moved to {})", aside);
+    else heldAtStart_ = fmt::format("the {} {} it held when the session started", values_.size(),
+                                    values_.size() == 1 ? "entry" : "entries");
     if (mode_ == Mode::Saving) {
         writer_ = std::make_unique<PreferenceWriter>(file_);
         LogWriterLines();
@@ -374,12 +432,7 @@ bool Preferences::Save() {
 
 bool Preferences::Flush(std::chrono::milliseconds limit) {
     if (!writer_) return mode_ == Mode::Memory;
-    const auto result = writer_->Flush(limit);
-    LogWriterLines();
-    if (result == PreferenceWriter::FlushResult::TimedOut)
-        log_->Error(fmt::format("preferences: writing {} takes over {} ms; not waiting any longer", file_,
-                                limit.count()));
-    return result == PreferenceWriter::FlushResult::Written;
+    return WaitForWriter(*writer_, *log_, file_, limit) == PreferenceWriter::FlushResult::Written;
 }
 
 std::string Preferences::DefaultPath() { return XdgPath("XDG_DATA_HOME", ".local/share", "prefs.json"); }

@@ -15,21 +15,27 @@
 // Guarantees:
 //  - once a save has been written, a kill at any moment never leaves a
 //    missing, empty, partial or corrupt file;
-//  - a kill loses at most the saves of the last 100 ms (the gathering wait,
+//  - a kill or a power cut loses at most the saves of the last 100 ms (every
+//    rename is made durable by its folder's fsync; the gathering wait,
 //    the write in progress and the newest save's own write fit in 100 ms on
-//    any disk whose fsync takes under 25 ms);
+//    any disk whose fsync takes under 20 ms: a write makes two);
 //  - a failed write keeps the last good file and logs one line (then at most
 //    one per ten seconds while it keeps failing); the writer tries again a
 //    second later unless a newer save comes first;
 //  - Flush() waits until every save so far is on disk (the writer starts at
 //    once, without gathering); a clean exit (and the library mode's pause)
-//    calls Save() and then Flush().
+//    calls Save() and then Flush();
+//  - a store whose last save failed says so when it closes, in one line that
+//    tells what the file holds instead (an earlier save of this session, or
+//    what it held at the start).
 //
 // Reading. Open() decodes the file entry by entry: every good entry is kept;
 // the bad ones (a number out of range or of the wrong kind, a float beyond
-// float range, a string over kMaxPreferenceString, anything nested) are
-// dropped and named in one log line, the original is kept beside the file as
-// "<file>.corrupt-<n>" and the good entries are written back at once. A file
+// float range, a string over kMaxPreferenceString, anything nested, an entry
+// syntax damage cut through) are dropped and named in one log line, the
+// original is kept beside the file as "<file>.corrupt-<n>" (once per distinct
+// damaged file: a start cut short before the write-back makes no second
+// copy) and the good entries are written back at once. A file
 // that holds nothing usable (not JSON, not a JSON object, cut off before its
 // first entry, over 16 MiB) is moved aside whole under that name and the
 // store starts empty. An empty file is an empty store.
@@ -128,6 +134,7 @@ private:
     bool dirty_ = false;
     LockFile lock_;
     std::unique_ptr<PreferenceWriter> writer_;
+    std::string heldAtStart_;  // what the file held at Open, as the exit line tells it
     Log* log_;
     Trace* trace_;
 };

@@ -1,5 +1,7 @@
 #include "engine/Scene.h"
 
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/RoutineScheduler.h"
@@ -39,6 +41,8 @@ Scene::~Scene() {
     for (std::size_t i = 0; i < n; ++i)
         if (components_[i]->awoken_) components_[i]->OnDestroy();
     components_.clear();
+    cameras_.clear();
+    canvases_.clear();
     objects_.clear();
     templates_.clear();
 }
@@ -47,6 +51,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     ++structureVersion_;
     const bool partOfTemplate = parent && parent->isTemplate();
     auto o = std::make_shared<GameObject>(*this, std::move(name), partOfTemplate);
+    o->creation_ = created_++;
     (partOfTemplate ? templates_ : objects_).push_back(o);
     if (parent) {
         o->parent_ = parent;
@@ -57,6 +62,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 
 GameObject& Scene::CreateTemplate(std::string name) {
     auto o = std::make_shared<GameObject>(*this, std::move(name), true);
+    o->creation_ = created_++;
     templates_.push_back(o);
     return *o;
 }
@@ -112,6 +118,7 @@ GameObject& Scene::Spawn(const GameObject& original, GameObject* parent, const V
 
 GameObject& Scene::CloneTree(const GameObject& src, GameObject* parent, CloneMap& map) {
     auto o = std::make_shared<GameObject>(*this, src.name_, false);
+    o->creation_ = created_++;
     objects_.push_back(o);
     o->tag_ = src.tag_;
     o->layer_ = src.layer_;
@@ -197,6 +204,8 @@ void Scene::OnAttached(Component& c) {
     if (c.owner_->isTemplate_) return;
     ++structureVersion_;
     components_.push_back(&c);
+    if (auto* camera = dynamic_cast<Camera*>(&c)) cameras_.push_back(camera);
+    if (auto* canvas = dynamic_cast<Canvas*>(&c)) canvases_.push_back(canvas);
     if (cloning_ == 0) pendingAwake_.push_back(&c);
 }
 
@@ -353,6 +362,8 @@ void Scene::ProcessDestroys() {
     }
     auto dead = [](const Component* c) { return c->owner_->destroyDone_; };
     std::erase_if(components_, dead);
+    std::erase_if(cameras_, dead);
+    std::erase_if(canvases_, dead);
     std::erase_if(pendingAwake_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(delayedDestroy_, [](const GameObject* o) { return o->destroyDone_; });

@@ -24,6 +24,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class Engine;
 class ImmediateGui;
 
@@ -68,6 +69,13 @@ public:
     template <class T> T* FindObjectOfType() const;
 
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    // Every live camera and canvas component, active or not, in the order
+    // they were attached: what looks for the main camera or the root
+    // canvases checks these few, not every object.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // Whether `a` was created before `b` (creation order, as objects() lists them).
+    static bool CreatedBefore(const GameObject& a, const GameObject& b) { return a.creation_ < b.creation_; }
     RoutineScheduler& routines() { return routines_; }
 
     // --- driven by the main loop ---
@@ -135,10 +143,9 @@ private:
     // and each phase only those whose class does something in it.
     TickList fixedTicking_, updateTicking_, guiTicking_;
 
-    // Camera::main asks every frame; the answer holds until the structure changes.
-    friend class Camera;
-    mutable Camera* mainCamera_ = nullptr;
-    mutable std::uint64_t mainCameraVersion_ = ~std::uint64_t{0};
+    std::vector<Camera*> cameras_;
+    std::vector<Canvas*> canvases_;
+    std::uint64_t created_ = 0;  // objects created so far, templates included
 };
 
 template <class T>

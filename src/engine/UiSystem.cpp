@@ -34,26 +34,25 @@ void VisitTree(GameObject& o, F& f) {
 }  // namespace
 
 void UiSystem::SortCanvases() const {
-    // Which objects hold an enabled canvas changes only with the scene's
-    // structure; nesting can change by reparenting alone, so it is re-checked.
-    const Scene& scene = engine_->scene();
-    if (candidatesVersion_ != scene.structureVersion()) {
-        candidates_.clear();
-        for (const auto& o : scene.objects()) {
-            if (!o->activeInHierarchy() || o->destroyPending()) continue;
-            Canvas* c = o->GetComponent<Canvas>();
-            if (c && c->enabled()) candidates_.push_back(c);
-        }
-        candidatesVersion_ = scene.structureVersion();
-    }
+    // The scene's few canvases, not its every object: an object counts with
+    // its first canvas only, and nesting can change by reparenting alone.
     canvases_.clear();
-    for (Canvas* c : candidates_)
-        if (!UnderAnotherCanvas(c->gameObject())) canvases_.push_back(c);
-    // Insertion sort: stable (creation order breaks ties) and free of allocation.
+    for (Canvas* c : engine_->scene().canvases()) {
+        const GameObject& o = c->gameObject();
+        if (!c->enabled() || o.destroyPending() || !o.activeInHierarchy()) continue;
+        if (o.GetComponent<Canvas>() != c || UnderAnotherCanvas(o)) continue;
+        canvases_.push_back(c);
+    }
+    // Insertion sort, free of allocation: by sorting order, then by the
+    // objects' creation order.
+    auto after = [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+        return Scene::CreatedBefore(b->gameObject(), a->gameObject());
+    };
     for (std::size_t i = 1; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i];
         std::size_t j = i;
-        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+        for (; j > 0 && after(canvases_[j - 1], c); --j) canvases_[j] = canvases_[j - 1];
         canvases_[j] = c;
     }
 }

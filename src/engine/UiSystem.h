@@ -45,9 +45,6 @@ private:
     bool exited_ = false;  // the pressed button got its exit event
     bool overUi_ = false;
     mutable std::vector<Canvas*> canvases_;  // scratch, reused every frame
-    // Active objects with an enabled canvas, creation order, as of candidatesVersion_.
-    mutable std::vector<Canvas*> candidates_;
-    mutable std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -257,3 +257,28 @@ TEST(ScenarioScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The script's own text in an error comes out as host text does: one line,
+// no raw control byte, whatever the bad line held.
+TEST(ScenarioScriptTest, AnErrorShowsTheScriptsTextPrintable) {
+    const std::vector<std::string> lines = {
+        R"({"jump\nswish: forged line": 1})",
+        R"({"touch": "began\u001b[31m", "at": [1, 2]})",
+        R"({"device_clock": "+1\r\n"})",
+        R"({"swipe": {"from": [0, 0], "to": [1, 1], "seconds": 1, "x\u0000\u001b]0;title\u0007": 1}})",
+        "{\"jump" + std::string(5000, 'x') + "\": 1}",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line.substr(0, 60));
+        ScenarioScript script;
+        ScriptError error;
+        ASSERT_FALSE(ScenarioScript::Parse(line, script, error));
+        const std::string shown = error.Describe("script\n.jsonl");
+        for (char c : shown) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << static_cast<int>(c) << " in " << shown;
+        EXPECT_LT(shown.size(), 300u) << shown;
+    }
+}
+
+}  // namespace

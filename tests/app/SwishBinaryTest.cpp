@@ -303,4 +303,45 @@ TEST(SwishBinaryTest, TheTerminalGetsProblemsOnlyUnlessVerbose) {
     }
 }
 
+// A script that can be read once only (a pipe, /dev/stdin, a process
+// substitution) runs as the same script from a file does: the same trace,
+// byte for byte, and exit 0 only for a run that ran it.
+TEST(SwishBinaryTest, AScriptFromAPipeRunsAsFromAFile) {
+    const fs::path dir = ScratchFolder();
+    const std::vector<std::string> common = {"--headless", "--scene", "drop-test", "--seed", "7", "--device-time",
+                                             "2026-12-23T10:00:00"};
+    const auto run = [&](const std::string& name, const std::string& feed, const std::string& scriptArg) {
+        std::string command = "export XDG_STATE_HOME=" + ShellQuote((dir / "state").string()) + "; " + feed +
+                              "timeout -k 5 120 " + ShellQuote(SWISH_BINARY);
+        for (const auto& a : common) command += " " + ShellQuote(a);
+        command += " --prefs " + ShellQuote((dir / (name + ".prefs.json")).string()) + " --trace " +
+                   ShellQuote((dir / (name + ".jsonl")).string()) + " --script " + scriptArg;
+        const std::string line = "bash -c " + ShellQuote(command) + " >/dev/null 2>" + ShellQuote((dir / (name + ".err")).string());
+        const int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string session = ShellQuote(kSession.string());
+    ASSERT_EQ(run("file", "", session), 0) << ReadFile(dir / "file.err");
+    const std::string expected = ReadFile(dir / "file.jsonl");
+    ASSERT_NE(expected.find("\"ev\":\"host_msg\""), std::string::npos) << "the session's script did not run";
+    struct Feed {
+        const char* name;
+        std::string feed, scriptArg;
+    };
+    const std::vector<Feed> feeds = {
+        {"stdin", "cat " + session + " | ", "/dev/stdin"},
+        {"substitution", "", "<(cat " + session + ")"},
+    };
+    for (const Feed& f : feeds) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(run(f.name, f.feed, f.scriptArg), 0) << ReadFile(dir / (std::string(f.name) + ".err"));
+        EXPECT_EQ(ReadFile(dir / (std::string(f.name) + ".jsonl")), expected);
+    }
+    // A bad line from a pipe stops the run before its first frame, as from a file.
+    const int bad = run("bad", "printf '{\"frames\": 1}\\n{\"jump\": 1}\\n' | ", "/dev/stdin");
+    EXPECT_EQ(bad, 2);
+    EXPECT_NE(ReadFile(dir / "bad.err").find("/dev/stdin:2: unknown action"), std::string::npos)
+        << ReadFile(dir / "bad.err");
+}
+
 }  // namespace

@@ -109,6 +109,30 @@ TEST_F(CameraTest, MainPrefersTheTaggedActiveCamera) {
     EXPECT_EQ(Camera::main(scene()), nullptr);
 }
 
+// The main camera goes by the objects' creation order, not by when their
+// cameras came; an object counts with its first camera only; a camera is
+// found the moment it is there, before its first frame.
+TEST_F(CameraTest, MainGoesByCreationOrderAndAnObjectsFirstCamera) {
+    camObject_.SetTag("Untagged");
+    GameObject& early = scene().CreateObject("Early");
+    GameObject& late = scene().CreateObject("Late");
+    Camera& lateCam = late.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(scene()), &cam_);  // untagged: the first created
+    late.SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(scene()), &lateCam);
+    Camera& earlyCam = early.AddComponent<Camera>();  // attached last, created before Late
+    early.SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(scene()), &earlyCam);
+    Camera& extra = early.AddComponent<Camera>();
+    earlyCam.SetEnabled(false);
+    EXPECT_EQ(Camera::main(scene()), &lateCam);  // Early's second camera is not looked at
+    EXPECT_NE(Camera::main(scene()), &extra);
+    scene().Destroy(&late);
+    EXPECT_EQ(Camera::main(scene()), &cam_);  // going at the end of the frame: no longer counts
+    step();
+    EXPECT_EQ(Camera::main(scene()), &cam_);
+}
+
 TEST_F(CameraTest, TracesItsPoseOnlyInFramesWhereItChanged) {
     pose({0, 1, -3}, {-6, 0, 0});
     step();

@@ -26,6 +26,36 @@ TEST(InputTest, PressAndReleaseQueuedTogetherTakeOneFrameEach) {
     EXPECT_FALSE(in.GetMouseButton(1));
 }
 
+// The source lost its input with a finger down, a move of it and a mouse
+// press still queued: the finger ends Canceled where it was, the pointer it
+// drove is released there, and the queued events never apply.
+TEST(InputTest, CancelledGesturesEndWhereTheyWereAndDropWhatWasQueued) {
+    Input in;
+    in.QueueTouch(3, TouchPhase::Began, {10, 10});
+    in.BeginFrame();
+    in.QueueTouch(3, TouchPhase::Moved, {10, 500});
+    in.CancelGestures();
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(in.GetTouch(0).position, engine::Vec2(10, 10));
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_EQ(in.mousePosition(), engine::Vec2(10, 10));
+    in.BeginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.GetMouseButton(0));
+
+    // A real mouse's held button is let go; nothing is queued without one.
+    in.QueueMouseDown({5, 5});
+    in.BeginFrame();
+    in.CancelGestures();
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    in.CancelGestures();
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetMouseButtonUp(0));
+}
+
 TEST(InputTest, MouseAxesAreThisFramesMovementTimesATenth) {
     Input in;
     in.QueueMouseDown({100, 100});

@@ -338,4 +338,74 @@ TEST(PhysicsDeterminism, SameSceneSameInputsSameResult) {
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
 }
 
+class PhysicsRestingTest;
+
+// A kinematic body at rest and a world with nothing awake are stepped
+// lazily (the kinematic body sleeps, idle ticks skip Bullet's step): what
+// touches, moves or wakes must be what it was with every step run.
+struct RestingCase {
+    const char* name;
+    // Sets up the scene around a dynamic ball asleep on the floor at (0, 0.12, 0); returns
+    // the object whose contacts are checked.
+    std::function<GameObject&(PhysicsRestingTest&, GameObject& sleeper)> act;
+    std::vector<std::string> expectedContacts;
+    bool sleeperMoves;
+};
+
+class PhysicsRestingTest : public PhysicsTest, public ::testing::WithParamInterface<RestingCase> {
+public:
+    using PhysicsTest::add;
+    using PhysicsTest::ticks;
+};
+
+TEST_P(PhysicsRestingTest, RestingKinematicBodiesTouchAsBefore) {
+    const RestingCase& c = GetParam();
+    floor();
+    auto sleeper = ball({0, 0.12f, 0});
+    simulate(4.0);  // well past Bullet's two seconds to sleep
+    const Vec3 before = sleeper.object.transform().position();
+    sleeper.probe.contacts.clear();
+    GameObject& watched = c.act(*this, sleeper.object);
+    ticks(20);
+    EXPECT_EQ(watched.GetComponent<ContactProbe>()->contacts, c.expectedContacts);
+    const float moved = glm::length(sleeper.object.transform().position() - before);
+    if (c.sleeperMoves) EXPECT_GT(moved, 0.01f);
+    else EXPECT_LT(moved, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsRestingTest,
+    ::testing::Values(
+        // Placed touching the sleeping ball and left there: an awake kinematic
+        // body finds the contact and wakes it.
+        RestingCase{"KinematicPlacedAgainstASleepingBall",
+                    [](PhysicsRestingTest& self, GameObject&) -> GameObject& {
+                        auto k = self.add("Holder", ColliderShape::Sphere(0.12f), {0.2f, 0.12f, 0}, true);
+                        k.body->SetKinematic(true);
+                        return k.object;
+                    },
+                    {"Floor", "Ball"}, true},
+        // Left at rest far from anything, then a static box is moved onto it.
+        RestingCase{"StaticMovedOntoARestingKinematic",
+                    [](PhysicsRestingTest& self, GameObject&) -> GameObject& {
+                        auto k = self.add("Holder", ColliderShape::Sphere(0.12f), {3, 2, 0}, true);
+                        k.body->SetKinematic(true);
+                        auto box = self.add("Crate", ColliderShape::Box({0.2f, 0.2f, 0.2f}), {5, 2, 0}, false);
+                        self.ticks(10);
+                        box.object.transform().SetPosition({3.25f, 2, 0});
+                        return k.object;
+                    },
+                    {"Crate"}, false},
+        // Resting beside the sleeping ball for a while, then swept through it.
+        RestingCase{"RestingKinematicSweptIntoASleepingBall",
+                    [](PhysicsRestingTest& self, GameObject&) -> GameObject& {
+                        auto k = self.add("Paddle", ColliderShape::Box({0.05f, 0.3f, 0.3f}), {-1, 0.3f, 0}, true);
+                        k.body->SetKinematic(true);
+                        self.ticks(10);
+                        k.object.transform().SetPosition({-0.1f, 0.3f, 0});
+                        return k.object;
+                    },
+                    {"Floor", "Ball"}, true}),
+    [](const ::testing::TestParamInfo<RestingCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

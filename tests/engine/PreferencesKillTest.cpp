@@ -185,3 +185,60 @@ TEST(PreferencesKill, AKillAtAnyMomentLeavesACompleteRecentSave) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+// Kills while a damaged file is salvaged: however often a start is cut
+// short, the original is kept aside once, and whole.
+TEST(PreferencesKill, AKillDuringSalvageKeepsTheOriginalAsideOnce) {
+    char tmpl[] = "/tmp/swish-prefs-salvage-XXXXXX";
+    const fs::path dir = ::mkdtemp(tmpl);
+    const fs::path prefs = dir / "prefs.json";
+    std::string damaged = "{\n \"BESTSCORE\": {\"type\": \"int\", \"value\": 31},\n \"A\": {\"type\": \"int\", \"value\": \"x\"}";
+    for (int i = 0; i < 2000; ++i) damaged += fmt::format(",\n \"K{}\": {{\"type\": \"string\", \"value\": \"{}\"}}", i, std::string(200, 'v'));
+    damaged += "\n}\n";
+    std::mt19937 rng(3);
+    const int trials = std::max(30, TrialsWanted() * 3);
+    int cutShort = 0;
+    double whole = 0;  // how long a start that is not cut short takes (the first trial)
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE(fmt::format("trial {}", trial));
+        // The same damage again once a start has written the good entries back.
+        std::ofstream(prefs, std::ios::binary) << damaged;
+        const double began = MonotonicSeconds();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Log log;
+            log.SetEcho(false);
+            engine::Trace trace;
+            engine::Preferences p(log, trace);
+            p.Open(prefs.string());
+            ::_exit(0);
+        }
+        if (trial == 0) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            whole = MonotonicSeconds() - began;
+            continue;
+        }
+        // Anywhere in a start, the salvage included.
+        ::usleep(static_cast<useconds_t>(std::uniform_real_distribution<double>(0, whole)(rng) * 1e6));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        cutShort += WIFSIGNALED(status);
+    }
+    std::vector<std::string> asides;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) asides.push_back(e.path().string());
+    std::printf("preferences salvage kills: %d starts of %.1f ms, %d cut short, %zu copies kept aside\n", trials,
+                whole * 1000, cutShort, asides.size());
+    ASSERT_LE(asides.size(), 1u);
+    if (!asides.empty()) {
+        std::ifstream in(asides[0], std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), damaged) << "the copy kept aside is whole";
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}

@@ -181,6 +181,22 @@ std::string WithBest(const std::string& badEntry) {
     return "{\"BESTSCORE\": {\"type\": \"int\", \"value\": 57}, \"A\": " + badEntry + "}";
 }
 
+// The damaged entry "A" before BESTSCORE, one entry a line as the store writes them.
+std::string DamagedFirst(const std::string& badEntry) {
+    return "{\n \"A\": " + badEntry + ",\n \"BESTSCORE\": {\"type\": \"int\", \"value\": 57}\n}\n";
+}
+
+// ASCII `text` as UTF-16 after the byte-order mark `bom`.
+std::string Utf16(const std::string& bom, const std::string& text, bool bigEndian) {
+    std::string out = bom;
+    for (char c : text) {
+        if (bigEndian) out += '\0';
+        out += c;
+        if (!bigEndian) out += '\0';
+    }
+    return out;
+}
+
 std::vector<HostileFile> HostileFiles() {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     return {
@@ -190,13 +206,21 @@ std::vector<HostileFile> HostileFiles() {
         {"NullValue", WithBest(R"({"type": "int", "value": null})"), true, 1, HostileFile::Copy},
         {"IntNotWhole", WithBest(R"({"type": "int", "value": 1.5})"), true, 1, HostileFile::Copy},
         {"FloatBeyondFloatRange", WithBest(R"({"type": "float", "value": 1e39})"), true, 1, HostileFile::Copy},
-        // The JSON reader stops at a number beyond double range: the file is damaged from there on.
-        {"FloatBeyondDoubleRange", WithBest(R"({"type": "float", "value": -1e400})"), true, 0, HostileFile::Copy},
+        // Syntax damage ends the JSON parser, not the reading: the entry it hits is named, the next read.
+        {"FloatBeyondDoubleRange", WithBest(R"({"type": "float", "value": -1e400})"), true, 1, HostileFile::Copy},
+        {"FloatBeyondDoubleRangeFirst", DamagedFirst(R"({"type": "float", "value": 1e400})"), true, 1, HostileFile::Copy},
+        {"LoneSurrogateFirst", DamagedFirst(R"({"type": "string", "value": "\ud800"})"), true, 1, HostileFile::Copy},
+        {"ControlByteFirst", DamagedFirst("{\"type\": \"string\", \"value\": \"a\x01b\"}"), true, 1, HostileFile::Copy},
+        {"BrokenOpeningBrace", "#" + WithBest(R"({"type": "int", "value": "42"})").substr(1), true, 1, HostileFile::Copy},
+        {"Utf8ByteOrderMark", "\xEF\xBB\xBF" + WithBest(R"({"type": "int", "value": "42"})"), true, 1, HostileFile::Copy},
+        {"DoubledByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF" + WithBest("3"), true, 1, HostileFile::Copy},
+        {"Utf16LittleEndian", Utf16("\xFF\xFE", WithBest("3"), false), true, 1, HostileFile::Copy},
+        {"Utf16BigEndian", Utf16("\xFE\xFF", WithBest("3"), true), true, 1, HostileFile::Copy},
         {"UnknownType", WithBest(R"({"type": "blob", "value": 1})"), true, 1, HostileFile::Copy},
         {"NoType", WithBest("3"), true, 1, HostileFile::Copy},
         {"DeeplyNestedValue", WithBest(R"({"type": "int", "value": )" + deep + "}"), true, 1, HostileFile::Copy},
         {"DeeplyNestedEntry", WithBest(deep), true, 1, HostileFile::Copy},
-        {"TruncatedAfterAnEntry", R"({"BESTSCORE": {"type": "int", "value": 57}, "A": {"type": "int", "val)", true, 0,
+        {"TruncatedAfterAnEntry", R"({"BESTSCORE": {"type": "int", "value": 57}, "A": {"type": "int", "val)", true, 1,
          HostileFile::Copy},
         {"TruncatedBeforeAnyEntry", R"({"BESTSCORE": {"type": "int", "val)", false, 0, HostileFile::Moved},
         {"NotJson", "\xff\xfe garbage", false, 0, HostileFile::Moved},
@@ -249,6 +273,15 @@ TEST_P(PreferencesHostileFileTest, KeepsEveryGoodEntryAndSaysWhatItDidInOneLine)
 INSTANTIATE_TEST_SUITE_P(Table, PreferencesHostileFileTest, ::testing::ValuesIn(HostileFiles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Some editors put a UTF-8 byte-order mark before the text: it is read as if absent.
+TEST_F(PreferencesTest, OneUtf8ByteOrderMarkIsSkippedWithoutALine) {
+    writeFile("\xEF\xBB\xBF" + WithBest(R"({"type": "int", "value": 3})"));
+    Preferences p = open();
+    EXPECT_TRUE(logLines_.empty()) << logLines_[0];
+    EXPECT_EQ(p.GetInt("BESTSCORE"), 57);
+    EXPECT_EQ(p.GetInt("A"), 3);
+}
+
 // A 100 MB file is not read into memory: it is moved aside whole, untouched.
 TEST_F(PreferencesTest, HugeFileIsMovedAsideUnread) {
     constexpr off_t kSize = 100 << 20;
@@ -276,6 +309,63 @@ TEST_F(PreferencesTest, SecondDamagedFileDoesNotOverwriteTheFirstAside) {
     open();
     EXPECT_EQ(readFile(path() + ".corrupt-1"), "first");
     EXPECT_EQ(readFile(path() + ".corrupt-2"), "second");
+}
+
+// A salvage cut short after keeping the original aside, before the good
+// entries were written back, finds the same damage at the next start: it is
+// kept once, not once a start.
+TEST_F(PreferencesTest, ADamagedFileIsKeptAsideOnceHoweverOftenItsSalvageIsCutShort) {
+    const std::string damaged = WithBest(R"({"type": "int", "value": "42"})");
+    writeFile(damaged);
+    std::ofstream(path() + ".corrupt-1", std::ios::binary) << damaged;  // what the cut-short start left
+    {
+        Preferences p = open();
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find(".corrupt-1"), std::string::npos) << logLines_[0];
+        EXPECT_TRUE(p.Flush());
+    }
+    EXPECT_FALSE(fs::exists(path() + ".corrupt-2"));
+    EXPECT_EQ(readFile(path() + ".corrupt-1"), damaged);
+    for (auto& f : filesInDir()) EXPECT_EQ(f.find(".tmp-"), std::string::npos) << f;
+}
+
+// The failures of a session's saves are told as they come, maybe long before
+// its end: the end says once more that its last changes were lost, and what
+// the file holds instead.
+TEST_F(PreferencesTest, ASessionWhoseLastSavesFailedSaysSoAtItsEnd) {
+    struct Case {
+        const char* name;
+        bool savedBeforeFailing;
+        const char* holds;
+    };
+    const std::vector<Case> cases = {
+        {"every save failed", false, "the 1 entry it held when the session started"},
+        {"later saves failed", true, "what this session saved"},
+    };
+    const std::string temp = path() + ".tmp-" + std::to_string(::getpid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(R"({"BESTSCORE": {"type": "int", "value": 57}})");
+        logLines_.clear();
+        {
+            Preferences p = open();
+            ASSERT_TRUE(logLines_.empty()) << logLines_[0];
+            if (c.savedBeforeFailing) {
+                p.SetInt("A", 1);
+                ASSERT_TRUE(p.Save());
+                ASSERT_TRUE(p.Flush());
+            }
+            fs::create_directory(temp);  // every write fails from here on
+            p.SetInt("A", 2);
+            ASSERT_TRUE(p.Save());
+            EXPECT_FALSE(p.Flush());
+            ASSERT_EQ(logLines_.size(), 1u) << "the failure, as it came";
+        }
+        ASSERT_EQ(logLines_.size(), 2u) << "and one line at the end";
+        EXPECT_NE(logLines_[1].find("not saved"), std::string::npos) << logLines_[1];
+        EXPECT_NE(logLines_[1].find(c.holds), std::string::npos) << logLines_[1];
+        fs::remove(temp);
+    }
 }
 
 // What cannot be read is never moved, copied over or replaced, and the start

@@ -248,6 +248,27 @@ TEST_F(UiTest, DrawOrderIsBySortingOrderThenDepthFirst) {
     EXPECT_EQ(names, (std::vector<std::string>{"Z", "A", "A1", "B"}));
 }
 
+// Canvases of one sorting order draw in their objects' creation order, even
+// when their canvases were attached the other way round.
+TEST_F(UiTest, EqualCanvasesDrawInTheirObjectsCreationOrder) {
+    auto& first = scene().CreateObject("First");
+    auto& second = canvas("Second", 1);
+    first.AddComponent<engine::Canvas>().sortingOrder = 1;
+    auto& back = canvas("Back", 0);
+    image("OnFirst", first, {0, 0}, {1, 1});
+    image("OnSecond", second, {0, 0}, {1, 1});
+    image("OnBack", back, {0, 0}, {1, 1});
+    scene().FlushAwake();
+    std::vector<engine::GameObject*> order;
+    engine().ui().CollectDrawOrder(order);
+    std::vector<std::string> names;
+    for (auto* o : order) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"OnBack", "OnFirst", "OnSecond"}));
+    second.SetActive(false);
+    engine().ui().CollectDrawOrder(order);
+    EXPECT_EQ(order.size(), 2u);
+}
+
 // Draws two immediate-mode buttons each pass and counts their presses.
 class GuiProbe : public engine::Behaviour<GuiProbe> {
 public:

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,51 @@ TEST(EmbeddedPlay, EightSecondsInTheBackgroundAreCaughtUpOnResume) {
     EXPECT_EQ(ReadPixelsFile(dir / "frame.bin").width, 180) << "no picture after resume";
 }
 
+// Between surfaceChanged and the next frame the last picture has the old
+// size: readPixels gives false, not the old pixels read with the new size.
+TEST(EmbeddedPlay, ReadPixelsAfterSurfaceChangedWaitsForAFrameOfTheNewSize) {
+    SKIP_WITHOUT_PICTURES();
+    const fs::path dir = ScratchFolder();
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"offscreen", "64", "64"}, GameOptions(dir, "game")),
+                       {"frames", "1", "pixelsinto", "4096", "surface", "96", "96", "pixelsinto", "9216", "frames", "1",
+                        "pixelsinto", "9216", "finish"}}),
+        dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> results;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("readPixels: ", 0) == 0) results.push_back(line);
+    EXPECT_EQ(results, (std::vector<std::string>{"readPixels: true", "readPixels: false", "readPixels: true"}))
+        << run.err;
+    EXPECT_NE(run.err.find("swish: readPixels: no frame drawn at the new size yet"), std::string::npos) << run.err;
+}
+
+// A finger on the ball when the app goes to the background: its gesture is
+// cancelled, the move that waited for a frame is dropped, and a move the
+// host sends after resume for that finger does not carry the old gesture
+// on. No ball is thrown until a new swipe after resume throws one.
+TEST(EmbeddedPlay, AGestureSpanningAPauseIsCancelledNotReplayed) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = BallOnScreen(1080, 1920, dir);
+    const std::string x = std::to_string(ball.x);
+    const auto y = [&](float up) { return std::to_string(ball.y - up); };
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"create"}, GameOptions(dir, "game")),
+                       {"frames", "45", "touch", "0", "0", x, y(0), "frames", "1", "touch", "0", "2", x, y(40),
+                        "frames", "1", "touch", "0", "2", x, y(500), "pause", "frames", "3", "resume", "frames", "30",
+                        "touch", "0", "2", x, y(600), "frames", "30", "touch", "0", "1", x, y(600), "frames", "30"},
+                       SwipeUp("swipe", ball, 500, 6), {"frames", "60", "finish"}}),
+        dir, ClassPath());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto events = jvmtest::ReadTrace((dir / "game.jsonl").string());
+    const jvmtest::Background b = jvmtest::ReadBackground(events);
+    ASSERT_GT(b.resumedAt, 0);
+    const auto shots = jvmtest::EventsNamed(events, "shot");
+    ASSERT_EQ(shots.size(), 1u) << "a ball thrown by the gesture from before the pause";
+    EXPECT_GT(shots[0].value("frame", 0L), b.resumedAt + 90) << "not the new swipe's: " << shots[0].dump();
+}
+
 struct BadCall {
     const char* name;
     std::vector<std::string> steps;  // after a game is created
@@ -289,8 +335,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "readPixels needs 4096 ints for 64 x 64 pixels, the array has 100"},
         BadCall{"FrameAfterFinish", {"finish", "try", "frame", "0.03"},
                 "caught java.lang.IllegalStateException: swish: no game with this handle"},
-        BadCall{"TouchAfterFinish", {"finish", "try", "touch", "0", "0", "1", "1"},
+        // A view's UI thread may still send a touch or two after finish: ignored and counted.
+        BadCall{"TouchAfterFinishFromTheUiThread", {"finish", "touch", "0", "0", "1", "1", "touch", "0", "1", "1", "1"},
+                "swish: 1 touch or mouse event for a finished game ignored so far (the last was a touch)"},
+        BadCall{"TouchAfterFinishFromTheGameThread", {"finish", "try", "gametouch", "0", "0", "1", "1"},
                 "caught java.lang.IllegalStateException: swish: touch for a game that is not running"},
+        BadCall{"ArrayTooSmallForTheNewSize", {"surface", "128", "128", "try", "pixelsinto", "4096", "finish"},
+                "caught java.lang.IllegalArgumentException: swish: readPixels needs 16384 ints for 128 x 128 pixels"},
         BadCall{"FinishTwice", {"finish", "try", "finish"}, "swish: no game with this handle"},
         BadCall{"FrameFromAnotherThread", {"try", "uiframe", "frames", "1", "finish"},
                 "caught java.lang.IllegalStateException: swish: this call must come from the thread that created the game"}),
@@ -336,6 +387,22 @@ protected:
 
 TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) { ExpectTheBallInThePictureOf("window"); }
 
+// A paused game's own window still answers: its close (here SDL's quit
+// event from SIGINT, which SDL takes when the VM leaves that signal alone,
+// -Xrs) is seen while the game runs no frame.
+TEST_F(EmbeddedWindow, APausedGamesWindowStillTakesItsClose) {
+    const fs::path dir = ScratchFolder();
+    const SwishResult run = jvmtest::Embed(
+        jvmtest::Join({jvmtest::CreateStep({"window", "180", "320"}, GameOptions(dir, "game")),
+                       {"frames", "3", "pause", "sigint", "waitclose", "10", "finish"}}),
+        dir, ClassPath(), "JAVA_TOOL_OPTIONS=-Xrs SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("closeRequested: true"), std::string::npos) << run.err;
+    const jvmtest::Background b = jvmtest::ReadBackground(jvmtest::ReadTrace((dir / "game.jsonl").string()));
+    EXPECT_EQ(b.pausedAt, 3);
+    EXPECT_EQ(b.resumedAt, -1);
+}
+
 // The reference desktop host: a Swing window showing the offscreen picture,
 // frames on its game thread for a second of game time, the last picture saved.
 TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
@@ -353,6 +420,24 @@ TEST_F(EmbeddedWindow, TheDesktopHostPlaysAndShowsThePicture) {
     const auto events = jvmtest::ReadTrace((dir / "game.jsonl").string());
     // Host messages reach the game only in frames.
     EXPECT_FALSE(jvmtest::EventsNamed(events, "host_msg").empty()) << "no frame ran, or the reference host did not answer";
+}
+
+// The desktop host's window minimized for a second: the game is paused
+// while it is (no frame runs) and resumed when it is restored.
+TEST_F(EmbeddedWindow, TheDesktopHostPausesTheGameWhileMinimized) {
+    const fs::path dir = ScratchFolder();
+    std::string command = "SDL_AUDIODRIVER=dummy " + jvmtest::LibraryPreload() + "timeout -k 5 120 " +
+                          ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(ClassPath()) +
+                          " swish.testhost.MinimizedDesktopHost 1000 --library " + ShellQuote(SWISH_JNI_GAME_LIBRARY) +
+                          " --size 135x240 --seconds 1.5 --";
+    for (const auto& o : GameOptions(dir, "game")) command += " " + ShellQuote(o);
+    const SwishResult run = RunCommand(command, dir / "stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.err.find("restored"), std::string::npos) << "the run ended before the window was restored\n"
+                                                            << run.err;
+    const jvmtest::Background b = jvmtest::ReadBackground(jvmtest::ReadTrace((dir / "game.jsonl").string()));
+    ASSERT_GT(b.pausedAt, 0) << "no app_pause\n" << run.err;
+    EXPECT_EQ(b.resumedAt, b.pausedAt) << "a frame ran while minimized";
 }
 
 }  // namespace

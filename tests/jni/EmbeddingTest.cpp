@@ -106,6 +106,34 @@ TEST(EmbeddingTest, TwoGamesOneAfterTheOtherGiveTheSameTrace) {
     fs::remove_all(dir);
 }
 
+// The reference host announces its state at every acquisition of its
+// activity: a second game in the process starts from the host's HP (the
+// first game's play spent none) and flags as the first one did.
+TEST(EmbeddingTest, TheReferenceHostAnnouncesItsStateToEveryGame) {
+    const fs::path dir = ScratchFolder();
+    std::vector<std::string> steps;
+    for (const char* name : {"first", "second"})
+        steps = Join({steps,
+                      Create({"--seed", "7", "--device-time", kFixedTime, "--prefs",
+                              (dir / (std::string(name) + "-prefs.json")).string(), "--trace",
+                              (dir / (std::string(name) + ".jsonl")).string()}),
+                      {"frames", "2", "sleep", "300", "frames", "2", "finish"}});
+    const SwishResult run =
+        jvmtest::Embed(steps, dir, std::string(SWISH_JAVA_CLASSES) + ":" + SWISH_JAVA_TESTHOST);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto announced = [&](const char* name) {
+        std::vector<std::string> got;
+        for (const auto& m : jvmtest::EventsNamed(jvmtest::ReadTrace((dir / name).string()), "host_msg"))
+            got.push_back(m.value("method", "") + " " + m.value("arg", ""));
+        return got;
+    };
+    const std::vector<std::string> expected{"setMaxHp 10",         "setRefillPeriod 180", "hpNumSync 10",
+                                            "hpTimeSync -1",       "setGems 0",           "setRewardedVideo ",
+                                            "clearDoubleReward ",  "setCountry US"};
+    EXPECT_EQ(announced("first.jsonl"), expected);
+    EXPECT_EQ(announced("second.jsonl"), expected);
+}
+
 // On the real clock, with a refill due 2 s after start and one a second after
 // that: 3 s in the background are caught up after resume, one HP per frame
 // from the first frame on (those due at +2 and +3 s, and the one due within

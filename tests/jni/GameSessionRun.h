@@ -100,9 +100,11 @@ inline SessionResult RunSession(scenes::HostMode host, const std::string& script
         run.runFrame = [&](float dt) {
             engine.Frame(dt);
             engine::JavaInterop* java = engine.java();
+            // The activity the game acquired, through the lockstep hook: acquiring it here would
+            // be a second acquisition, which the host answers with its state again.
             if (!activity)
                 activity = java->CallStaticObject(java->NewObject(quillfern::core::JavaConfig::ACTIVITY_PATH),
-                                                  quillfern::core::JavaConfig::FUNC_GET_ACTIVITY);
+                                                  "runningOrNull");
             std::ostringstream seconds;
             seconds.precision(9);
             seconds << dt;

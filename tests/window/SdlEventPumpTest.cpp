@@ -5,6 +5,7 @@
 #include "engine/sdl/SdlEventPump.h"
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -173,6 +174,33 @@ TEST_F(SdlEventPumpTest, AFingerIsThePointerOnceWithoutSdlsMouseCopies) {
     input_.BeginFrame();
     EXPECT_FALSE(input_.GetMouseButtonDown(0));  // no second press from SDL's copy
     EXPECT_FALSE(input_.GetMouseButton(0));
+}
+
+// A window shown again after it was covered asks for its picture again.
+TEST_F(SdlEventPumpTest, AnExposedWindowIsReported) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(Pump().exposed);
+    EXPECT_FALSE(Pump().exposed);
+}
+
+// A paused game's pump keeps what the user does from Dear ImGui, which would
+// otherwise act on it in its first frame back (a wheel turn here; a click
+// would press a button).
+TEST_F(SdlEventPumpTest, APumpWithoutTheGuiLeavesDearImGuiUntold) {
+    ImGuiContext* context = ImGui::CreateContext();
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    SDL_PushEvent(&wheel);
+    pump_.Pump(input_, 540, 960, 1080, 1920, false);
+    EXPECT_EQ(ImGui::GetIO().MouseWheel, 0.0f);
+    SDL_PushEvent(&wheel);
+    pump_.Pump(input_, 540, 960, 1080, 1920);
+    EXPECT_EQ(ImGui::GetIO().MouseWheel, 1.0f);
+    ImGui::DestroyContext(context);
 }
 
 }  // namespace

@@ -9,12 +9,17 @@ import java.util.List;
  * uses:
  *
  * <pre>
- * java -cp CLASSES swish.platform.LibraryDriver --library PATH [--seconds S | --script FILE]
- *      [--lockstep] [-- GAME OPTIONS]
+ * java -cp CLASSES swish.platform.LibraryDriver --library PATH
+ *      [--seconds S | --script FILE | --check DIR] [--lockstep] [-- GAME OPTIONS]
  * </pre>
  *
  * With {@code --seconds} the driver runs the frames itself, at the game's frame time; with
- * {@code --script} the game plays the scenario. {@code --lockstep} keeps the reference host in
+ * {@code --script} the game plays the scenario; with {@code --check} it plays the host
+ * conformance check's session, the game embedded as a view embeds it (two games with pictures,
+ * touches from another thread, the app in the background, a new surface size, a session longer
+ * than one refill period; see {@link ConformanceSession}), writing the games' traces and
+ * preferences into DIR, which {@code scripts/compare-host-traces.py} compares with another
+ * host's; {@code --trace} and {@code --prefs} are the check's own then. {@code --lockstep} keeps the reference host in
  * step with the game: after every frame the host's clock (run with {@code
  * -Dquillfern.host.clock=manual}) moves on by the frame's time and the driver waits until the
  * host has sent every answer due, so a run gives the same trace every time. The reference host (or any host on the class
@@ -27,6 +32,7 @@ public final class LibraryDriver {
     public static void main(String[] args) {
         String library = null;
         String script = null;
+        String check = null;
         boolean lockstep = false;
         double seconds = 1.0;
         List<String> gameOptions = new ArrayList<>();
@@ -44,12 +50,19 @@ public final class LibraryDriver {
             switch (arg) {
                 case "--library" -> library = args[++i];
                 case "--script" -> script = args[++i];
+                case "--check" -> check = args[++i];
                 case "--seconds" -> seconds = parseSeconds(args[++i]);
                 default -> usage("unknown option " + arg);
             }
         }
         if (library == null) usage("--library PATH is required");
+        if (check != null && (gameOptions.contains("--trace") || gameOptions.contains("--prefs")))
+            usage("--check writes its own traces and preferences into its folder: leave out --trace and --prefs");
         System.load(library);
+        if (check != null) {
+            System.exit(runCheck(check, gameOptions, lockstep));
+            return;
+        }
 
         long game;
         try {
@@ -77,6 +90,18 @@ public final class LibraryDriver {
         System.exit(ok ? 0 : 1);
     }
 
+    private static int runCheck(String dir, List<String> gameOptions, boolean lockstep) {
+        try {
+            return new ConformanceSession(java.nio.file.Paths.get(dir), gameOptions, lockstep).run();
+        } catch (IllegalArgumentException e) {
+            System.err.println("swish driver: " + e.getMessage());
+            return 2;
+        } catch (java.io.IOException | InterruptedException | java.util.concurrent.TimeoutException e) {
+            System.err.println("swish driver: the check stopped: " + e);
+            return 1;
+        }
+    }
+
     private static double parseSeconds(String text) {
         try {
             double value = Double.parseDouble(text);
@@ -91,7 +116,8 @@ public final class LibraryDriver {
     private static void usage(String why) {
         System.err.println("swish driver: " + why);
         System.err.println(
-                "usage: LibraryDriver --library PATH [--seconds S | --script FILE] [-- GAME OPTIONS]");
+                "usage: LibraryDriver --library PATH [--seconds S | --script FILE | --check DIR] [--lockstep]"
+                        + " [-- GAME OPTIONS]");
         System.exit(2);
     }
 }

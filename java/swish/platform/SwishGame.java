@@ -13,8 +13,17 @@ package swish.platform;
  * game's GL context is current on it). {@link #touch}, {@link #mouse} and {@link
  * HostMessages#send} may be called from any thread, the UI thread for instance; what they pass in
  * is applied at the start of the next frame, in the order it was sent. A call with a handle that
- * was never created or is finished, or any other call from another thread than the game's, throws
- * {@link IllegalStateException}.
+ * was never created, a call with a finished handle from the game's thread, and any other call
+ * from another thread than the game's, throws {@link IllegalStateException}. {@link #touch} and
+ * {@link #mouse} with a finished handle from another thread (a view's last touches racing the
+ * finish) are ignored and counted on stderr, the 1st, 10th, 100th ... time.
+ *
+ * <p>Calls from inside the game: the game calls the host's activity methods on its main thread
+ * while a frame runs (and runs a script's {@code afterFrame} hook between its frames). From there
+ * {@link #pause}, {@link #resume}, {@link #surfaceChanged}, {@link HostMessages#send} and the
+ * reading calls are allowed; {@link #frame}, {@link #runScript} and {@link #finish} throw {@link
+ * IllegalStateException}: they would run or free the game under the frame that called out. Make
+ * them once the frame has returned.
  *
  * <p>The embedding loop: {@code createOffscreen} (or {@code createWithWindow}) once the view has
  * its size, {@link #surfaceChanged} when it is laid out anew, {@link #touch} from the view's
@@ -78,7 +87,12 @@ public final class SwishGame {
 
     /**
      * Runs one frame of {@code seconds}; host messages, touches and mouse events sent before it
-     * are delivered in it.
+     * are delivered in it. A time that is not a finite number of 0 or more (NaN, negative,
+     * infinite) runs as a frame of 0 s, with one warning for the life of the game. While paused
+     * it runs nothing, but a game with its own window still takes that window's events (a close
+     * is seen by {@link #closeRequested}, clicks and touches are dropped).
+     *
+     * @throws IllegalStateException when called while the game's frame or script runs
      */
     public static native void frame(long game, float seconds);
 
@@ -99,7 +113,9 @@ public final class SwishGame {
 
     /**
      * The host's view has a new size in pixels: the user interface lays itself out again at the
-     * next frame, and later pictures have that size (a window is resized to it).
+     * next frame, and later pictures have that size (a window is resized to it). Offscreen, {@link
+     * #pictureSize} gives the new size at once; {@link #readPixels} gives false until a frame of
+     * that size is drawn.
      *
      * @throws IllegalArgumentException when a side is outside 1 to 16384
      */
@@ -111,9 +127,12 @@ public final class SwishGame {
     /**
      * Copies the last frame drawn into {@code argb}: 0xAARRGGBB pixels (alpha 0xFF), row by row
      * from the top-left, as {@code BufferedImage.setRGB} and Android's {@code Bitmap.setPixels}
-     * take them. False, with the reason on stderr, without a picture or before the first frame.
+     * take them. False, with the reason on stderr, without a picture, before the first frame, and
+     * after {@link #surfaceChanged} until a frame of the new size is drawn (never the old frame
+     * read with the new size).
      *
-     * @throws IllegalArgumentException when the array holds fewer than width x height ints
+     * @throws IllegalArgumentException when the array holds fewer ints than {@link #pictureSize}
+     *     gives now, width x height
      */
     public static native boolean readPixels(long game, int[] argb);
 
@@ -126,6 +145,7 @@ public final class SwishGame {
      *
      * @param afterFrame run on this thread after every frame, or null; if it throws, the
      *     exception is printed and the script goes on without it
+     * @throws IllegalStateException when called while the game's frame or script runs
      */
     public static native boolean runScript(long game, String path, Runnable afterFrame);
 
@@ -133,7 +153,10 @@ public final class SwishGame {
      * The host app goes to the background (Android's {@code onPause}): the game saves its
      * preferences at once, as the app may be killed without another word, and runs no frame
      * until {@link #resume}; a {@link #frame} call meanwhile does nothing. A second pause is
-     * ignored.
+     * ignored. Touches do not live through the background, as on Android: those sent before the
+     * pause that no frame took yet, and those sent while paused, are dropped, and a finger still
+     * down at the pause is cancelled ({@code TOUCH_CANCELLED}) in the first frame after {@link
+     * #resume}, so its later moves do nothing until it goes down again.
      */
     public static native void pause(long game);
 
@@ -145,6 +168,12 @@ public final class SwishGame {
      */
     public static native void resume(long game);
 
-    /** Saves the game's preferences and frees it. */
+    /**
+     * Saves the game's preferences and frees it. Host messages the game did not take in a frame
+     * (sent after its last frame, or while it finishes) wait for the next game, as those sent
+     * after it.
+     *
+     * @throws IllegalStateException when called while the game's frame or script runs
+     */
     public static native void finish(long game);
 }

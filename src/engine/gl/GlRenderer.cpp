@@ -247,6 +247,19 @@ void GlRenderer::Render(Engine& engine) {
     if (++framesDrawn_ % kCollectEvery == 0) meshes_->Collect();
 }
 
+bool GlRenderer::PresentLastFrame() {
+    if (!fbo_ || framesDrawn_ == 0 || !present_) return false;
+    const int ww = windowWidth_ > 0 ? windowWidth_ : width_;
+    const int wh = windowHeight_ > 0 ? windowHeight_ : height_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
 bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) {
     if (!fbo_ || framesDrawn_ == 0) return false;
     rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);

@@ -65,6 +65,9 @@ public:
     int samples() const { return samples_; }
     // False when the context has no window to copy frames to (offscreen).
     void SetPresent(bool present) { present_ = present; }
+    // Copies the last whole frame to the window again (an exposed window
+    // while no frame is drawn); false before the first frame or offscreen.
+    bool PresentLastFrame();
     // The last whole frame as RGBA bytes, rows bottom-up (GL's order), and
     // its size; false before the first frame.
     bool ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height);

@@ -61,9 +61,20 @@ void HostMessageBridge::Bind(HostMessageQueue* queue) {
 }
 
 void HostMessageBridge::Unbind(HostMessageQueue* queue) {
+    if (!queue) return;
     Binding& binding = TheBinding();
     std::lock_guard lock(binding.mutex);
-    if (binding.queue == queue) binding.queue = nullptr;
+    if (binding.queue == queue) {
+        binding.queue = nullptr;
+        // Sent after the game's last frame, or while it finished: no frame of
+        // its own will take them, so they wait for the next game, in front of
+        // what is sent from now on, with the count of those the queue dropped.
+        binding.early.AdoptEarlier(*queue);
+        return;
+    }
+    // Another game took the binding since: what this one still holds was
+    // sent to it and cannot reach it, so the bound game counts it as dropped.
+    (binding.queue ? *binding.queue : binding.early).CountDropped(queue->DiscardAll());
 }
 
 }  // namespace engine::jni

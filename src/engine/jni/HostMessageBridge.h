@@ -30,7 +30,11 @@ public:
     // class is not on the class path (any pending exception is cleared).
     static bool Register(JNIEnv* env, std::string& error);
     static void Bind(HostMessageQueue* queue);
-    // Only unbinds `queue` if it is the one bound.
+    // Only unbinds `queue` if it is the one bound. Either way nothing it
+    // holds is lost without a count: as the bound queue, its messages (and
+    // its count of dropped ones) go back to the bridge's own queue for the
+    // next game; otherwise they are counted as dropped by the queue bound
+    // now (or the bridge's).
     static void Unbind(HostMessageQueue* queue);
 };
 

@@ -9,7 +9,7 @@
 namespace engine::sdl {
 
 PumpResult SdlEventPump::Pump(Input& input, int windowWidth, int windowHeight, int drawableWidth,
-                              int drawableHeight) {
+                              int drawableHeight, bool toGui) {
     PumpResult result;
     const float sx = windowWidth > 0 ? float(drawableWidth) / float(windowWidth) : 1.0f;
     const float sy = windowHeight > 0 ? float(drawableHeight) / float(windowHeight) : 1.0f;
@@ -19,7 +19,7 @@ PumpResult SdlEventPump::Pump(Input& input, int windowWidth, int windowHeight, i
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(&e);
+        if (toGui && ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
             case SDL_QUIT: result.quit = true; break;
             case SDL_KEYDOWN:
@@ -30,6 +30,7 @@ PumpResult SdlEventPump::Pump(Input& input, int windowWidth, int windowHeight, i
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) result.resized = true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) result.exposed = true;
                 break;
             // Input makes the pointer from the first finger itself; SDL's copies would press twice.
             case SDL_MOUSEBUTTONDOWN:

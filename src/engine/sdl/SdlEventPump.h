@@ -16,12 +16,16 @@ struct PumpResult {
     bool quit = false;      // window closed
     bool back = false;      // Escape pressed: queued as Input's back key
     bool resized = false;   // drawable size changed; read it from the window
+    bool exposed = false;   // the window's content was lost and must be shown again
 };
 
 class SdlEventPump {
 public:
     // `drawableWidth` / `drawableHeight` map window coordinates to pixels.
-    PumpResult Pump(Input& input, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    // Without `toGui` Dear ImGui is not told (a paused game: a click then
+    // must not press a button once the game is back).
+    PumpResult Pump(Input& input, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
+                    bool toGui = true);
 };
 
 }  // namespace engine::sdl

@@ -24,6 +24,11 @@ import swish.platform.SwishGame;
  * send METHOD ARG            HostMessages.send to OrvaneFunctionCaller
  * flood THREADS N            N updateGemUI messages ("thread:i") from each of THREADS threads,
  *                            all sent before the step ends
+ * floodstart THREADS N       the same, but the step returns at once and the senders go on
+ *                            beside the steps that follow
+ * floodjoin                  waits (at most a minute) until floodstart's senders are done
+ * hostgame                   tells the host the game's handle: the activity's public static long
+ *                            field "game", when its class on the class path has one
  * create K OPTION...         SwishGame.create with the K options that follow
  * offscreen W H K OPTION...  SwishGame.createOffscreen, a W x H surface
  * window W H K OPTION...     SwishGame.createWithWindow, a W x H window
@@ -31,6 +36,7 @@ import swish.platform.SwishGame;
  * frame SECONDS              one frame of that length
  * uiframe                    one frame asked for from the UI thread (the wrong thread)
  * touch ID PHASE X Y         SwishGame.touch from the UI thread (PHASE: the SwishGame value)
+ * gametouch ID PHASE X Y     SwishGame.touch from the game's own thread
  * swipe X Y DX DY N          a finger down at (X, Y) (pixels, top-left origin), a frame, N moves
  *                            of (DX, DY) / N each with a frame after each, the finger up, a frame
  * mouseswipe X Y DX DY N     the same with the mouse (SwishGame.mouse)
@@ -40,6 +46,10 @@ import swish.platform.SwishGame;
  * pixelsinto N               SwishGame.readPixels into an array of N ints, its result on stderr
  * script PATH                SwishGame.runScript
  * pause | resume | finish
+ * sigint                     sends this process SIGINT, which SDL turns into a quit event (the
+ *                            window's close) when the VM runs with -Xrs
+ * waitclose SECONDS          frames (of the frame time, 20 ms apart) until closeRequested, at
+ *                            most SECONDS; "closeRequested: true|false" on stderr
  * try STEP...                runs STEP; an exception it throws is printed as one line
  *                            ("caught CLASS: MESSAGE") and the steps go on
  * sleep MILLISECONDS
@@ -54,6 +64,7 @@ public final class Embedder {
     private int i;
     private long game;
     private int status;
+    private final List<Thread> senders = new ArrayList<>();
     private final ExecutorService ui = Executors.newSingleThreadExecutor(action -> {
         Thread thread = new Thread(action, "ui");
         thread.setDaemon(true);
@@ -94,6 +105,15 @@ public final class Embedder {
                 flood(Integer.parseInt(args[i]), Integer.parseInt(args[i + 1]));
                 i += 2;
             }
+            case "floodstart" -> {
+                senders.addAll(startFlood(Integer.parseInt(args[i]), Integer.parseInt(args[i + 1])));
+                i += 2;
+            }
+            case "floodjoin" -> {
+                for (Thread sender : senders) sender.join(60_000);
+                senders.clear();
+            }
+            case "hostgame" -> tellHost();
             case "create" -> game = SwishGame.create(options());
             case "offscreen" -> {
                 int w = Integer.parseInt(args[i++]);
@@ -114,6 +134,13 @@ public final class Embedder {
                 float x = Float.parseFloat(args[i++]);
                 float y = Float.parseFloat(args[i++]);
                 onUiThread(() -> SwishGame.touch(game, id, phase, x, y));
+            }
+            case "gametouch" -> {
+                int id = Integer.parseInt(args[i++]);
+                int phase = Integer.parseInt(args[i++]);
+                float x = Float.parseFloat(args[i++]);
+                float y = Float.parseFloat(args[i++]);
+                SwishGame.touch(game, id, phase, x, y);
             }
             case "swipe" -> {
                 float x = Float.parseFloat(args[i++]);
@@ -146,6 +173,18 @@ public final class Embedder {
             case "resume" -> SwishGame.resume(game);
             case "finish" -> SwishGame.finish(game);
             case "sleep" -> Thread.sleep(Long.parseLong(args[i++]));
+            case "sigint" -> new ProcessBuilder("kill", "-INT", Long.toString(ProcessHandle.current().pid()))
+                    .inheritIO().start().waitFor();
+            case "waitclose" -> {
+                long until = System.nanoTime() + (long) (Double.parseDouble(args[i++]) * 1e9);
+                boolean closed = SwishGame.closeRequested(game);
+                while (!closed && System.nanoTime() < until) {
+                    SwishGame.frame(game, SwishGame.frameTime(game));
+                    Thread.sleep(20);
+                    closed = SwishGame.closeRequested(game);
+                }
+                System.err.println("closeRequested: " + closed);
+            }
             default -> {
                 System.err.println("embedder: unknown step " + step);
                 System.exit(2);
@@ -215,7 +254,16 @@ public final class Embedder {
         }
     }
 
+    private void tellHost() throws ReflectiveOperationException {
+        Class<?> activity = Class.forName("app.quillfern.portal.sdk.MainPageV4Activity");
+        activity.getField("game").setLong(null, game);
+    }
+
     private static void flood(int threads, int perThread) throws InterruptedException {
+        for (Thread sender : startFlood(threads, perThread)) sender.join();
+    }
+
+    private static List<Thread> startFlood(int threads, int perThread) {
         List<Thread> senders = new ArrayList<>();
         for (int t = 0; t < threads; t++) {
             final int id = t;
@@ -225,6 +273,6 @@ public final class Embedder {
             sender.start();
             senders.add(sender);
         }
-        for (Thread sender : senders) sender.join();
+        return senders;
     }
 }

@@ -137,10 +137,19 @@ public final class DesktopHost {
         int[] size = SwishGame.pictureSize(game);
         int[] pixels = new int[size[0] * size[1]];
         double played = 0;
+        boolean paused = false;
         while (!host.closing.get() && played < seconds) {
             Dimension newSize = host.resized.getAndSet(null);
             if (newSize != null) SwishGame.surfaceChanged(game, newSize.width, newSize.height);
-            if (host.background.get()) {
+            // Minimized is Android's background: the game saves and stops until restored, and the
+            // time away is not played (the lives clock still catches it up).
+            boolean background = host.background.get();
+            if (background != paused) {
+                if (background) SwishGame.pause(game);
+                else SwishGame.resume(game);
+                paused = background;
+            }
+            if (paused) {
                 Thread.sleep(50);  // a host in the background draws nothing
                 continue;
             }

@@ -64,16 +64,18 @@ public class MainPageV4Activity {
     }
 
     /**
-     * The running activity, made on the first call; that first call also announces the host's
-     * state to the game, as a host app does at launch.
+     * The running activity, made on the first call. Every call announces the host's state (HP and
+     * its refill, gems, flags, country): a game acquires the activity once, before its first
+     * frame, and starts from nothing, so a second game in the same process needs the state as
+     * much as the first.
      */
     public static MainPageV4Activity getmForOrvaneActitviy() {
         synchronized (LOCK) {
             if (running == null) {
                 boolean manual = "manual".equals(System.getProperty("quillfern.host.clock", "real"));
                 running = new MainPageV4Activity(new HostClock(manual));
-                running.announce();
             }
+            running.announce();
             return running;
         }
     }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, address and undefined-behaviour
+# checks) in build-fuzz/ and runs each for SWISH_FUZZ_SECONDS (default 5)
+# from its corpus in tests/fuzz/corpus/<target>. New inputs go to a scratch
+# folder, not the repository; a crash leaves its input in build-fuzz/crashes/
+# and fails the script.
+#   scripts/fuzz.sh                          # every target, a few seconds each (CI)
+#   SWISH_FUZZ_SECONDS=3600 scripts/fuzz.sh preference_decoder_fuzz
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${SWISH_FUZZ_SECONDS:-5}
+jobs=${SWISH_FUZZ_JOBS:-$(nproc)}
+build="$root/build-fuzz"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_FUZZ=ON \
+  -DSWISH_TESTS=OFF -DSWISH_BENCH=OFF -DSWISH_WINDOW=OFF >/dev/null
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  for src in "$root"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+mkdir -p "$build/crashes"
+failed=0
+for target in "${targets[@]}"; do
+  corpus="$root/tests/fuzz/corpus/$target"
+  scratch=$(mktemp -d)
+  # Leaks are the checked build's business; here the first bad read or UB ends the run.
+  if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+      -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 "$scratch" "$corpus" \
+      >"$build/$target.log" 2>&1; then
+    echo "fuzz: $target: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$') inputs in ${seconds}s, no fault"
+  else
+    echo "fuzz: $target FAILED (input in $build/crashes/, log $build/$target.log):"
+    tail -n 40 "$build/$target.log"
+    failed=1
+  fi
+  rm -rf "$scratch"
+done
+exit $failed
