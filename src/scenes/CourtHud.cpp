@@ -116,9 +116,11 @@ constexpr int kSwipeCaptionFontSize = 46;
 // its two switches standing above it when opened.
 constexpr Vec2 kBottomLeft{0.0f, 0.0f};
 constexpr Vec2 kSoundButtonAt{90, 90};
+constexpr float kSoundAboveMarquee = 110.0f;  // landscape: the marquee's row runs along the bottom
 constexpr ButtonStyle kSoundButtonStyle{{120, 120}, 64, true};
 constexpr Vec2 kSoundPanelSize{340, 250};
 constexpr Vec2 kSoundPanelAt{200, 305};
+constexpr Vec2 kSoundPanelBeside{340, 120};  // landscape: right of the button
 constexpr ButtonStyle kSwitchStyle{{300, 100}, 40, true};
 constexpr float kSwitchY = 58.0f;
 constexpr Vec2 kSwitchStateSize{110, 60};
@@ -226,7 +228,7 @@ void BuildStreak(engine::Scene& scene, GameObject& canvas) {
 
 // The sound button and its panel of two switches (music, effects), each
 // showing its state; SoundSettings keeps them in step with SoundManager.
-void BuildSoundButton(engine::Scene& scene, GameObject& canvas) {
+GameObject& BuildSoundButton(engine::Scene& scene, GameObject& canvas, GameObject*& panelOut) {
     GameObject& root = AnchoredElement(scene, "SoundSettings", &canvas, {0, 0}, kBottomLeft, {0, 0});
     auto& settings = root.AddComponent<SoundSettings>();
     PressButton(scene, "btSound", root, kSoundButtonStyle, kSoundButtonAt, kSoundButtonColour, "\u266A",
@@ -234,6 +236,7 @@ void BuildSoundButton(engine::Scene& scene, GameObject& canvas) {
     GameObject& panel = Element(scene, "SoundPanel", &root, kSoundPanelSize, kSoundPanelAt);
     Picture(panel, kSoundButtonColour).sprite = ShapeSprite("SoundPanel", engine::Sprite::Shape::RoundedPanel);
     settings.panel = &panel;
+    panelOut = &panel;
     struct Switch {
         const char* name;
         const char* english;
@@ -263,6 +266,7 @@ void BuildSoundButton(engine::Scene& scene, GameObject& canvas) {
         *sw.state = &Label(scene, std::string(sw.name) + "State", parts.button, kSwitchStateSize,
                            {kSwitchStateX, 0}, "ON", kSwitchStyle.fontSize, true);
     }
+    return root;
 }
 
 }  // namespace
@@ -332,7 +336,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
 
     BuildNewBest(scene, canvas);
     BuildStreak(scene, canvas);
-    BuildSoundButton(scene, canvas);
+    hud.soundSettings = &BuildSoundButton(scene, canvas, hud.soundPanel);
     return hud;
 }
 
@@ -344,6 +348,12 @@ void CourtHud::LayOut(AspectLayout& layout, const Elements& hud, engine::RectTra
     layout.Add(*hud.entryPanelTransform->GetComponent<engine::RectTransform>(), P{kTopCentre, {0, kEntryPanelY}},
                P{kTopLeft, kSideEntry});
     if (marqueeRow) layout.Add(*marqueeRow, P{kTopCentre, {0, kMarqueeRowY}}, P{kBottomCentre, {0, kBottomRowY}});
+    if (hud.soundSettings)
+        layout.Add(*hud.soundSettings->GetComponent<engine::RectTransform>(), P{kBottomLeft, {0, 0}},
+                   P{kBottomLeft, {0, kSoundAboveMarquee}});
+    if (hud.soundPanel)
+        layout.Add(*hud.soundPanel->GetComponent<engine::RectTransform>(), P{kUiMiddle, kSoundPanelAt},
+                   P{kUiMiddle, kSoundPanelBeside});
 }
 
 void CourtHud::Wire(const Elements& hud, GameSystem& game, ScoreManager& score, ShootResultManager& results,
