@@ -43,24 +43,22 @@ TEST(ArcadeScenarioTest, TheScriptedSessionPlaysTwoGamesThroughTheMenu) {
 
     std::vector<std::string> states;
     for (const auto& e : Events(trace, "ui_state"))
-        if (states.empty() || states.back() != e["state"]) states.push_back(e["state"]);
+        if (const auto state = e["state"].get<std::string>(); states.empty() || states.back() != state)
+            states.push_back(state);
     const std::vector<std::string> expected{"MainMenuScreen", "SelectionScreen", "LoadingScreen", "GamePlayScreen",
                                             "PauseScreen",    "GamePlayScreen",  "GameOverScreen", "SelectionScreen",
                                             "LoadingScreen",  "GamePlayScreen"};
     EXPECT_EQ(states, expected);
 
-    int goals = 0, misses = 0, points = 0;
-    for (const auto& j : Events(trace, "judged")) {
-        (j["goal"].get<bool>() ? goals : misses) += 1;
-        points += j["point"].get<int>();
-    }
+    int goals = 0, misses = 0;
+    for (const auto& j : Events(trace, "judged")) (j["goal"].get<bool>() ? goals : misses) += 1;
     EXPECT_GE(goals, 3);
     EXPECT_GE(misses, 1);
     // Five flicks are thrown in the first game (one is rejected), one in the second.
     EXPECT_EQ(goals + misses, 6);
 
     std::vector<std::string> logs;
-    for (const auto& j : Events(trace, "log")) logs.push_back(j["text"]);
+    for (const auto& j : Events(trace, "log")) logs.push_back(j["text"].get<std::string>());
     for (const char* text : {"LoadingScreen", "in _Countdown becomes 0", "_Countdown"})
         EXPECT_NE(std::find(logs.begin(), logs.end(), text), logs.end()) << text;
 
@@ -110,9 +108,10 @@ TEST(ArcadeScenarioTest, ATouchOnlyFlickIsThrownAndJudged) {
                << "{\"imgui\": \"TaptoStart\"}\n{\"wait\": 0.5}\n"
                << touch("began", at.x, at.y);
         if (!moveInPressFrame) script << "{\"frames\": 1}\n";
-        // A quarter of the screen height upwards in six steps: the green band.
-        for (int k = 1; k <= 6; ++k) script << touch("moved", at.x, at.y + 80.0f * k) << "{\"frames\": 1}\n";
-        script << touch("ended", at.x, at.y + 480.0f) << "{\"wait\": 4}\n";
+        // The middle of the green band (a length of 20) upwards in six steps.
+        const float green = 20.0f / (scenes::ArcadeScene::kLayout.axisScale * 50.0f) * 1920.0f;
+        for (int k = 1; k <= 6; ++k) script << touch("moved", at.x, at.y + green * k / 6) << "{\"frames\": 1}\n";
+        script << touch("ended", at.x, at.y + green) << "{\"wait\": 4}\n";
         script.close();
         const SwishResult run =
             RunSwish({"--headless", "--scene", "arcade", "--prefs", (dir / "p.json").string(), "--script",

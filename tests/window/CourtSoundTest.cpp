@@ -19,6 +19,7 @@
 #include "scenes/CourtGeometry.h"
 #include "scenes/CourtScene.h"
 #include "window/DiskAudio.h"
+#include "window/RealTimePace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr int kRate = DiskAudio::kRate;
-using Clock = std::chrono::steady_clock;
 
 // One channel (left) of an interleaved stereo stream.
 std::vector<float> Left(const std::vector<float>& stereo) {
@@ -75,8 +75,7 @@ protected:
         std::string why;
         auto audio = engine::sdl::SdlMixerAudio::Open(why);
         if (!audio) GTEST_SKIP() << why;
-        opened_ = Clock::now();
-        quillfern::core::SystemState::Reset();
+        pace_.Start();
         engine::EngineConfig config;
         config.seed = 3;
         engine_ = std::make_unique<engine::Engine>(config);
@@ -95,9 +94,7 @@ protected:
     }
 
     // Where the device is now in its stream, in samples.
-    std::size_t Now() const {
-        return static_cast<std::size_t>(std::chrono::duration<double>(Clock::now() - opened_).count() * kRate);
-    }
+    std::size_t Now() const { return pace_.Now(kRate); }
     // Where the stream is by what the device has written: an effect played
     // now comes in the next block it mixes. Unlike the clock, it holds on a
     // loaded machine, where the device falls behind real time.
@@ -108,13 +105,7 @@ protected:
     }
     // Frames at the pace of the sound, for `seconds`.
     void RunInRealTime(double seconds) {
-        const auto frame = std::chrono::duration<double>(engine_->FixedFrameTime());
-        auto next = Clock::now();
-        for (int i = 0; i < static_cast<int>(seconds / frame.count()); ++i) {
-            engine_->Frame(engine_->FixedFrameTime());
-            next += std::chrono::duration_cast<Clock::duration>(frame);
-            std::this_thread::sleep_until(next);
-        }
+        pace_.Run(*engine_, seconds, [this] { engine_->Frame(engine_->FixedFrameTime()); });
     }
     // Drops the waiting ball from above the ring, `side` metres off its axis,
     // and plays it out; returns the sounds the game played for it.
@@ -142,7 +133,7 @@ protected:
     }
 
     DiskAudio disk_{"swish-court-sound-"};
-    Clock::time_point opened_;
+    RealTimePace pace_;
     std::string trace_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<scenes::CourtAutoplay> player_;
