@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
-#include "hostflags/SystemState.h"
 #include "presentation/RecordingAudio.h"
 #include "presentation/SoundManager.h"
 #include "scenes/CourtScene.h"
@@ -26,7 +25,6 @@ namespace {
 class Start {
 public:
     explicit Start(const std::filesystem::path& prefs) {
-        quillfern::core::SystemState::Reset();
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
         engine_->log().SetEcho(false);
         engine_->prefs().Open(prefs.string());
