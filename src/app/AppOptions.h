@@ -41,7 +41,8 @@ struct AppOptions {
     std::optional<double> seconds;          // --seconds S
     scenes::GameSettings game;
     bool verbose = false;                   // every debug-log line on the terminal, not only problems
-    // Headless with --host jvm: no real-clock pacing for a host without the lockstep hooks.
+    // No real-clock pacing: headless with --host jvm, for a host without the lockstep
+    // hooks; in a window with --script, frames as fast as they draw.
     bool unpaced = false;
 
     // Window runs only (accepted and ignored headless).

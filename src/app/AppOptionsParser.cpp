@@ -126,7 +126,8 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window (window runs)");
     cli.add_flag("--verbose", o.verbose, "Print every debug-log line on the terminal, not only warnings and errors");
     cli.add_flag("--unpaced", o.unpaced,
-                 "Headless with --host jvm: run as fast as possible even when the host cannot be kept in step");
+                 "Run as fast as possible: headless with --host jvm, even when the host cannot be kept in step; "
+                 "in a window with --script, frames as fast as they draw instead of at the game's pace");
     cli.add_option("--screenshot-at", screenshots, "Save a PNG of the frame at SECONDS of game time (window runs)")
         ->type_name("SECONDS FILE");
     cli.add_option("--gl", glApi, "OpenGL to draw with: desktop 3.3 core, ES 3.0, or auto (desktop where given, else ES)")
