@@ -45,7 +45,6 @@ struct Arcade {
 
 struct Court {
     explicit Court(std::uint64_t seed) : engine(NewEngine(seed)) {
-        quillfern::core::SystemState::Reset();
         scenes::CourtScene::Build(*engine, {});
         player = std::make_unique<scenes::CourtAutoplay>(*engine);
         player->WaitForBall();

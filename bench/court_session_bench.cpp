@@ -46,7 +46,6 @@ namespace {
 struct Court {
     // With `prefsPath`, the store is a real file there, saved as the game saves it.
     explicit Court(std::uint64_t seed, const std::string& prefsPath = {}) {
-        quillfern::core::SystemState::Reset();
         engine::EngineConfig config;
         config.seed = seed;
         engine = std::make_unique<engine::Engine>(config);

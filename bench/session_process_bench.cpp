@@ -342,7 +342,6 @@ BENCHMARK(BM_WindowStartToOneFrameExit)->UseManualTime()->Iterations(10)->Unit(b
 // the court destroys it), and waiting for the next throw as a kinematic body
 // at rest, asleep.
 void BM_BareBulletHour(benchmark::State& state) {
-    quillfern::core::SystemState::Reset();
     engine::EngineConfig config;
     config.seed = 7;
     engine::Engine e(config);

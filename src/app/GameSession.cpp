@@ -3,11 +3,11 @@
 #include "app/ExitCode.h"
 #include "app/JavaHost.h"
 #include "app/ScenarioScript.h"
+#include "engine/CurrentEngine.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceWriter.h"
-#include "scenes/GameStatics.h"
 #include "scenes/SceneCatalog.h"
 
 #include <ostream>
@@ -49,6 +49,8 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     config.screenHeight = options.screen.height;
     std::unique_ptr<GameSession> session(new GameSession(std::make_unique<engine::Engine>(config)));
     engine::Engine& engine = session->engine();
+    // What the host and the scene's builders set up is this game's state.
+    engine::CurrentEngine current(engine);
     // The terminal (or the host's stderr) gets warnings and errors; the trace,
     // a window run's log file and a Java host's log sink get every line.
     engine.log().SetEcho(options.verbose ? engine::Log::Echo::Everything : engine::Log::Echo::Problems);
@@ -71,8 +73,6 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     if (options.game.host == scenes::HostMode::Jvm && !JavaHost::Install(engine, options.game, error))
         return nullptr;
 
-    // A session starts as the first one in a fresh process would.
-    scenes::GameStatics::Reset();
     (*build)(engine, options.game);
     return session;
 }

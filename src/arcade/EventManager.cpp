@@ -14,7 +14,7 @@ bool EventManager::GameEvent::Run() const {
     return true;
 }
 
-EventManager::List& EventManager::ListOf(Event event) { return lists_[static_cast<int>(event)]; }
+EventManager::List& EventManager::ListOf(Event event) { return state_->lists[static_cast<int>(event)]; }
 
 std::string_view EventManager::Name(Event event) {
     switch (event) {
@@ -59,8 +59,9 @@ int EventManager::Run(Event event) {
 }
 
 void EventManager::Emit(Event event, int handlersRun) {
-    if (trace_ && trace_->enabled())
-        trace_->Emit("game_event", {{"event", Name(event)}, {"handlers", handlersRun}});
+    engine::Trace* trace = state_->trace;
+    if (trace && trace->enabled())
+        trace->Emit("game_event", {{"event", Name(event)}, {"handlers", handlersRun}});
 }
 
 void EventManager::OnGameStartTrigger() {
@@ -89,14 +90,15 @@ void EventManager::OnGameOverTrigger() {
     if (Count(Event::OnGameOver) == 0) return;
     // Taken out first: a handler that adds an object for the next game keeps it.
     std::vector<engine::Handle<engine::GameObject>> doomed;
-    doomed.swap(ActiveObjects);
+    doomed.swap(state_->activeObjects);
     for (auto& handle : doomed)
         if (engine::GameObject* o = handle.get(); o && !o->destroyPending()) o->scene().Destroy(o);
     Emit(Event::OnGameOver, Run(Event::OnGameOver));
 }
 
 void EventManager::Reset(engine::Trace* trace) {
-    for (auto& list : lists_) list.reset();
-    ActiveObjects.clear();
-    trace_ = trace;
+    State& state = state_;
+    for (auto& list : state.lists) list.reset();
+    state.activeObjects.clear();
+    state.trace = trace;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The arcade mode's five game events and the per-game objects destroyed at
-// game over. The state is static, so the events work whether or not an
-// EventManager sits in the scene; Reset() empties it and binds the trace of
-// the engine that runs next (the arcade scene builder calls it once per
-// session, tests in their fixture).
+// game over. The state is class-level, one per game (engine::GameLocal), so
+// the events work whether or not an EventManager sits in the scene; Reset()
+// empties the current game's and binds the trace it emits to (the arcade
+// scene builder calls it once per session, tests in their fixture).
 //
 // A handler is an operation of a component, held with a Handle: a handler
 // whose component is gone is skipped, so a list never calls into a freed
@@ -13,6 +13,7 @@
 // only. Unsubscribing removes the last equal handler. Every trigger that
 // finds subscribers emits "game_event" with the number of handlers run.
 // Main thread only.
+#include "engine/GameLocal.h"
 #include "engine/Handle.h"
 
 #include <cstddef>
@@ -57,7 +58,7 @@ public:
     // The handlers subscribed now (the list a run starting now would use).
     static std::size_t Count(Event event);
 
-    static std::vector<engine::Handle<engine::GameObject>>& ActiveObjectList() { return ActiveObjects; }
+    static std::vector<engine::Handle<engine::GameObject>>& ActiveObjectList() { return state_->activeObjects; }
 
     static void OnGameStartTrigger();
     static void OnStartGamePlayTrigger();
@@ -75,7 +76,13 @@ private:
     static int Run(Event event);
     static void Emit(Event event, int handlersRun);
 
-    static inline List lists_[5];
-    static inline std::vector<engine::Handle<engine::GameObject>> ActiveObjects;
-    static inline engine::Trace* trace_ = nullptr;
+    struct State {
+        List lists[5];
+        std::vector<engine::Handle<engine::GameObject>> activeObjects;
+        engine::Trace* trace = nullptr;
+    };
+    static engine::GameLocal<State> state_;
 };
+
+// Out of the class: its State is complete only here.
+inline engine::GameLocal<EventManager::State> EventManager::state_;

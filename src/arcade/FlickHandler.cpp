@@ -49,22 +49,31 @@ void FlickHandler::OnGameStart() {
 void FlickHandler::OnStartGamePlay() {
     SetEnabled(true);
     meinputstate = geInputState::selectBall;
-    _SelectedBall = nullptr;
+    _SelectedBall.reset();
 }
 
-void FlickHandler::OnPause() { SetEnabled(false); }
+void FlickHandler::OnPause() {
+    switch (meinputstate) {
+        case geInputState::throwball: Throw(); break;
+        case geInputState::idle:
+        case geInputState::ballholding:
+            // The ball stays kinematic where it hangs and can be taken again.
+            InitInputState(geInputState::selectBall);
+            SetCutoff(1.0f);
+            break;
+        default: break;
+    }
+    SetEnabled(false);
+}
 void FlickHandler::OnResume() {}
 void FlickHandler::OnGameOver() {}
 
 engine::Vec2 FlickHandler::PressPosition() const { return ctx().input().mouseDownPosition(); }
 
-float FlickHandler::Axis(const char* name) const {
-    const float dt = ctx().time().deltaTime;
+float FlickHandler::DragOf(float pixels) const {
+    // axis × frame time × 50, the axis being pixels / screen height / frame time × axisScale.
     const float h = static_cast<float>(ctx().screenHeight());
-    if (dt <= 0.0f || h <= 0.0f) return 0.0f;
-    // The platform's axis is the frame's movement in pixels × 0.1.
-    const float pixels = ctx().input().GetAxis(name) * 10.0f;
-    return pixels / h / dt * kAxisScale;
+    return h > 0.0f ? pixels / h * axisScale * 50.0f : 0.0f;
 }
 
 void FlickHandler::InitInputState(geInputState state) {
@@ -84,7 +93,7 @@ void FlickHandler::InitInputState(geInputState state) {
                 }
             break;
         case geInputState::selectBall:
-            _SelectedBall = nullptr;
+            _SelectedBall.reset();
             break;
         default:
             break;
@@ -114,7 +123,8 @@ void FlickHandler::SelectBall() {
     const bool byTag = ball.CompareTag("Ball");
     const bool byName = ball.name() == "BasketBall";
     if (!byTag && !byName) return;
-    _SelectedBall = &ball;
+    _SelectedBall = engine::Handle<engine::GameObject>(&ball);
+    lastRead_ = PressPosition();
     mvtouchStart = ball.transform().position();
     mqballrotation = ball.transform().localRotation();
     InitInputState(geInputState::idle);
@@ -122,10 +132,16 @@ void FlickHandler::SelectBall() {
 
 void FlickHandler::Hold() {
     auto& input = ctx().input();
-    if (input.GetMouseButton(0) && _SelectedBall) {
-        const float dt = ctx().time().deltaTime;
-        mfdx += Axis("Mouse X") * dt * 50.0f;
-        mfdy += Axis("Mouse Y") * dt * 50.0f;
+    if (!_SelectedBall) {  // the held ball was destroyed: take the next one
+        InitInputState(geInputState::selectBall);
+        SetCutoff(1.0f);
+        return;
+    }
+    if (input.GetMouseButton(0) || input.GetMouseButtonUp(0)) {
+        const engine::Vec2 pointer = input.mousePosition();
+        mfdx += DragOf(pointer.x - lastRead_.x);
+        mfdy += DragOf(pointer.y - lastRead_.y);
+        lastRead_ = pointer;
         float bar = 1.0f;
         if (DragCounts(mfdx, mfdy)) {
             mfswipelenth = std::sqrt(mfdx * mfdx + mfdy * mfdy);
@@ -180,7 +196,7 @@ void FlickHandler::Release() {
         return;
     }
     meinputstate = geInputState::selectBall;
-    _SelectedBall = nullptr;
+    _SelectedBall.reset();
     SetCutoff(1.0f);
 }
 
@@ -202,7 +218,7 @@ void FlickHandler::Throw() {
     if (layer >= 0) _SelectedBall->SetLayer(layer);
     SetCutoff(1.0f);
     _SelectedBall->SetName("FlickedBall");
-    _SelectedBall = nullptr;
+    _SelectedBall.reset();
     meinputstate = geInputState::selectBall;
 }
 
@@ -229,7 +245,7 @@ float FlickHandler::InitialVelocity(Vec3 pvtargetPoint, engine::Transform& ptobj
     }
     // Evaluating turns the object to face the target and pitches it; the
     // held ball ends every evaluation in the rotation it was selected with.
-    if (_SelectedBall) _SelectedBall->transform().SetLocalRotation(mqballrotation);
+    if (engine::GameObject* held = _SelectedBall.get()) held->transform().SetLocalRotation(mqballrotation);
 
     const float a = alpha * kDegToRad;
     const float t = pfangle * kDegToRad;

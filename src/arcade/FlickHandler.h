@@ -7,9 +7,12 @@
 //
 // The drag is the sum of the pointer-movement axes "Mouse X" and "Mouse Y"
 // × frame time × 50. The axes are read here in screen heights per second
-// × kAxisScale, so a drag of a quarter of the screen height sums to 20 (the
-// middle of the green band) whatever the window's size and frame rate
-// (docs/arcade.md).
+// × axisScale, so a drag's length is a fixed fraction of the screen height
+// whatever the window's size and frame rate (docs/arcade.md). Each reading
+// carries the pointer's whole movement since the last one, starting from the
+// press itself: the movement of the press frame and of the tick that takes
+// the ball, which reads nothing, and the one that comes with the release
+// all count, so a quick flick of two frames measures what a slow one does.
 //
 // While the ball is held, three launch speeds are computed every tick from
 // the ball and _Baskethoop (InitialVelocity), the length picks one (below 15
@@ -23,9 +26,14 @@
 // Awake: subscribes OnGameStart, OnStartGamePlay and OnGameOver, switches
 // itself on, becomes instance. Start: screen size, single touch, off. The
 // OnStartGamePlay event switches it on, OnPause and the countdown's end off.
+// A pause never leaves a throw half made: a throw accepted in the pause's
+// frame is finished at once (sound, impulse, spin, name), and a hold in
+// progress is dropped, the ball hanging where it was, so a release during
+// the pause is not waited for.
 // Update is the frame tick; InitialVelocity is pure apart from restoring the
 // held ball's rotation. Main thread only.
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SingletonSlot.h"
@@ -52,7 +60,8 @@ public:
     engine::Vec3 mvtouchStart{0, 0, 0};
     engine::Vec3 mvtouchEnd{0, 0, 0};
     float mfballSpeed = 0;
-    engine::GameObject* _SelectedBall = nullptr;
+    // The held ball; reads empty once that ball is destroyed.
+    engine::Handle<engine::GameObject> _SelectedBall;
     engine::Ray mrray{};
     std::uint32_t _Checkball = 1;  // set in the scene: layer 0 by default
     engine::Vec3 mvrequiredspeed{0, 0, 0};
@@ -74,6 +83,8 @@ public:
     float mfPowerUpfull = 0;
     float mfPowerupreducer = 1;
     float throwangle = 60, project = 60;
+    // Set in the scene: the pointer axes' scale (screen heights per second × this).
+    float axisScale = kAxisScale;
 
     void InitInputState(geInputState state);
 
@@ -100,9 +111,12 @@ private:
     void Throw();
     void SetCutoff(float value);
     // Where the primary button went down this frame (the press of a frame
-    // may come with a move), and the movement axes in the units above.
+    // may come with a move).
     engine::Vec2 PressPosition() const;
-    float Axis(const char* name) const;
+    // The drag, in the flick's units, of a pointer movement in pixels.
+    float DragOf(float pixels) const;
+
+    engine::Vec2 lastRead_{0, 0};  // the pointer where the drag was last read
 
     static inline engine::SingletonSlot<FlickHandler> slot_;
 };

@@ -37,11 +37,15 @@ void TimeManaging::Update() {
 }
 
 void TimeManaging::OnPause() {
+    if (paused_) return;
+    paused_ = true;
     _Elaspsedtime = Now();
     SetEnabled(false);
 }
 
 void TimeManaging::OnResume() {
+    if (!paused_) return;
+    paused_ = false;
     _Elaspsedtime = Now() - _Elaspsedtime;
     _Timer += _Elaspsedtime;
     SetEnabled(true);

@@ -9,7 +9,9 @@
 // or below it logs "in _Countdown becomes 0", switches FlickHandler::instance
 // off, logs "_Countdown", asks for no ball and switches itself off; no game
 // event is raised. Its game-over handler destroys its object and drops its
-// three handlers. Main thread only.
+// three handlers. A resume with no pause before it (a countdown created
+// while the game was paused) and a second pause in a row change nothing, so
+// the clock never gains the time before the pause. Main thread only.
 #include "engine/Component.h"
 #include "engine/SingletonSlot.h"
 
@@ -36,6 +38,8 @@ private:
     void OnResume();
     void OnGameOver();
     float Now() const;
+
+    bool paused_ = false;
 
     static inline engine::SingletonSlot<TimeManaging> slot_;
 };

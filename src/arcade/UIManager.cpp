@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/ImmediateGui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 using Ev = EventManager::Event;
@@ -23,8 +25,16 @@ std::string_view UIManager::Name(UIState state) {
     return "";
 }
 
+float UIManager::ReferenceScale(int screenWidth, int screenHeight) {
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float s = w > h ? std::min(w / 480.0f, h / 320.0f) : std::min(w / 320.0f, h / 480.0f);
+    return s > 0 ? s : 1.0f;
+}
+
 void UIManager::Awake() {
     sizeX = ctx().screenWidth() / 3;
+    sizeY = static_cast<std::int32_t>(
+        std::lround(kButtonHeight * ReferenceScale(ctx().screenWidth(), ctx().screenHeight())));
     SetEnabled(false);
     slot_.KeepLast(this);
 }
@@ -45,6 +55,7 @@ void UIManager::SetUIState(UIState guistate) {
 void UIManager::OnGUI(engine::ImmediateGui& gui) {
     const bool arcade = maingamemanager && maingamemanager->_eRunningMode() == geGameMode::Arcade;
     int row = 0;
+    gui.SetStyle({static_cast<float>(sizeY) * kTextShare, false, false});
     auto button = [&](std::string_view label) {
         const float top = static_cast<float>(ctx().screenHeight());
         const engine::Rect rect{0, top - static_cast<float>((row + 1) * sizeY), static_cast<float>(sizeX),
@@ -54,21 +65,26 @@ void UIManager::OnGUI(engine::ImmediateGui& gui) {
     };
     switch (uistate) {
         case UIState::SelectionScreen:
-            if (!arcade) return;
+            if (!arcade) break;
             if (button("Play")) SetUIState(UIState::LoadingScreen);
             if (button("Back")) SetUIState(UIState::MainMenuScreen);
-            return;
+            break;
         case UIState::LoadingScreen:
-            if (button("TaptoStart") && arcade) {
-                SetUIState(UIState::GamePlayScreen);
-                EventManager::OnGameStartTrigger();
-                ctx().log().Write("LoadingScreen");
-                if (MainGameManager* manager = MainGameManager::instance()) manager->GenerateBasketBalls(true);
-            }
-            return;
+            if (button("TaptoStart")) TapToStart();
+            break;
         default:
-            return;
+            break;
     }
+    gui.SetStyle({});
+}
+
+void UIManager::TapToStart() {
+    const bool arcade = maingamemanager && maingamemanager->_eRunningMode() == geGameMode::Arcade;
+    if (!arcade || uistate != UIState::LoadingScreen) return;
+    SetUIState(UIState::GamePlayScreen);
+    EventManager::OnGameStartTrigger();
+    ctx().log().Write("LoadingScreen");
+    if (MainGameManager* manager = MainGameManager::instance()) manager->GenerateBasketBalls(true);
 }
 
 void UIManager::OnGameStart() {

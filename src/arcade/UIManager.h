@@ -2,7 +2,10 @@
 // The arcade mode's immediate-mode menu (scene-wide, the last one created is
 // instance). While its component is on, every UI pass draws the buttons of
 // the current state one below the other from the top-left corner, each
-// sizeX (screen width / 3) by sizeY (50) pixels: "Play" and "Back" in
+// sizeX (screen width / 3) by sizeY pixels: 50 units of the menu's reference
+// screen (320x480, turned for a landscape screen), so a button is as big a
+// part of a phone's screen at any resolution and its caption reads; the
+// caption is drawn at kTextShare of the height. "Play" and "Back" in
 // SelectionScreen (Arcade mode only), "TaptoStart" in LoadingScreen; the
 // other states draw nothing here (the scene's own controls draw them).
 //
@@ -31,6 +34,11 @@ public:
 
     static UIManager* instance() { return slot_.get(); }
     static std::string_view Name(UIState state);
+    // Screen pixels per unit of the reference screen: min(W / 320, H / 480),
+    // or min(W / 480, H / 320) on a landscape screen.
+    static float ReferenceScale(int screenWidth, int screenHeight);
+    static constexpr float kButtonHeight = 50.0f;  // reference units
+    static constexpr float kTextShare = 0.42f;
 
     UIState uistate = UIState::MainMenuScreen;
     std::int32_t sizeX = 0;
@@ -40,6 +48,9 @@ public:
     // Sets the state, then switches the registered menu on so it is drawn.
     void SetUIState(UIState guistate);
     void OnLoading() { SetUIState(UIState::LoadingScreen); }
+    // What "TaptoStart" does when it is clicked (in Arcade mode only): the
+    // scene may offer the same start elsewhere on the screen.
+    void TapToStart();
 
 protected:
     void Awake() override;

@@ -99,7 +99,7 @@ private:
     engine::Routine LiftBall(float liftTime);
     engine::Routine EnableBall(float delay);
 
-    static inline bool isClassicVersion_ = true;
+    static inline engine::GameLocal<bool> isClassicVersion_{true};
     static inline engine::SingletonSlot<GameSystem> slot_;
 
     engine::Handle<engine::GameObject> ball;

@@ -25,7 +25,10 @@
 #include "app/AppOptionsParser.h"
 #include "embed/EmbeddedGame.h"
 #include "embed/LiveGames.h"
+#include "engine/CurrentEngine.h"
 #include "engine/Engine.h"
+#include "engine/HostMessageQueue.h"
+#include "engine/HostMessageRouter.h"
 #include "engine/HostText.h"
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
@@ -337,6 +340,20 @@ void JNICALL Finish(JNIEnv* env, jclass, jlong handle) {
     }
 }
 
+// The game whose frame runs on this thread (a host method the game called
+// asks), 0 outside every frame.
+jlong JNICALL Current(JNIEnv*, jclass) {
+    engine::Engine* running = engine::CurrentEngine::Scoped();
+    if (!running) return 0;
+    return Live().HandleOf([&](embed::EmbeddedGame& g) { return &g.engine() == running; });
+}
+
+// HostMessages.send(game, ...): into that game's queue, under the registry's
+// lock, so a game being finished is either reached whole or not at all.
+bool PostToGame(std::int64_t handle, engine::HostMessage& message) {
+    return Live().WithGame(handle, [&](embed::EmbeddedGame& game) { game.engine().host().queue().Post(std::move(message)); });
+}
+
 template <typename F>
 JNINativeMethod Native(const char* name, const char* signature, F* function) {
     return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)};
@@ -365,6 +382,7 @@ bool RegisterGame(JNIEnv* env) {
         Native("pause", "(J)V", &Pause),
         Native("resume", "(J)V", &Resume),
         Native("finish", "(J)V", &Finish),
+        Native("current", "()J", &Current),
     };
     const bool ok = env->RegisterNatives(cls, methods, sizeof methods / sizeof methods[0]) == JNI_OK;
     if (!ok) {
@@ -384,5 +402,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     std::string why;
     // Without HostMessages the game still runs; the host app just cannot answer.
     if (!engine::jni::HostMessageBridge::Register(env, why)) std::cerr << "swish: " << why << '\n';
+    engine::jni::HostMessageBridge::SetGameResolver(&PostToGame);
     return RegisterGame(env) ? JNI_VERSION_1_8 : JNI_ERR;
 }

@@ -43,4 +43,11 @@ bool LiveGames::WithGame(std::int64_t handle, const std::function<void(EmbeddedG
     return true;
 }
 
+std::int64_t LiveGames::HandleOf(const std::function<bool(EmbeddedGame&)>& test) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [handle, game] : games_)
+        if (test(*game)) return handle;
+    return 0;
+}
+
 }  // namespace embed

@@ -36,6 +36,8 @@ public:
     Status StatusOf(std::int64_t handle, std::thread::id* owner = nullptr);
     // Runs `action` with the game under the lock; false when it is not live.
     bool WithGame(std::int64_t handle, const std::function<void(EmbeddedGame&)>& action);
+    // The handle of the first live game for which `test` holds, or 0.
+    std::int64_t HandleOf(const std::function<bool(EmbeddedGame&)>& test);
 
 private:
     std::mutex mutex_;

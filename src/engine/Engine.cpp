@@ -42,11 +42,17 @@ Engine::Engine(const EngineConfig& config)
     clock_ = MakeVirtualClock(FixedHeadlessEpoch());
     audio_ = std::make_unique<NullAudioBackend>();
     scene_ = std::make_unique<Scene>(*this);
+    CurrentEngine::Created(*this, alive_);
 }
 
 Engine::~Engine() {
-    // The scene goes first, while every service its components reach still lives.
+    CurrentEngine::Destroyed(*this);
+    alive_.reset();
+    // The scene goes first, while every service its components reach still
+    // lives; its OnDestroy handlers find this game's singletons.
+    CurrentEngine current(*this);
     scene_.reset();
+    locals_.Clear();
 }
 
 void Engine::SetClock(std::unique_ptr<DeviceClock> clock) {
@@ -67,6 +73,7 @@ float Engine::FixedFrameTime() const {
 }
 
 void Engine::StartUp() {
+    CurrentEngine current(*this);
     Scene& scene = *scene_;
     scene.SetInFrame(true);  // what start-up destroys goes at the end of the next frame, as in a frame
     scene.FlushAwake();
@@ -75,6 +82,7 @@ void Engine::StartUp() {
 }
 
 void Engine::Frame(float dt) {
+    CurrentEngine current(*this);
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     // The device clock stands for the wall: a long frame (the app was in the
     // background, the machine stalled) counts in full there, so refills that

@@ -19,7 +19,15 @@
 // frame N of a fixed-dt run reads time N * dt; the device clock advances by
 // the uncapped dt after the frame (a real device clock ignores that and reads
 // the system clock). A negative or non-finite dt counts as 0.
+//
+// Everything a game holds lives here, also what its code keeps in
+// class-level variables (locals(): the singletons, host flags, per-game
+// lists), so several engines run side by side in one process, on one thread
+// or on several. StartUp, Frame and the destructor make this engine current
+// on their thread while they run (see CurrentEngine).
+#include "engine/CurrentEngine.h"
 #include "engine/DeviceClock.h"
+#include "engine/GameLocals.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -66,6 +74,8 @@ public:
     HostMessageRouter& host() { return *host_; }
     DeviceClock& clock() { return *clock_; }
     AudioBackend& audio() { return *audio_; }
+    // The game's values of class-level variables (GameLocal, SingletonSlot).
+    GameLocals& locals() { return locals_; }
     // Null unless a JVM backend was installed.
     JavaInterop* java() { return java_.get(); }
 
@@ -95,6 +105,8 @@ public:
     void Shutdown();
 
 private:
+    std::shared_ptr<void> alive_ = std::make_shared<int>(0);  // expires first: see CurrentEngine
+    GameLocals locals_;  // before the scene: its components reach them until the end
     Time time_;
     Random random_;
     Log log_;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <new>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -96,7 +97,10 @@ struct PhysicsWorld::Impl {
         // Push every penetration out by position only: Bullet's default turns
         // shallow ones into velocity, which makes a dead ball hop on landing.
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
-        gCalculateCombinedRestitutionCallback = &LargerRestitution;
+        // Bullet's one hook for the whole process, the same for every game:
+        // set once, so that games made on other threads meanwhile never race on it.
+        static std::once_flag hooked;
+        std::call_once(hooked, [] { gCalculateCombinedRestitutionCallback = &LargerRestitution; });
         layerNames[0] = "Default";
         layerMasks.fill(kAllLayers);
     }

@@ -27,9 +27,6 @@ public:
     void setMaxHp(int n) { SetMax(n); }
     void setRefillPeriod(int n) { SetPeriod(n); }
 
-    // The refill period shared by every ExceptScript::LifeManager back to
-    // "none reported" (a new game session; see scenes::GameStatics).
-    static void ResetSharedState() { refillPeriod = 0.0; }
 
 protected:
     void Awake() override;
@@ -37,8 +34,8 @@ protected:
     void EarnHpOnHost(int n) override;
 
 private:
-    // Shared by every ExceptScript::LifeManager and kept across scene loads.
-    static inline double refillPeriod = 0.0;  // seconds
+    // Shared by every ExceptScript::LifeManager and kept across scene loads; each game has its own.
+    static inline engine::GameLocal<double> refillPeriod{0.0};  // seconds
 
     static inline engine::SingletonSlot<LifeManager> slot_;
 };

@@ -32,9 +32,6 @@ public:
     // Adds one HP locally and moves the refill time on by one period.
     void RefillOneHp() { RefillOne(); }
 
-    // The refill period shared by every LifeManager back to "none reported"
-    // (a new game session; see scenes::GameStatics).
-    static void ResetSharedState() { refillPeriod = 0.0; }
 
 protected:
     void Awake() override;
@@ -42,8 +39,8 @@ protected:
     void EarnHpOnHost(int n) override;
 
 private:
-    // Shared by every LifeManager and kept across scene loads.
-    static inline double refillPeriod = 0.0;  // seconds
+    // Shared by every LifeManager and kept across scene loads; each game has its own.
+    static inline engine::GameLocal<double> refillPeriod{0.0};  // seconds
 
     static inline engine::SingletonSlot<LifeManager> slot_;
 };

@@ -43,6 +43,8 @@ std::string TwoDigits(std::int64_t v) {
 
 double LivesMirror::Now() const { return ctx().clock().NowSeconds(); }
 
+double& LivesMirror::Period() const { return refillPeriod_->In(ctx().locals()); }
+
 std::string LivesMirror::FormatCountdown(double seconds) {
     const SpanParts parts = Split(seconds);
     return TwoDigits(parts.minutes) + ":" + TwoDigits(parts.seconds);
@@ -69,7 +71,7 @@ void LivesMirror::RefillOne() {
     numHp += 1;
     // The next refill counts from when this one fell due, so time spent in
     // the background is caught up one period per frame.
-    if (numHp != maxHp) refillTime += *refillPeriod_;
+    if (numHp != maxHp) refillTime += Period();
     StoreRefillTime();
     ctx().prefs().SetInt(keys_.numLife, numHp);
     ctx().prefs().Save();

@@ -12,6 +12,7 @@
 // time and count is written to the preference store under the keys the
 // derived class names, and flushed. Main thread only.
 #include "engine/Component.h"
+#include "engine/GameLocal.h"
 
 #include <string>
 #include <string_view>
@@ -40,8 +41,9 @@ public:
 
 protected:
     // `classWidePeriod` is the derived class's refill period, shared by all
-    // its instances and kept across scene loads; it outlives every mirror.
-    LivesMirror(const StoreKeys& keys, double* classWidePeriod) : keys_(keys), refillPeriod_(classWidePeriod) {}
+    // its instances in a game and kept across scene loads; it outlives every mirror.
+    LivesMirror(const StoreKeys& keys, const engine::GameLocal<double>* classWidePeriod)
+        : keys_(keys), refillPeriod_(classWidePeriod) {}
 
     // The two outbound hooks: ask the host app to spend one HP (only called
     // while the count is at least 1) and to credit n HP.
@@ -56,7 +58,7 @@ protected:
     void SetMax(int n) { maxHp = n; }
     void SyncCount(int n);
     void SyncTime(int n);  // negative: no refill pending
-    void SetPeriod(int n) { *refillPeriod_ = n; }
+    void SetPeriod(int n) { Period() = n; }
     void RefillOne();
 
     void Update() override;
@@ -65,9 +67,10 @@ private:
     void RefreshPanel();
     void StoreRefillTime();
     double Now() const;
+    double& Period() const;  // this mirror's game's
 
     StoreKeys keys_;
-    double* refillPeriod_;         // seconds, class-wide
+    const engine::GameLocal<double>* refillPeriod_;  // seconds, class-wide
     int maxHp = 0;
     double refillCountdown = 0.0;  // seconds
     // Device epoch seconds; the earliest date (0001-01-01) until reported.

@@ -1,6 +1,8 @@
 #pragma once
 // Constants of the host protocol: the host app's activity class and the names
 // of its Java methods that the game calls (see JavaActivity).
+#include "engine/GameLocal.h"
+
 #include <string_view>
 
 namespace quillfern::core {
@@ -24,10 +26,11 @@ struct JavaConfig {
     static constexpr std::string_view FUNC_SHOW_LUCKY_DIALOG = "showLuckyRefillHPDialog";
 
     // Whether the game runs inside the host app (true) or stand-alone with the
-    // host emulator answering (false). A start-up setting: the host panel
-    // builder writes it once from the command line before the first frame;
-    // nothing writes it afterwards. Read through SystemState::IsOrvaneStandAlone.
-    static inline bool EMBEDDED_IN_JAVA = true;
+    // host emulator answering (false), for each game on its own. A start-up
+    // setting: the host panel builder writes it once from the command line
+    // before the first frame; nothing writes it afterwards. Read through
+    // SystemState::IsOrvaneStandAlone.
+    static inline engine::GameLocal<bool> EMBEDDED_IN_JAVA{true};
 };
 
 }  // namespace quillfern::core

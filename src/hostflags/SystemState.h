@@ -1,12 +1,13 @@
 #pragma once
-// Process-wide flags that host messages set and game code reads. All start
-// false and live for the whole game session (a new session in the same
-// process starts them false again); each is written only through its
-// setter, which assigns the flag and does nothing else. Main thread only.
+// Flags that host messages set and game code reads, one set per game (see
+// engine::GameLocal). All start false and live for the whole game session;
+// each is written only through its setter, which assigns the flag and does
+// nothing else. Main thread only.
 //   IsPause             — gamePause, every ShowAdIfNecessary; cleared by gameResume
 //   HasRewardedVideo    — setRewardedVideo / clearRewardedVideo
 //   IsDoubleRewardPeroid— setDoubleReward / clearDoubleReward
 //   ShouldAutoRefill    — setAutoRefill; no message clears it
+#include "engine/GameLocal.h"
 #include "hostflags/JavaConfig.h"
 
 namespace quillfern::core {
@@ -25,16 +26,11 @@ public:
     static void SetDoubleReward(bool on) { isDoubleRewardPeroid_ = on; }
     static void SetAutoRefill(bool on) { shouldAutoRefill_ = on; }
 
-    // Back to the state of a fresh process (all false). Called when a new
-    // game session starts (scenes::GameStatics), never within one, and by
-    // tests so that each starts as a new process would.
-    static void Reset();
-
 private:
-    static inline bool isPause_ = false;
-    static inline bool hasRewardedVideo_ = false;
-    static inline bool isDoubleRewardPeroid_ = false;
-    static inline bool shouldAutoRefill_ = false;
+    static inline engine::GameLocal<bool> isPause_{false};
+    static inline engine::GameLocal<bool> hasRewardedVideo_{false};
+    static inline engine::GameLocal<bool> isDoubleRewardPeroid_{false};
+    static inline engine::GameLocal<bool> shouldAutoRefill_{false};
 };
 
 }  // namespace quillfern::core

@@ -5,9 +5,14 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/null/ScriptedGui.h"
 #include "scenes/ArcadeBall.h"
+#include "scenes/CourtBall.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace scenes {
 
@@ -59,35 +64,85 @@ bool ArcadeAutoplay::WaitForBall(double timeout) {
 }
 
 float ArcadeAutoplay::LengthOf(float pixels) const {
-    const float h = static_cast<float>(engine_->screenHeight());
-    return pixels * (kDragFrames - 1) / kDragFrames / h * FlickHandler::kAxisScale * 50.0f;
+    const FlickHandler* flick = FlickHandler::instance();
+    const float scale = flick ? flick->axisScale : FlickHandler::kAxisScale;
+    return pixels / static_cast<float>(engine_->screenHeight()) * scale * 50.0f;
+}
+
+engine::Vec2 ArcadeAutoplay::BallOnScreen() const {
+    const engine::GameObject* ball = HangingBall();
+    const engine::Camera* camera = engine::Camera::main(engine_->scene());
+    if (!ball || !camera) return {0, 0};
+    const engine::Vec3 p = camera->WorldToScreenPoint(ball->transform().position());
+    return {p.x, p.y};
+}
+
+engine::Vec2 ArcadeAutoplay::RingOnScreen() const {
+    const engine::Camera* camera = engine::Camera::main(engine_->scene());
+    const FlickHandler* flick = FlickHandler::instance();
+    if (!camera || !flick || !flick->_Baskethoop) return {0, 0};
+    const engine::Vec3 p = camera->WorldToScreenPoint(flick->_Baskethoop->transform().position());
+    return {p.x, p.y};
+}
+
+float ArcadeAutoplay::BallRadiusOnScreen() const {
+    const engine::GameObject* ball = HangingBall();
+    const engine::Camera* camera = engine::Camera::main(engine_->scene());
+    if (!ball || !camera) return 0;
+    const engine::Vec3 c = ball->transform().position();
+    const engine::Vec3 side = camera->transform().right() * CourtBall::kRadius;
+    const engine::Vec3 a = camera->WorldToScreenPoint(c);
+    const engine::Vec3 b = camera->WorldToScreenPoint(c + side);
+    return glm::length(engine::Vec2{b.x - a.x, b.y - a.y});
 }
 
 float ArcadeAutoplay::PixelsFor(float length) const { return length / LengthOf(1.0f); }
 
+ArcadeAutoplay::Gesture ArcadeAutoplay::PersonFlick(engine::Random& random, float minLength, float maxLength) const {
+    Gesture g;
+    // Uniform over the disc: the radius goes with the square root.
+    const float r = kPressWithin * BallRadiusOnScreen() * std::sqrt(random.Value());
+    const float a = random.Range(0.0f, 2.0f * engine::kPi);
+    g.pressOffset = {r * std::cos(a), r * std::sin(a)};
+    const engine::Vec2 toRing = RingOnScreen() - BallOnScreen();
+    const float line = std::atan2(toRing.y, toRing.x);
+    const float off = random.Range(-kAngleWithin, kAngleWithin) * engine::kPi / 180.0f;
+    const float pixels = PixelsFor(random.Range(minLength, maxLength));
+    g.delta = {pixels * std::cos(line + off), pixels * std::sin(line + off)};
+    g.frames = random.Range(kFewestFrames, kMostFrames + 1);
+    g.hand.moveInPressFrame = random.Range(0, 2) == 1;
+    return g;
+}
+
 bool ArcadeAutoplay::Flick(engine::Vec2 delta, SwipeHand hand) {
+    Gesture g;
+    g.delta = delta;
+    g.hand = hand;
+    return Flick(g);
+}
+
+bool ArcadeAutoplay::Flick(const Gesture& g) {
     engine::GameObject* ball = HangingBall();
-    const engine::Camera* camera = engine::Camera::main(engine_->scene());
-    if (!ball || !camera) return false;
-    const engine::Vec3 p = camera->WorldToScreenPoint(ball->transform().position());
-    const engine::Vec2 from{p.x, p.y};
+    if (!ball || !engine::Camera::main(engine_->scene())) return false;
+    const engine::Vec2 from = BallOnScreen() + g.pressOffset;
+    const int frames = std::max(1, g.frames);
     engine::Handle<engine::GameObject> held(ball);
     auto& input = engine_->input();
     const auto move = [&](int k) {
-        const engine::Vec2 to = from + delta * (static_cast<float>(k) / kDragFrames);
-        if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Moved, to);
+        const engine::Vec2 to = from + g.delta * (static_cast<float>(k) / static_cast<float>(frames));
+        if (g.hand.touch) input.QueueTouch(0, engine::TouchPhase::Moved, to);
         else input.QueueMouseMove(to);
     };
-    if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Began, from);
+    if (g.hand.touch) input.QueueTouch(0, engine::TouchPhase::Began, from);
     else input.QueueMouseDown(from);
     int k = 1;
-    if (hand.moveInPressFrame) move(k++);
+    if (g.hand.moveInPressFrame) move(k++);
     Frame();
-    for (; k <= kDragFrames; ++k) {
+    for (; k <= frames; ++k) {
         move(k);
         Frame();
     }
-    if (hand.touch) input.QueueTouch(0, engine::TouchPhase::Ended, from + delta);
+    if (g.hand.touch) input.QueueTouch(0, engine::TouchPhase::Ended, from + g.delta);
     else input.QueueMouseUp();
     Frame();
     Frame();  // the throw tick after the release

@@ -18,6 +18,7 @@
 
 namespace engine {
 class Engine;
+class Random;
 class GameObject;
 class ScriptedGui;
 }  // namespace engine
@@ -34,6 +35,28 @@ public:
     };
     static constexpr int kDragFrames = 8;
 
+    // One flick as a finger makes it: pressed `pressOffset` pixels from the
+    // ball's centre on screen, moved by `delta` pixels in `frames` equal steps
+    // (one a frame; the first shares the press frame when the hand says so),
+    // and lifted in the frame after the last step.
+    struct Gesture {
+        engine::Vec2 delta{0, 0};
+        engine::Vec2 pressOffset{0, 0};
+        int frames = kDragFrames;
+        SwipeHand hand{};
+    };
+
+    // A person's flick (docs/arcade.md): pressed anywhere within 60% of the
+    // ball's radius on screen, dragged within ±5 degrees of the screen line
+    // from the ball to the ring, over 2 to 12 frames (the first step in the
+    // press frame for half of them), its length uniform in
+    // [minLength, maxLength] in the flick's units. Draws from `random` only.
+    static constexpr float kPressWithin = 0.6f;
+    static constexpr float kAngleWithin = 5.0f;
+    static constexpr int kFewestFrames = 2;
+    static constexpr int kMostFrames = 12;
+    Gesture PersonFlick(engine::Random& random, float minLength, float maxLength) const;
+
     explicit ArcadeAutoplay(engine::Engine& engine);
     ~ArcadeAutoplay();
     ArcadeAutoplay(const ArcadeAutoplay&) = delete;
@@ -47,16 +70,23 @@ public:
     bool StartGame(double timeout = 5.0);
     // Runs frames until a ball hangs with the flick input on.
     bool WaitForBall(double timeout = 10.0);
-    // The drag length, in the flick's units, of a straight-up drag of `pixels`
-    // over kDragFrames frames (its first frame is spent taking hold of the ball).
+    // The drag length, in the flick's units, of a drag of `pixels`.
     float LengthOf(float pixels) const;
     float PixelsFor(float length) const;
     // Flicks the hanging ball by (dx, dy) pixels with the mouse or a finger;
     // true when it was thrown.
     bool Flick(engine::Vec2 delta, SwipeHand hand = {});
+    bool Flick(const Gesture& gesture);
+    // Where the hanging ball and the ring's centre are on screen, and the
+    // ball's radius there, in pixels.
+    engine::Vec2 BallOnScreen() const;
+    engine::Vec2 RingOnScreen() const;
+    float BallRadiusOnScreen() const;
     // Follows the last thrown ball until it is judged or `timeout` seconds pass.
     Throw Follow(double timeout = 10.0);
     engine::GameObject* HangingBall() const;
+    // The scripted GUI, to press a button in the very next pass.
+    engine::ScriptedGui& gui() { return *gui_; }
 
 private:
     engine::Engine* engine_;

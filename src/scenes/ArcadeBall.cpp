@@ -12,6 +12,24 @@ namespace scenes {
 
 void ArcadeBall::RemapReferences(const engine::CloneMap& map) { fire = map.Map(fire); }
 
+void ArcadeBall::Freeze() {
+    auto* body = GetComponent<engine::RigidBody>();
+    if (frozen_ || !body || body->isKinematic()) return;
+    frozenVelocity_ = body->velocity();
+    frozenSpin_ = body->angularVelocity();
+    body->SetKinematic(true);
+    frozen_ = true;
+}
+
+void ArcadeBall::Thaw() {
+    auto* body = GetComponent<engine::RigidBody>();
+    if (!frozen_ || !body) return;
+    frozen_ = false;
+    body->SetKinematic(false);
+    body->SetVelocity(frozenVelocity_);
+    body->SetAngularVelocity(frozenSpin_);
+}
+
 void ArcadeBall::FixedUpdate() {
     if (!homing || judged) return;
     auto* body = GetComponent<engine::RigidBody>();

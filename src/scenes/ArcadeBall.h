@@ -28,6 +28,7 @@ public:
     engine::GameObject* fire = nullptr;  // the fire effect, a child, inactive unless a Fireball is live
     engine::Vec3 ringCentre{0, 0, 0};
     bool homing = false;
+    bool fireball = false;  // thrown while a Fireball burned: burns and scores as one until judged
     bool thrown = false;
     bool judged = false;
     bool goal = false;
@@ -35,11 +36,20 @@ public:
     double thrownAt = -1.0;
 
     void RemapReferences(const engine::CloneMap& map) override;
+    // A pause holds the ball where it flies (kinematic) and the resume gives
+    // it back its velocity and spin. Neither does anything to a hanging ball.
+    void Freeze();
+    void Thaw();
 
 protected:
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool frozen_ = false;
+    engine::Vec3 frozenVelocity_{0, 0, 0};
+    engine::Vec3 frozenSpin_{0, 0, 0};
 };
 
 }  // namespace scenes

@@ -59,8 +59,10 @@ bool ArcadeDirector::HomeballLive() const { return static_cast<bool>(powerUps_[0
 
 bool ArcadeDirector::CountdownOver() const {
     const TimeManaging* countdown = TimeManaging::instance();
-    return playStarted_ && countdown && !countdown->enabled() && countdown->_Countdown <= 0;
+    return playStarted_ && countdown && countdown->_Countdown <= 0;
 }
+
+bool ArcadeDirector::CanPause() const { return running_ && playStarted_ && !paused_ && !CountdownOver(); }
 
 bool ArcadeDirector::BallInFlight() const {
     const engine::GameObject* ball = current_.get();
@@ -95,6 +97,8 @@ void ArcadeDirector::StartGame() {
     if (hud) hud->SetActive(true);
     if (resultPanel) resultPanel->SetActive(false);
     shownSeconds_ = shownScore_ = -1;
+    shownPowerUp_ = "-";
+    UpdateHud();
 }
 
 void ArcadeDirector::TrackNewBall() {
@@ -128,8 +132,8 @@ void ArcadeDirector::FollowThrows() {
         if (!flicked && !(demo_ && body && !body->isKinematic())) return;
         b->thrown = true;
         b->thrownAt = ctx().time().time;
-        const FlickHandler* flick = FlickHandler::instance();
-        b->homing = flicked && HomeballLive() && flick && flick->mswipecolor == FlickHandler::kGreen;
+        b->fireball = !demo_ && FireballLive();
+        b->homing = flicked && HomeballLive();
         return;
     }
     if (ctx().time().time - b->thrownAt > kGiveUpSeconds) {
@@ -148,9 +152,10 @@ void ArcadeDirector::FollowPowerUps() {
         if (!h || h->_Countdowntime <= 0 || h->_Countdown > 0) continue;
         scene().Destroy(o);
         powerUps_[i].reset();
+        // A ball already thrown burns on until it is judged; the one still hanging goes out.
         if (i == 1)
             if (engine::GameObject* ball = current_.get())
-                if (auto* b = ball->GetComponent<ArcadeBall>(); b && b->fire) b->fire->SetActive(false);
+                if (auto* b = ball->GetComponent<ArcadeBall>(); b && b->fire && !b->thrown) b->fire->SetActive(false);
     }
 }
 
@@ -160,9 +165,11 @@ void ArcadeDirector::Update() {
         if (demoEndsAt_ >= 0 && ctx().time().time >= demoEndsAt_) EndDemo();
         return;
     }
+    FollowMenu();
+    ShowBallBeforeStart();
     if (!running_) return;
     auto& input = ctx().input();
-    if (input.GetBackDown() && playStarted_) {
+    if (input.GetBackDown() && (paused_ || CanPause())) {
         input.UseBack();
         paused_ ? Resume() : Pause();
     }
@@ -177,17 +184,42 @@ void ArcadeDirector::Update() {
     }
     FollowThrows();
     FollowPowerUps();
+    // A ball that went without being judged (destroyed while it hung) is replaced, so play never stalls.
+    if (!paused_ && !current_ && nextBallAt_ < 0 && !CountdownOver()) nextBallAt_ = ctx().time().time + kNextBallDelay;
     if (!paused_ && nextBallAt_ >= 0 && ctx().time().time >= nextBallAt_ && !CountdownOver()) NextBall();
     if (CountdownOver() && !BallInFlight()) EndGame();
     UpdateHud();
 }
 
 void ArcadeDirector::UpdateHud() {
-    const TimeManaging* countdown = TimeManaging::instance();
-    const int seconds = countdown ? static_cast<int>(std::ceil(std::max(0.0f, countdown->_Countdown))) : 0;
+    // Until play starts (and its countdown with it) the clock shows the game's full length.
+    const TimeManaging* countdown = playStarted_ ? TimeManaging::instance() : nullptr;
+    float left = 0.0f;
+    if (countdown) left = countdown->_Countdown;
+    else if (const MainGameManager* m = MainGameManager::instance(); m && m->_TimeManager)
+        if (const auto* t = m->_TimeManager->GetComponent<TimeManaging>()) left = t->_Count;
+    const int seconds = static_cast<int>(std::ceil(std::max(0.0f, left)));
     if (timeText && seconds != shownSeconds_) {
+        const bool tick = shownSeconds_ > seconds && countdown;
         shownSeconds_ = seconds;
         timeText->SetText("Time " + std::to_string(seconds));
+        // The last ten seconds turn the clock red and tick, the last three on a rising note.
+        const bool last = countdown && seconds <= kLastSeconds;
+        timeText->color = last ? kLastSecondsColour : engine::Color{1, 1, 1, 1};
+        if (last && tick && seconds > 0)
+            if (SoundManager* s = SoundManager::Instance()) s->CountDownSoundEvent(seconds > 3 ? 0 : 4 - seconds);
+    }
+    std::string live;
+    for (int i = 0; i < 2; ++i)
+        if (const engine::GameObject* o = powerUps_[i].get())
+            if (const auto* handler = o->GetComponent<PowerUpHandler>()) {
+                const float left = handler->_Countdowntime > 0 ? handler->_Countdown : handler->_Count;
+                live = std::string(kTypeLabels[i]) + " " + std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left)))) + " s";
+            }
+    if (powerUpText && live != shownPowerUp_) {
+        shownPowerUp_ = live;
+        powerUpText->SetText(live);
+        if (powerUpPanel) powerUpPanel->SetActive(!live.empty());
     }
     if (scoreText && score_ != shownScore_) {
         shownScore_ = score_;
@@ -200,8 +232,9 @@ void ArcadeDirector::Judge(ArcadeBall& ball, bool goal) {
     ball.judged = true;
     ball.goal = goal;
     ball.homing = false;
-    const int points = goal ? (FireballLive() ? kFireballPoints : kGoalPoints) : 0;
-    if (!demo_) score_ += points;
+    // The demo shows a goal but scores nothing; the trace says what counted.
+    const int points = (!goal || demo_) ? 0 : (ball.fireball ? kFireballPoints : kGoalPoints);
+    score_ += points;
     ctx().log().Write(goal ? "Goal" : "Miss");
     auto& trace = ctx().trace();
     if (trace.enabled()) trace.Emit("judged", {{"goal", goal}, {"point", points}});
@@ -243,29 +276,47 @@ void ArcadeDirector::EndGame() {
     for (auto& p : powerUps_) p.reset();  // game over destroyed them
     MainGameManager* manager = MainGameManager::instance();
     if (manager) manager->UpadateGameOverCount(1);
-    if (score_ > best_) {
+    const bool newBest = score_ > best_;
+    if (newBest) {
         best_ = score_;
         ctx().prefs().SetInt("ArcadeBestScore", best_);
     }
+    if (SoundManager* s = SoundManager::Instance()) newBest ? s->InappPurchaseSoundEvent() : s->SessionOverSoundEvent();
+    if (pausedPanel) pausedPanel->SetActive(false);
     // A power-up whose count is used up cannot stay selected.
     if (PowerUpsManager* p = PowerUpsManager::instance())
         for (auto type : kTypes)
             if (p->IsSelected(type) && p->GetPowerupCount(type, 0) <= 0) p->AddPowerUp(type);
     if (hud) hud->SetActive(false);
-    if (resultText) resultText->SetText("Score " + std::to_string(score_) + "\nBest " + std::to_string(best_));
+    if (resultText)
+        resultText->SetText("Score " + std::to_string(score_) + "\n" + (newBest ? "New best!" : "Best " + std::to_string(best_)));
     if (resultPanel) resultPanel->SetActive(true);
 }
 
 void ArcadeDirector::Pause() {
-    if (!running_ || paused_) return;
+    if (!CanPause()) return;
     paused_ = true;
+    pausedAt_ = ctx().time().time;
     EventManager::OnPauseTrigger();
+    if (pausedPanel) pausedPanel->SetActive(true);
+    // A throw accepted in this frame was finished by the pause: follow it, then hold it in the air.
+    FollowThrows();
+    if (engine::GameObject* ball = current_.get())
+        if (auto* b = ball->GetComponent<ArcadeBall>(); b && b->thrown && !b->judged) b->Freeze();
 }
 
 void ArcadeDirector::Resume() {
     if (!paused_) return;
     paused_ = false;
+    const double pause = ctx().time().time - pausedAt_;
     EventManager::OnResumeTrigger();
+    if (pausedPanel) pausedPanel->SetActive(false);
+    if (engine::GameObject* ball = current_.get())
+        if (auto* b = ball->GetComponent<ArcadeBall>()) {
+            b->Thaw();
+            if (b->thrown) b->thrownAt += pause;  // time held in the air is not flight time
+        }
+    if (nextBallAt_ >= 0) nextBallAt_ += pause;
     if (playStarted_ && !CountdownOver())
         if (FlickHandler* flick = FlickHandler::instance()) flick->SetEnabled(true);
 }
@@ -302,9 +353,28 @@ void ArcadeDirector::EndDemo() {
 void ArcadeDirector::TogglePowerUp(int i) {
     PowerUpsManager* p = PowerUpsManager::instance();
     if (!p) return;
-    // Selecting needs a count held; deselecting never does.
-    if (!p->IsSelected(kTypes[i]) && HeldCount(i) <= 0) return;
+    // Selecting needs a count held and room in the selection; deselecting never does. A refusal says why.
+    const bool selected = p->IsSelected(kTypes[i]);
+    if (!selected && HeldCount(i) <= 0) {
+        Refuse(std::string("No ") + kTypeLabels[i] + " left");
+        return;
+    }
+    if (!selected && static_cast<int>(p->_SelectedPowerups.size()) >= p->_Carrycount) {
+        const int other = 1 - i;
+        if (p->_Carrycount == 1 && p->IsSelected(kTypes[other])) {
+            // One a game: choosing the other one swaps them.
+            p->AddPowerUp(kTypes[other]);
+        } else {
+            Refuse("No room for another power-up");
+            return;
+        }
+    }
     p->AddPowerUp(kTypes[i]);
+}
+
+void ArcadeDirector::Refuse(std::string why) {
+    refusal_ = std::move(why);
+    refusedUntil_ = ctx().time().time + 2.0;
 }
 
 int ArcadeDirector::HeldCount(int i) const {
@@ -315,42 +385,119 @@ int ArcadeDirector::HeldCount(int i) const {
     return 0;
 }
 
+void ArcadeDirector::ShowBallBeforeStart() {
+    const bool want = MenuState() == UIState::LoadingScreen && !demo_;
+    if (!want) {
+        if (engine::GameObject* p = preview_.get()) scene().Destroy(p);
+        preview_.reset();
+        return;
+    }
+    if (preview_) return;
+    const FlickItemProvider* provider = FlickItemProvider::instance();
+    const engine::GameObject* mark = scene().Find("Main Camera2");
+    if (!provider || !provider->_FlickItem || !mark) return;
+    // Where the game's first ball will hang, but not a ball to take: no tag, no name the flick looks for.
+    engine::GameObject& p = scene().Instantiate(*provider->_FlickItem, mark->transform().position() - engine::Vec3{0, 0.75f, 0},
+                                                mark->transform().rotation());
+    p.SetName("BallPreview");
+    p.SetTag("Untagged");
+    preview_ = &p;
+}
+
+void ArcadeDirector::Click() {
+    if (SoundManager* s = SoundManager::Instance()) s->ButtonClickSoundEvent();
+}
+
+void ArcadeDirector::FollowMenu() {
+    // The menu's own buttons ("Play", "Back", "TaptoStart") click too: each shows as its state change.
+    const UIState now = MenuState();
+    const bool pressed = (shownMenu_ == UIState::SelectionScreen &&
+                          (now == UIState::LoadingScreen || now == UIState::MainMenuScreen)) ||
+                         (shownMenu_ == UIState::LoadingScreen && now == UIState::GamePlayScreen);
+    if (pressed) Click();
+    shownMenu_ = now;
+}
+
 void ArcadeDirector::OnGUI(engine::ImmediateGui& gui) {
-    const float w = static_cast<float>(ctx().screenWidth());
-    const float h = static_cast<float>(ctx().screenHeight());
-    const float bw = std::floor(w / 3.0f), bh = 50.0f;
-    // The director's column: the middle of the screen, clear of the menu's own column at the left.
-    auto at = [&](int row) { return engine::Rect{(w - bw) * 0.5f, h * 0.55f - static_cast<float>(row) * (bh + 12), bw, bh}; };
+    const int sw = ctx().screenWidth(), sh = ctx().screenHeight();
+    const float w = static_cast<float>(sw), h = static_cast<float>(sh);
+    // Sized in the menu's reference units, like its own column, so everything keeps its share of the screen.
+    const float ui = UIManager::ReferenceScale(sw, sh);
+    const float bw = std::floor(w / 3.0f), bh = std::round(UIManager::kButtonHeight * ui), gap = std::round(8.0f * ui);
+    const float text = bh * UIManager::kTextShare;
+    const engine::ImmediateGui::Style button{text, false, false};
+    const engine::ImmediateGui::Style note{text * 0.8f, false, true};
+    // The director's column: the middle of the screen under the hoop, clear of the menu's own column at the left.
+    auto at = [&](int row) { return engine::Rect{(w - bw) * 0.5f, h * 0.5f - static_cast<float>(row) * (bh + gap), bw, bh}; };
+    auto line = [&](int row) {
+        return engine::Rect{gap, h * 0.5f - static_cast<float>(row) * (bh + gap), w - 2 * gap, bh * 0.8f};
+    };
+    gui.SetStyle(button);
     switch (MenuState()) {
         case UIState::MainMenuScreen:
-            if (demo_) return;
-            gui.Label({(w - bw) * 0.5f, h * 0.55f + 2 * bh, bw, bh}, "SWISH ARCADE");
-            if (gui.Button(at(0), "Start")) SetMenu(UIState::SelectionScreen);
-            if (gui.Button(at(1), "Demo")) StartDemo();
-            return;
+            if (demo_) break;
+            gui.SetStyle(note);
+            gui.Label({(w - 2 * bw) * 0.5f, h * 0.5f + bh + gap, 2 * bw, bh}, "SWISH ARCADE");
+            gui.SetStyle(button);
+            if (gui.Button(at(0), "Start")) {
+                Click();
+                SetMenu(UIState::SelectionScreen);
+            }
+            if (gui.Button(at(1), "Demo")) {
+                Click();
+                StartDemo();
+            }
+            break;
         case UIState::SelectionScreen:
-            if (PowerUpsManager* p = PowerUpsManager::instance())
+            if (PowerUpsManager* p = PowerUpsManager::instance()) {
                 for (int i = 0; i < 2; ++i) {
-                    if (gui.Button(at(i), kTypeLabels[i])) TogglePowerUp(i);
-                    std::string line = std::to_string(HeldCount(i)) + " held";
-                    if (p->IsSelected(kTypes[i])) line += ", selected";
+                    gui.SetStyle({text, p->IsSelected(kTypes[i]), false});
+                    if (gui.Button(at(i), kTypeLabels[i])) {
+                        Click();
+                        TogglePowerUp(i);
+                    }
                     engine::Rect r = at(i);
-                    r.x += bw + 12;
-                    gui.Label(r, line);
+                    r.x += bw + gap;
+                    r.width = w - r.x - gap;
+                    gui.SetStyle(note);
+                    gui.Label(r, std::to_string(HeldCount(i)) + " left");
                 }
-            return;
+                gui.SetStyle(note);
+                gui.Label(line(2), "Homeball: every throw finds the ring, 15 s");
+                gui.Label(line(3), "Fireball: a burning ball, 3 a goal, 15 s");
+                if (ctx().time().time < refusedUntil_) gui.Label(line(4), refusal_);
+            }
+            break;
+        case UIState::LoadingScreen:
+            // The start where the eye is, between the ball and the hoop, as well as in the menu's column.
+            if (gui.Button({(w - 1.5f * bw) * 0.5f, h * 0.42f - 0.75f * bh, 1.5f * bw, 1.5f * bh}, "TaptoStart"))
+                if (UIManager* menu = UIManager::instance()) menu->TapToStart();
+            gui.SetStyle(note);
+            gui.Label({bw + gap, h - bh - gap, w - bw - 2 * gap, bh * 0.8f}, "Then flick the ball up at the hoop");
+            break;
         case UIState::GamePlayScreen:
-            if (!demo_ && running_ && gui.Button({w - bw * 0.5f, h - bh, bw * 0.5f, bh}, "Pause")) Pause();
-            return;
+            if (!demo_ && CanPause() && gui.Button({w - bw * 0.5f - gap, h - bh - gap, bw * 0.5f, bh}, "Pause")) {
+                Click();
+                Pause();
+            }
+            break;
         case UIState::PauseScreen:
-            if (gui.Button(at(0), "Resume")) Resume();
-            return;
+            if (gui.Button(at(0), "Resume")) {
+                Click();
+                Resume();
+            }
+            break;
         case UIState::GameOverScreen:
-            if (gui.Button(at(0), "Play again")) SetMenu(UIState::SelectionScreen);
-            return;
+            if (gui.Button(at(1), "Play again")) {
+                Click();
+                if (resultPanel) resultPanel->SetActive(false);
+                SetMenu(UIState::SelectionScreen);
+            }
+            break;
         default:
-            return;
+            break;
     }
+    gui.SetStyle({});
 }
 
 }  // namespace scenes

@@ -2,11 +2,20 @@
 // The arcade scene's own controls, which make the mode's parts a game:
 //   menu      — the main menu's title, "Start" (to SelectionScreen) and
 //               "Demo"; in SelectionScreen the "Homeball" and "Fireball"
-//               toggles with their counts held; "Play again" on game over.
+//               toggles (the chosen one lit; choosing the other swaps them,
+//               a refusal says why for 2 s) with their counts left and a
+//               line on what each does; "Play again" on game over. Buttons
+//               and texts are sized in the menu's reference units
+//               (UIManager::ReferenceScale) and every button clicks, the
+//               menu's own ones too (seen as their state changes).
+//   screen    — the pause dims the court under "Paused"; in the last ten
+//               seconds the clock turns red and ticks once a second; game
+//               over chimes for a new best ("New best!") and plays the
+//               session-over sound otherwise.
 //   play      — once the first ball of a game hangs, OnStartGamePlay; each
 //               judged ball (a goal in the score trigger or its first floor
-//               contact, once per ball) scores 2, or 3 while a Fireball is
-//               live, emits "judged", and brings the next ball 0.5 s later
+//               contact, once per ball) scores 2, or 3 if thrown while a
+//               Fireball burned, emits "judged", and brings the next ball 0.5 s later
 //               under the same mark (not while paused, not after the
 //               countdown); judged balls go 1 s after their first floor
 //               contact. Generated balls join _GeneratedBalls.
@@ -18,9 +27,10 @@
 //               (Escape in a window) pauses and resumes during play.
 //   power-ups — at game start each selected power-up is created and one of
 //               its count held is used; each ends after kPowerUpSeconds of
-//               unpaused play (its object is destroyed). Fireball: 3 points
-//               and the ball's fire effect; Homeball: a green-band throw
-//               homes in on the ring (ArcadeBall).
+//               unpaused play (its object is destroyed). Fireball: a ball
+//               thrown while it burns has the fire effect and scores 3, even
+//               if it lands after the power-up's end; Homeball: every ball
+//               thrown while it lasts homes in on the ring (ArcadeBall).
 //   effects   — goal: the goal effect at the ring; ring or board: a glow at
 //               the contact and a shake of the net.
 //   demo      — "Demo" starts a game without play, glides the camera mark,
@@ -34,7 +44,10 @@
 // allocates nothing. Main thread only.
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "arcade/UIManager.h"
 #include "engine/Math.h"
+
+#include <string>
 
 #include <string_view>
 
@@ -56,6 +69,8 @@ public:
     static constexpr int kGoalPoints = 2;
     static constexpr int kFireballPoints = 3;
     static constexpr int kStartingCount = 3;
+    static constexpr int kLastSeconds = 10;
+    static constexpr engine::Color kLastSecondsColour{1.0f, 0.35f, 0.25f, 1.0f};
 
     // Set in the scene.
     engine::Text* timeText = nullptr;
@@ -63,6 +78,9 @@ public:
     engine::Text* resultText = nullptr;  // the game-over score and best
     engine::GameObject* hud = nullptr;   // shown during play
     engine::GameObject* resultPanel = nullptr;
+    engine::GameObject* pausedPanel = nullptr;  // dims the court and says "Paused"
+    engine::GameObject* powerUpPanel = nullptr;  // shown while a power-up is live
+    engine::Text* powerUpText = nullptr;         // its name and seconds left
     engine::GameObject* net = nullptr;   // shaken by rim contacts
     engine::Vec3 ringCentre{0, 0, 0};
 
@@ -99,7 +117,14 @@ private:
     bool HomeballLive() const;
     bool BallInFlight() const;
     bool CountdownOver() const;
+    // Pause is offered from the start of play until the countdown ends.
+    bool CanPause() const;
     void TogglePowerUp(int type);
+    void Refuse(std::string why);
+    void Click();
+    void FollowMenu();
+    // While "TaptoStart" waits, a copy of the ball hangs where the first one will.
+    void ShowBallBeforeStart();
     int HeldCount(int type) const;
 
     int score_ = 0;
@@ -109,14 +134,20 @@ private:
     bool paused_ = false;
     bool demo_ = false;
     double nextBallAt_ = -1;
+    double pausedAt_ = 0;
     double demoEndsAt_ = -1;
     engine::Handle<engine::GameObject> current_;  // the newest ball
+    engine::Handle<engine::GameObject> preview_;  // the ball shown before the start
     engine::Handle<engine::GameObject> powerUps_[2];
     engine::Vec3 markPosition_{0, 0, 0};
     engine::Quat markRotation_{1, 0, 0, 0};
     long trackedFrame_ = 0;
     int shownSeconds_ = -1;
     int shownScore_ = -1;
+    std::string shownPowerUp_ = "-";
+    UIManager::UIState shownMenu_ = UIManager::UIState::MainMenuScreen;
+    std::string refusal_;
+    double refusedUntil_ = -1;
 };
 
 }  // namespace scenes

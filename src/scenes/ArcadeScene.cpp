@@ -60,17 +60,17 @@ struct Rig {
     GameObject* powerBar = nullptr;
 };
 
-Rig BuildRig(engine::Scene& scene) {
+Rig BuildRig(engine::Scene& scene, const ArcadeScene::Layout& layout) {
     Rig rig;
     auto& mark = scene.CreateObject("Main Camera2");
-    mark.transform().SetPositionAndRotation(ArcadeScene::kMarkPosition, LevelLookAtHoop(ArcadeScene::kMarkPosition));
+    mark.transform().SetPositionAndRotation(layout.markPosition, LevelLookAtHoop(layout.markPosition));
     rig.mark = &mark;
     auto& eye = scene.CreateObject("ArcadeEye", &mark);
     eye.SetTag("MainCamera");
-    eye.transform().SetLocalPosition(ArcadeScene::kEyeOffset);
-    eye.transform().SetLocalEulerAngles({ArcadeScene::kEyePitch, 0, 0});
+    eye.transform().SetLocalPosition(layout.eyeOffset);
+    eye.transform().SetLocalEulerAngles({layout.eyePitch, 0, 0});
     rig.camera = &eye.AddComponent<engine::Camera>();
-    rig.camera->fieldOfView = ArcadeScene::kEyeFieldOfView;
+    rig.camera->fieldOfView = layout.eyeFieldOfView;
 
     // The bar stands at the right of the view, a little in front of the eye.
     auto frameMaterial = std::make_shared<engine::Material>("unlit");
@@ -198,15 +198,40 @@ struct Hud {
     engine::Text* score = nullptr;
     GameObject* result = nullptr;
     engine::Text* resultText = nullptr;
+    GameObject* paused = nullptr;
+    GameObject* powerUp = nullptr;
+    engine::Text* powerUpText = nullptr;
 };
 
 Hud BuildHud(engine::Scene& scene, GameObject& canvas) {
     Hud out;
-    out.hud = &Element(scene, "ArcadeHud", &canvas, {engine::Canvas::kReferenceWidth, 120}, {0, 700});
-    out.time = &Label(scene, "TimeText", *out.hud, {480, 110}, {-260, 0}, "Time 60", 64, true);
-    out.score = &Label(scene, "ScoreText", *out.hud, {480, 110}, {260, 0}, "Score 0", 64, true);
-    out.result = &Element(scene, "ArcadeResult", &canvas, {900, 300}, {0, 420});
-    out.resultText = &Label(scene, "ResultText", *out.result, {900, 300}, {0, 0}, "", 72, true);
+    // Dark panels under the texts, so they read over the white board and the bright floor alike.
+    constexpr engine::Color kPanel{0.04f, 0.06f, 0.10f, 0.6f};
+    // The clock held to the top-left corner and the score to the top-right one, so on a landscape
+    // screen both stay in view and clear of the board in the middle.
+    const engine::Vec2 size = canvas.GetComponent<engine::Canvas>()->canvasSize();
+    out.hud = &Element(scene, "ArcadeHud", &canvas, size);
+    const auto corner = [&](const char* name, engine::Vec2 anchor, float x) -> GameObject& {
+        auto& e = AnchoredElement(scene, name, out.hud, {500, 120}, anchor, {x, -260});
+        Picture(e, kPanel);
+        return e;
+    };
+    out.time = &Label(scene, "TimeText", corner("ArcadeTimePanel", {0, 1}, 275), {480, 110}, {0, 0}, "Time 60", 64, true);
+    out.score =
+        &Label(scene, "ScoreText", corner("ArcadeScorePanel", {1, 1}, -275), {480, 110}, {0, 0}, "Score 0", 64, true);
+    // The live power-up and its time left, under the clock.
+    out.powerUp = &AnchoredElement(scene, "ArcadePowerUp", out.hud, {500, 90}, {0, 1}, {275, -375});
+    Picture(*out.powerUp, {0.85f, 0.45f, 0.05f, 0.85f});
+    out.powerUpText = &Label(scene, "PowerUpText", *out.powerUp, {480, 90}, {0, 0}, "", 52, true);
+    out.powerUp->SetActive(false);
+    out.result = &Element(scene, "ArcadeResult", &canvas, {900, 380}, {0, 420});
+    Picture(Element(scene, "ArcadeResultPanel", out.result, {900, 380}), kPanel);
+    out.resultText = &Label(scene, "ResultText", *out.result, {900, 380}, {0, 0}, "", 72, true);
+    // The pause: the court dimmed under one word.
+    out.paused = &Element(scene, "ArcadePaused", &canvas, kCoverScreen);
+    Picture(*out.paused, {0.0f, 0.0f, 0.0f, 0.55f});
+    Label(scene, "PausedText", *out.paused, {900, 200}, {0, 300}, "Paused", 128, true);
+    out.paused->SetActive(false);
     return out;
 }
 
@@ -232,7 +257,7 @@ void ArcadeScene::PlaceMark(engine::Engine& engine, Vec3 position) {
         mark->transform().SetPositionAndRotation(position, LevelLookAtHoop(position));
 }
 
-void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
+void ArcadeScene::BuildWith(engine::Engine& engine, const GameSettings& settings, const Layout& layout) {
     (void)settings;
     EventManager::Reset(&engine.trace());
     auto& scene = engine.scene();
@@ -248,7 +273,7 @@ void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
     auto& arcade = scene.CreateObject("Arcade");
     const std::vector<PlanarReflection*> reflections = BuildReflections(scene, arcade);
     BuildBanner(scene, arcade);
-    const Rig rig = BuildRig(scene);
+    const Rig rig = BuildRig(scene, layout);
     GameObject& ballTemplate = BuildBall(scene);
 
     auto& countdown = scene.CreateTemplate("TimeManager");
@@ -272,8 +297,9 @@ void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
     flick._Checkball = 1u << 0;
     flick._Baskethoop = court.ring;
     flick._Powerbar = rig.powerBar;
-    flick._Throwangle = kThrowAngle;
-    flick._Projectileangle = kProjectileAngle;
+    flick._Throwangle = layout.throwAngle;
+    flick._Projectileangle = layout.projectileAngle;
+    flick.axisScale = layout.axisScale;
 
     auto& provider = scene.CreateObject("FlickItemProvider", &arcade).AddComponent<FlickItemProvider>();
     provider._FlickItem = &ballTemplate;
@@ -284,7 +310,7 @@ void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
     auto& rec = scene.CreateObject("RecordingManager", &arcade).AddComponent<RecordingManager>();
     rec.IntialCameraPosition = kRecordingPosition;
     rec.baskethoop = &court.ring->transform();
-    AimDemo(rec, kMarkPosition - Vec3{0, 0.75f, 0}, kDemoLaunchAngle);
+    AimDemo(rec, layout.markPosition - Vec3{0, 0.75f, 0}, kDemoLaunchAngle);
 
     const Hud hud = BuildHud(scene, canvasObject);
     auto& director = scene.CreateObject("ArcadeDirector", &arcade).AddComponent<ArcadeDirector>();
@@ -293,6 +319,9 @@ void ArcadeScene::Build(engine::Engine& engine, const GameSettings& settings) {
     director.resultText = hud.resultText;
     director.hud = hud.hud;
     director.resultPanel = hud.result;
+    director.pausedPanel = hud.paused;
+    director.powerUpPanel = hud.powerUp;
+    director.powerUpText = hud.powerUpText;
     director.net = net;
     director.ringCentre = RingCentre();
 

@@ -6,18 +6,19 @@
 // components (EventManager's users, power-ups, recording camera, effects),
 // the presentation services, and ArcadeDirector with its HUD.
 //
-// The ball hangs 0.75 below the rig; the eye sits behind and above the
-// rig and looks slightly down with a wide view, so the ball, the hoop and
-// most of the throw's high arc are in view. The eye's height also sets where
-// a drag lets go relative to the ball (the launch keeps only the horizontal
-// part of the line to the release point): a red drag lets go near the ball's
-// height and keeps its full speed, so it sails over the board. The flick
-// angles and the eye were calibrated together with real physics
-// (tests/scenes/ArcadeCalibrationTest, docs/arcade.md).
+// The ball hangs 0.75 below the rig, 3 units from the hoop's axis; the eye
+// sits behind and above the rig and looks down with a narrow view, so the
+// ball hangs a fifth of the way up the screen and the hoop, the board and
+// the throw's high arc are in view. The eye's height also sets where a drag
+// lets go relative to the ball (the launch keeps only the horizontal part of
+// the line to the release point). These values (ArcadeLayout) were
+// calibrated together against a model of a person's flick with real
+// physics (tests/scenes/ArcadeCalibrationTest, docs/arcade.md).
 //
 // Called once through SceneCatalog with a fresh engine, before the first
 // frame; resets EventManager for this session and ends with FlushAwake.
 #include "engine/Math.h"
+#include "scenes/ArcadeLayout.h"
 #include "scenes/GameSettings.h"
 
 namespace engine {
@@ -28,19 +29,16 @@ namespace scenes {
 
 class ArcadeScene {
 public:
-    static constexpr engine::Vec3 kMarkPosition{0.0f, 2.0f, -5.0f};
-    static constexpr engine::Vec3 kEyeOffset{0.0f, 1.8f, -3.0f};  // in the rig's frame
-    static constexpr float kEyePitch = 7.0f;                       // degrees down
-    static constexpr float kEyeFieldOfView = 72.0f;                // degrees, vertical
-    static constexpr float kThrowAngle = 78.0f;
-    static constexpr float kProjectileAngle = 76.5f;
+    using Layout = ArcadeLayout;
+    static constexpr Layout kLayout{};
     static constexpr float kCountdownSeconds = 60.0f;
     static constexpr int kSelectedBallLayer = 9;
     // The recording shot: where the rig glides to, and the launch angle.
     static constexpr engine::Vec3 kRecordingPosition{1.2f, 2.2f, -4.4f};
-    static constexpr float kDemoLaunchAngle = 58.0f;
+    static constexpr float kDemoLaunchAngle = 68.0f;
 
-    static void Build(engine::Engine& engine, const GameSettings& settings);
+    static void Build(engine::Engine& engine, const GameSettings& settings) { BuildWith(engine, settings, kLayout); }
+    static void BuildWith(engine::Engine& engine, const GameSettings& settings, const Layout& layout);
     // Faces the rig level at the hoop from `position` (for the calibration's ball positions).
     static void PlaceMark(engine::Engine& engine, engine::Vec3 position);
 };

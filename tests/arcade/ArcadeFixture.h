@@ -24,7 +24,6 @@ public:
 class ArcadeFixture : public EngineFixture {
 protected:
     ArcadeFixture() { EventManager::Reset(&engine().trace()); }
-    ~ArcadeFixture() override { EventManager::Reset(nullptr); }
 
     engine::Camera& addCamera(engine::Vec3 at = {0, 0, 0}) {
         auto& o = scene().CreateObject("Main Camera2");

@@ -138,7 +138,7 @@ TEST_F(FlickHandlerTest, ReleasesOutsideTheDragLimitsAreRejected) {
         EXPECT_EQ(flick->meinputstate, c.accepted ? geInputState::throwball : geInputState::selectBall)
             << c.dx << "," << c.dy;
         if (!c.accepted) {
-            EXPECT_EQ(flick->_SelectedBall, nullptr);
+            EXPECT_EQ(flick->_SelectedBall.get(), nullptr);
             EXPECT_FLOAT_EQ(cutoff(), 1.0f);
             EXPECT_TRUE(ball.GetComponent<engine::RigidBody>()->isKinematic());
         }
@@ -184,7 +184,7 @@ TEST_F(FlickHandlerTest, AReleaseDuringTheIdleTickIsNotSeen) {
     step();  // idle
     steps(3);
     EXPECT_EQ(flick->meinputstate, geInputState::ballholding);
-    EXPECT_EQ(flick->_SelectedBall, &ball);
+    EXPECT_EQ(flick->_SelectedBall.get(), &ball);
 }
 
 }  // namespace

@@ -45,13 +45,7 @@ public:
 
 protected:
     CourtFixture() {
-        quillfern::core::SystemState::Reset();
         quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = false;
-    }
-    ~CourtFixture() override {
-        quillfern::core::SystemState::Reset();
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-        GameSystem::SelectVariant(true);
     }
 
     void build() { build(Options()); }

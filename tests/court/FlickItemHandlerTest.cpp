@@ -113,9 +113,6 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name) {
 class FlightFixture : public EngineFixture {
 protected:
     FlightFixture() {
-        quillfern::core::SystemState::Reset();
-        GameSystem::SelectVariant(true);
-
         auto [soundObject, source, sound] = make<engine::AudioSource, SoundManager>("SoundManager");
         sound._Audiosource = &source;
         sound._BallFickingSound = Clip("release");
@@ -131,10 +128,6 @@ protected:
         auto [goal, burst] = makeTemplate<engine::ParticleSystem>("GoalEffect");
         (void)burst;
         goalTemplate_ = &goal;
-    }
-    ~FlightFixture() override {
-        quillfern::core::SystemState::Reset();
-        GameSystem::SelectVariant(true);
     }
 
     engine::GameObject& solid(const char* name, const char* tag, Vec3 at, Vec3 half, float bounce = 0.0f) {

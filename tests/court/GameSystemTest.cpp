@@ -206,7 +206,6 @@ TEST_F(GameSystemTest, ClassicThrowGate) {
         EXPECT_EQ(engine().prefs().GetInt("ISROOKIE", -1), c.thrown ? 0 : 1);
         EXPECT_EQ(touch->isEnabled(), !c.thrown);
         scene().Clear();
-        quillfern::core::SystemState::Reset();
         engine().prefs().DeleteAll();
     }
 }

@@ -52,7 +52,6 @@ TEST_F(ShootResultManagerTest, GoalPaysGemsAndShowsThemInAFloatingText) {
         simulate(0.15);
         EXPECT_FALSE(held);
         scene().Clear();
-        quillfern::core::SystemState::Reset();
     }
 }
 

@@ -34,15 +34,8 @@ protected:
     void Awake() override { slot_.KeepLast(this); }
 };
 
-class SingletonTest : public EngineFixture {
-protected:
-    // Slots are static: leave none behind for the next test.
-    ~SingletonTest() override {
-        UniqueManager::slot_.Clear();
-        ReplacedManager::slot_.Clear();
-        LastManager::slot_.Clear();
-    }
-};
+// Each test's engine has slots of its own: nothing to clear between tests.
+class SingletonTest : public EngineFixture {};
 
 TEST_F(SingletonTest, RegisterUniqueKeepsTheFirstAndDestroysTheNewcomersObject) {
     auto [first, a] = make<UniqueManager>("first");

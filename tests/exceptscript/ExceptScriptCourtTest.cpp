@@ -31,7 +31,6 @@ namespace {
 class ExceptScriptCourtTest : public EngineFixture {
 protected:
     void SetUp() override {
-        quillfern::core::SystemState::Reset();
         scenes::GameSettings settings;
         settings.variant = scenes::Variant::ResultPanel;
         settings.framework = scenes::Framework::ExceptScript;
@@ -42,9 +41,6 @@ protected:
     void TearDown() override {
         engine().SetGui(nullptr);
         EngineFixture::TearDown();
-        quillfern::core::SystemState::Reset();
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-        GameSystem::SelectVariant(true);
     }
     void press(const std::string& label) {
         gui.Press(label);

@@ -26,11 +26,6 @@ protected:
         step();
         clearTrace();
     }
-    void TearDown() override {
-        FrameworkFixture::TearDown();
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
-        quillfern::core::SystemState::Reset();
-    }
     struct Shown {
         int num;
         std::string count, countdown;

@@ -13,7 +13,6 @@
 #include "engine/HostMessageRouter.h"
 #include "scenes/CourtScene.h"
 #include "scenes/GameSettings.h"
-#include "scenes/GameStatics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +47,6 @@ public:
 private:
     void Build() {
         engine_.reset();
-        scenes::GameStatics::Reset();
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{});
         engine_->log().SetEcho(false);
         engine_->SetClock(engine::MakeVirtualClock(engine::FixedHeadlessEpoch()));

@@ -13,12 +13,7 @@
 class HostFixture : public EngineFixture {
 protected:
     HostFixture() {
-        quillfern::core::SystemState::Reset();
         quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = false;
-    }
-    ~HostFixture() override {
-        quillfern::core::SystemState::Reset();
-        quillfern::core::JavaConfig::EMBEDDED_IN_JAVA = true;
     }
 
     // Queues a host message; it is delivered at the start of the next frame.

@@ -3,6 +3,7 @@
 // score, the offscreen picture read back with readPixels shows the court as
 // the camera sees it, sound reaches the audio device, a new surface size
 // lays the game out again, and bad calls get one line each.
+#include "BallOnScreen.h"
 #include "EmbedderProcess.h"
 
 #include "app/GameSession.h"
@@ -45,30 +46,7 @@ std::vector<std::string> GameOptions(const fs::path& dir, const std::string& nam
             "--trace", (dir / (name + ".jsonl")).string()};
 }
 
-// Where the court's camera shows the ball at the start of a game on a
-// `width` x `height` screen, in pixels with the origin top-left (a host's
-// view): the same scene, built in this process.
-engine::Vec2 BallOnScreen(int width, int height, const fs::path& scratch) {
-    app::AppOptions options;
-    options.headless = true;
-    options.seed = 7;
-    options.screen = {width, height};
-    options.prefsPath = (scratch / "projection-prefs.json").string();
-    std::string error;
-    auto session = app::GameSession::Start(options, engine::MakeVirtualClock(0), error);
-    EXPECT_NE(session, nullptr) << error;
-    if (!session) return {0, 0};
-    engine::Engine& engine = session->engine();
-    engine.log().SetEcho(false);
-    engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
-    for (int i = 0; i < 3; ++i) engine.Frame(engine.FixedFrameTime());
-    const engine::GameObject* ball = engine.scene().FindWithTag("Ball");
-    const engine::Camera* camera = engine::Camera::main(engine.scene());
-    EXPECT_TRUE(ball && camera);
-    if (!ball || !camera) return {0, 0};
-    const engine::Vec3 at = camera->WorldToScreenPoint(ball->transform().position());
-    return {at.x, static_cast<float>(height) - at.y};
-}
+using jvmtest::BallOnScreen;
 
 struct Pixels {
     int width = 0, height = 0;

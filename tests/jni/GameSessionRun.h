@@ -64,7 +64,6 @@ inline SessionResult RunSession(scenes::HostMode host, const std::string& script
                                 const std::filesystem::path& scratch, const std::string& name,
                                 const std::function<void(app::AppOptions&)>& adjust = {},
                                 const std::vector<std::pair<std::string, std::string>>& javaProperties = {}) {
-    quillfern::core::SystemState::Reset();
     SessionResult result;
     app::AppOptions options;
     options.headless = true;

@@ -3,6 +3,7 @@
 // host messages from Java threads reach the engine's queue intact.
 #include "JvmTestSupport.h"
 
+#include "engine/CurrentEngine.h"
 #include "engine/Engine.h"
 #include "engine/HostMessageReceiver.h"
 #include "engine/HostMessageRouter.h"
@@ -286,6 +287,33 @@ TEST_F(JniInteropTest, MessagesPostedFromJavaAreDeliveredInTheNextFrame) {
     engine_->Frame(1.0f / 30.0f);
     EXPECT_EQ(recorder.got, (std::vector<std::string>{"echo=one", "echo=two"}));
     engine_->host().Unregister(&recorder);
+}
+
+// Two games bound at once: the host's answer inside a call a game makes (on
+// the thread running that game's frame) reaches that game; a send from
+// anywhere else reaches the newest game, and the older one once it is gone.
+TEST_F(JniInteropTest, AnAnswerInsideAGamesFrameReachesThatGameAndOthersTheNewestGame) {
+    auto newest = std::make_unique<engine::Engine>();
+    newest->log().SetEcho(false);
+    std::string error;
+    ASSERT_TRUE(engine::jni::JniBackend::Install(*newest, jvmtest::ReferenceClassPath(), error)) << error;
+    auto texts = [](engine::HostMessageQueue& queue) {
+        std::vector<engine::HostMessage> taken;
+        queue.TakeAll(taken);
+        std::vector<std::string> out;
+        for (const auto& m : taken) out.push_back(m.arg);
+        return out;
+    };
+    {
+        engine::CurrentEngine running(*engine_);
+        ASSERT_TRUE(java_->CallVoid(target_, "echo", "inside the first's frame"));
+    }
+    ASSERT_TRUE(java_->CallVoid(target_, "echo", "between frames"));
+    EXPECT_EQ(texts(engine_->host().queue()), (std::vector<std::string>{"inside the first's frame"}));
+    EXPECT_EQ(texts(newest->host().queue()), (std::vector<std::string>{"between frames"}));
+    newest.reset();
+    ASSERT_TRUE(java_->CallVoid(target_, "echo", "after the newest finished"));
+    EXPECT_EQ(texts(engine_->host().queue()), (std::vector<std::string>{"after the newest finished"}));
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ TEST_F(MarqueeTest, WrapsToTheRightEdgeOnceItLeavesOnTheLeft) {
 class MarqueeManagerTest : public EngineFixture {
 protected:
     MarqueeManagerTest() {
-        SystemState::Reset();
         auto [lobj, strings, loc] = make<StringResource, Localization>("Localization");
         strings.EN_STRINGS.assign(kStringSlotCount, "en");
         strings.JP_STRINGS.assign(kStringSlotCount, "jp");
@@ -42,7 +41,6 @@ protected:
         manager = &m;
         step();
     }
-    ~MarqueeManagerTest() override { SystemState::Reset(); }
 
     std::string shownText() const {
         Marquee* shown = manager->marquee();
@@ -107,11 +105,9 @@ TEST_F(MarqueeManagerTest, SecondManagerDestroysItself) {
 }
 
 TEST_F(MarqueeTest, ManagerWithoutATemplateReportsItAndShowsNothing) {
-    SystemState::Reset();
     auto [obj, manager] = make<MarqueeManager>("MarqueeManager");
     SystemState::SetDoubleReward(true);
     steps(2);
-    SystemState::Reset();
     EXPECT_EQ(manager.marquee(), nullptr);
     EXPECT_EQ(obj.childCount(), 0u);
     ASSERT_FALSE(logLines().empty());

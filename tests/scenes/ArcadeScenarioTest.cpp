@@ -110,9 +110,10 @@ TEST(ArcadeScenarioTest, ATouchOnlyFlickIsThrownAndJudged) {
                << "{\"imgui\": \"TaptoStart\"}\n{\"wait\": 0.5}\n"
                << touch("began", at.x, at.y);
         if (!moveInPressFrame) script << "{\"frames\": 1}\n";
-        // A quarter of the screen height upwards in six steps: the green band.
-        for (int k = 1; k <= 6; ++k) script << touch("moved", at.x, at.y + 80.0f * k) << "{\"frames\": 1}\n";
-        script << touch("ended", at.x, at.y + 480.0f) << "{\"wait\": 4}\n";
+        // The middle of the green band (a length of 20) upwards in six steps.
+        const float green = 20.0f / (scenes::ArcadeScene::kLayout.axisScale * 50.0f) * 1920.0f;
+        for (int k = 1; k <= 6; ++k) script << touch("moved", at.x, at.y + green * k / 6) << "{\"frames\": 1}\n";
+        script << touch("ended", at.x, at.y + green) << "{\"wait\": 4}\n";
         script.close();
         const SwishResult run =
             RunSwish({"--headless", "--scene", "arcade", "--prefs", (dir / "p.json").string(), "--script",

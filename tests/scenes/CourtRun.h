@@ -15,7 +15,6 @@
 class CourtRun {
 public:
     explicit CourtRun(std::uint64_t seed, scenes::GameSettings settings = {}) {
-        quillfern::core::SystemState::Reset();
         engine::EngineConfig config;
         config.seed = seed;
         engine_ = std::make_unique<engine::Engine>(config);

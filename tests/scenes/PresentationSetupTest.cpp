@@ -16,7 +16,6 @@ namespace {
 class PresentationSetupTest : public EngineFixture {
 protected:
     PresentationSetupTest() {
-        quillfern::core::SystemState::Reset();
         auto backend = std::make_unique<RecordingAudio>();
         audio = backend.get();
         engine().SetAudio(std::move(backend));
@@ -24,7 +23,6 @@ protected:
         built = scenes::PresentationSetup::Build(engine(), nullptr, *canvas);
         scene().FlushAwake();
     }
-    ~PresentationSetupTest() override { quillfern::core::SystemState::Reset(); }
 
     RecordingAudio* audio = nullptr;
     engine::GameObject* canvas = nullptr;

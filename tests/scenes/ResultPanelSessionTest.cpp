@@ -40,7 +40,6 @@ scenes::GameSettings ResultPanelVariant() {
 class ResultPanelSessionTest : public ::testing::Test {
 protected:
     ResultPanelSessionTest() : run(11, ResultPanelVariant()) { run.engine().trace().CaptureToString(&trace); }
-    ~ResultPanelSessionTest() override { GameSystem::SelectVariant(true); }
 
     void host(const char* method, const std::string& arg = {}) {
         quillfern::core::OrvaneFunctionCaller::Instance()->ReceiveHostMessage(method, arg);

@@ -19,6 +19,7 @@
 #include "scenes/CourtGeometry.h"
 #include "scenes/CourtScene.h"
 #include "window/DiskAudio.h"
+#include "window/RealTimePace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr int kRate = DiskAudio::kRate;
-using Clock = std::chrono::steady_clock;
 
 // One channel (left) of an interleaved stereo stream.
 std::vector<float> Left(const std::vector<float>& stereo) {
@@ -73,8 +73,7 @@ protected:
         std::string why;
         auto audio = engine::sdl::SdlMixerAudio::Open(why);
         if (!audio) GTEST_SKIP() << why;
-        opened_ = Clock::now();
-        quillfern::core::SystemState::Reset();
+        pace_.Start();
         engine::EngineConfig config;
         config.seed = 3;
         engine_ = std::make_unique<engine::Engine>(config);
@@ -93,18 +92,10 @@ protected:
     }
 
     // Where the device is now in its stream, in samples.
-    std::size_t Now() const {
-        return static_cast<std::size_t>(std::chrono::duration<double>(Clock::now() - opened_).count() * kRate);
-    }
+    std::size_t Now() const { return pace_.Now(kRate); }
     // Frames at the pace of the sound, for `seconds`.
     void RunInRealTime(double seconds) {
-        const auto frame = std::chrono::duration<double>(engine_->FixedFrameTime());
-        auto next = Clock::now();
-        for (int i = 0; i < static_cast<int>(seconds / frame.count()); ++i) {
-            engine_->Frame(engine_->FixedFrameTime());
-            next += std::chrono::duration_cast<Clock::duration>(frame);
-            std::this_thread::sleep_until(next);
-        }
+        pace_.Run(*engine_, seconds, [this] { engine_->Frame(engine_->FixedFrameTime()); });
     }
     // Drops the waiting ball from above the ring, `side` metres off its axis,
     // and plays it out; returns the sounds the game played for it.
@@ -132,7 +123,7 @@ protected:
     }
 
     DiskAudio disk_{"swish-court-sound-"};
-    Clock::time_point opened_;
+    RealTimePace pace_;
     std::string trace_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<scenes::CourtAutoplay> player_;

@@ -139,4 +139,20 @@ TEST_F(SdlMixerDiskTest, NoSumOfSoundsClips) {
     EXPECT_LE(peak, engine::PeakLimiter::kCeiling + 1e-4f);
 }
 
+// A second game of the process with sound plays silently (one reason) and
+// leaves the first game's sound as it was; once the first is gone the next opens.
+TEST_F(SdlMixerAudioTest, ASecondGameWithSoundPlaysSilentlyAndLeavesTheFirstsSound) {
+    const engine::AudioClip music = Tone("music", 2.0f);
+    audio_->PlayMusic(music, 0.5f);
+    std::string why;
+    auto second = engine::sdl::SdlMixerAudio::Open(why);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_NE(why.find("another game"), std::string::npos) << why;
+    EXPECT_TRUE(audio_->MusicPlaying());
+    audio_.reset();
+    why.clear();
+    audio_ = engine::sdl::SdlMixerAudio::Open(why);
+    EXPECT_NE(audio_, nullptr) << why;
+}
+
 }  // namespace

@@ -176,4 +176,12 @@ public final class SwishGame {
      * @throws IllegalStateException when called while the game's frame or script runs
      */
     public static native void finish(long game);
+
+    /**
+     * The game whose frame runs on the calling thread: inside a host method the game called, the
+     * handle of the game that called it; 0 anywhere else. A host serving several games from one
+     * activity keeps it to answer later with {@link HostMessages#send(long, String, String,
+     * String)}.
+     */
+    public static native long current();
 }

@@ -4,13 +4,16 @@
 // to ImGui's top-left origin here). The window runner calls BeginFrame()
 // before Engine::Frame (whose OnGUI pass adds the widgets) and the renderer
 // calls Draw() as its overlay, into the frame being drawn. Needs the
-// window's GL context current; main thread only.
+// window's GL context current; main thread only. Each has an ImGui context
+// of its own, made current by each of its calls, so games with a window of
+// their own in one process (driven by one thread in turn) keep theirs apart.
 #include "engine/ImmediateGui.h"
 
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+struct ImGuiContext;
 
 namespace engine::sdl {
 
@@ -39,7 +42,10 @@ public:
     void Label(const Rect& rect, std::string_view text) override;
 
 private:
-    bool Place(const Rect& rect);
+    // Opens the widget's window on `rect` with the style's text size, shrunk
+    // so that `text` fits its width.
+    bool Place(const Rect& rect, std::string_view text);
+    ImGuiContext* context_ = nullptr;
     int screenHeight_;
     int widgets_ = 0;  // this frame's, for unique window names
     bool inFrame_ = false;

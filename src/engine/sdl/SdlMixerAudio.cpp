@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine::sdl {
@@ -16,11 +17,12 @@ constexpr int kMusicChannel = 0;
 constexpr int kChannels = 24;
 constexpr int kOneShotGroup = 1;  // every channel but the music's
 
+// SDL_mixer has one device, one set of channels and one post-mix hook per
+// process: a second game with sound while the first plays would take them
+// over (and its end would silence the first), so it plays silently instead.
+std::atomic<bool> deviceHeld{false};
+
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-}  // namespace
-
-namespace {
 
 // SDL's reason, and the ALSA library's last line when it wrote any: the
 // library's own lines say why its default device is missing.
@@ -33,14 +35,20 @@ std::string NoDevice(const char* why, const AlsaLibraryLines& alsa) {
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
+    if (deviceHeld.exchange(true)) {
+        error = "the audio device plays another game of this process; playing silently";
+        return nullptr;
+    }
     const AlsaLibraryLines alsa;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = NoDevice(SDL_GetError(), alsa);
+        deviceHeld = false;
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = NoDevice(Mix_GetError(), alsa);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceHeld = false;
         return nullptr;
     }
     int rate = 44100, channels = 2;
@@ -50,6 +58,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
         error = "the audio mixer refused float stereo; playing silently";
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceHeld = false;
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
@@ -72,6 +81,7 @@ SdlMixerAudio::~SdlMixerAudio() {
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceHeld = false;
 }
 
 Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {

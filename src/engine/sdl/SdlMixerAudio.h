@@ -7,8 +7,9 @@
 // lives, keyed by the clip's sample storage. One-shots take any free mixing
 // channel at their own volume, set before they start, so they overlap; the
 // music loop has a reserved channel of its own. Open() returns null with one
-// line of reason when no audio device can be opened; the caller falls back to
-// NullAudioBackend. Main thread only (the limiter runs on SDL's audio
+// line of reason when no audio device can be opened, or while another
+// backend of this process holds it (a second game with sound); the caller
+// falls back to NullAudioBackend. Main thread only (the limiter runs on SDL's audio
 // thread and is touched by nothing else).
 #include "engine/AudioBackend.h"
 #include "engine/PeakLimiter.h"

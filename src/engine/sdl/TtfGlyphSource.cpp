@@ -155,7 +155,7 @@ bool TtfGlyphSource::FallbackGlyph(char32_t cp, int px, gl::GlyphBitmap& out) {
     if (cp < 32 || cp > 126) return false;
     // stb_easy_font draws a 7-unit-high cell as quads; scaled to the pixel size.
     char text[2] = {static_cast<char>(cp), 0};
-    static float quads[4 * 4 * 64];
+    float quads[4 * 4 * 64];  // the frame's own: games on other threads draw glyphs at once
     const int n = stb_easy_font_print(0, 0, text, nullptr, quads, sizeof quads);
     const float scale = static_cast<float>(px) / 10.0f;
     const int advance = std::max(1, static_cast<int>(std::lround(stb_easy_font_width(text) * scale)));

@@ -4,6 +4,8 @@ import java.io.BufferedOutputStream;
 import java.io.DataOutputStream;
 import java.io.FileOutputStream;
 import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.ExecutionException;
@@ -22,6 +24,7 @@ import swish.platform.SwishGame;
  * <pre>
  * load PATH                  System.load the game
  * send METHOD ARG            HostMessages.send to OrvaneFunctionCaller
+ * sendto METHOD ARG          the same with the game handle: to the game in use
  * flood THREADS N            N updateGemUI messages ("thread:i") from each of THREADS threads,
  *                            all sent before the step ends
  * floodstart THREADS N       the same, but the step returns at once and the senders go on
@@ -29,7 +32,11 @@ import swish.platform.SwishGame;
  * floodjoin                  waits (at most a minute) until floodstart's senders are done
  * hostgame                   tells the host the game's handle: the activity's public static long
  *                            field "game", when its class on the class path has one
- * create K OPTION...         SwishGame.create with the K options that follow
+ * create K OPTION...         SwishGame.create with the K options that follow; the new game is
+ *                            the one in use, the next of this embedder's games
+ * use N                      the steps that follow act on game N (0: the first created)
+ * parallel N FILE...         N embedders at once, each on a thread of its own, each playing the
+ *                            steps in its FILE (one word a line); waits for all of them
  * offscreen W H K OPTION...  SwishGame.createOffscreen, a W x H surface
  * window W H K OPTION...     SwishGame.createWithWindow, a W x H window
  * frames N                   N frames of the game's frame time
@@ -63,6 +70,7 @@ public final class Embedder {
     private final String[] args;
     private int i;
     private long game;
+    private final List<Long> games = new ArrayList<>();
     private int status;
     private final List<Thread> senders = new ArrayList<>();
     private final ExecutorService ui = Executors.newSingleThreadExecutor(action -> {
@@ -77,21 +85,25 @@ public final class Embedder {
 
     public static void main(String[] args) throws Exception {
         Embedder embedder = new Embedder(args);
-        while (embedder.i < args.length) {
-            String step = args[embedder.i++];
+        embedder.runAll();
+        embedder.ui.shutdown();
+        System.exit(embedder.status);
+    }
+
+    private void runAll() throws Exception {
+        while (i < args.length) {
+            String step = args[i++];
             if (step.equals("try")) {
-                String tried = args[embedder.i++];
+                String tried = args[i++];
                 try {
-                    embedder.run(tried);
+                    run(tried);
                 } catch (RuntimeException e) {
                     System.err.println("caught " + e.getClass().getName() + ": " + e.getMessage());
                 }
             } else {
-                embedder.run(step);
+                run(step);
             }
         }
-        embedder.ui.shutdown();
-        System.exit(embedder.status);
     }
 
     private void run(String step) throws Exception {
@@ -114,16 +126,22 @@ public final class Embedder {
                 senders.clear();
             }
             case "hostgame" -> tellHost();
-            case "create" -> game = SwishGame.create(options());
+            case "sendto" -> {
+                HostMessages.send(game, RECEIVER, args[i], args[i + 1]);
+                i += 2;
+            }
+            case "use" -> game = games.get(Integer.parseInt(args[i++]));
+            case "parallel" -> parallel(Integer.parseInt(args[i++]));
+            case "create" -> game = created(SwishGame.create(options()));
             case "offscreen" -> {
                 int w = Integer.parseInt(args[i++]);
                 int h = Integer.parseInt(args[i++]);
-                game = SwishGame.createOffscreen(options(), w, h);
+                game = created(SwishGame.createOffscreen(options(), w, h));
             }
             case "window" -> {
                 int w = Integer.parseInt(args[i++]);
                 int h = Integer.parseInt(args[i++]);
-                game = SwishGame.createWithWindow(options(), w, h);
+                game = created(SwishGame.createWithWindow(options(), w, h));
             }
             case "frames" -> frames(Integer.parseInt(args[i++]));
             case "frame" -> SwishGame.frame(game, Float.parseFloat(args[i++]));
@@ -189,6 +207,39 @@ public final class Embedder {
                 System.err.println("embedder: unknown step " + step);
                 System.exit(2);
             }
+        }
+    }
+
+    private long created(long handle) {
+        games.add(handle);
+        return handle;
+    }
+
+    private void parallel(int count) throws Exception {
+        List<Thread> threads = new ArrayList<>();
+        List<Embedder> embedders = new ArrayList<>();
+        for (int k = 0; k < count; k++) {
+            Embedder embedder = new Embedder(Files.readAllLines(Path.of(args[i++])).toArray(new String[0]));
+            embedders.add(embedder);
+            Thread thread = new Thread(() -> {
+                try {
+                    embedder.runAll();
+                } catch (Exception e) {
+                    System.err.println("embedder thread: " + e);
+                    embedder.status = 2;
+                }
+            }, "game-" + k);
+            threads.add(thread);
+            thread.start();
+        }
+        for (Thread thread : threads) thread.join(120_000);
+        for (int k = 0; k < count; k++) {
+            if (threads.get(k).isAlive()) {
+                System.err.println("embedder thread " + k + " still running after 120 s");
+                status = 2;
+            }
+            status = Math.max(status, embedders.get(k).status);
+            embedders.get(k).ui.shutdown();
         }
     }
 
