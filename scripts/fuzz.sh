@@ -13,7 +13,10 @@ seconds=${SWISH_FUZZ_SECONDS:-5}
 jobs=${SWISH_FUZZ_JOBS:-$(nproc)}
 build="$root/build-fuzz"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_FUZZ=ON \
+# The clang that the sanitizer build uses (scripts/toolchains/clang-libc++.cmake), else the default one.
+cxx=$(command -v clang++-16 || command -v clang++)
+cc=$(command -v clang-16 || command -v clang)
+CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_FUZZ=ON \
   -DSWISH_TESTS=OFF -DSWISH_BENCH=OFF -DSWISH_WINDOW=OFF >/dev/null
 targets=("$@")
 if ((${#targets[@]} == 0)); then

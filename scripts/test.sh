@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds swish and passes every test: the RelWithDebInfo build runs the whole
-# suite, then an address + undefined-behaviour sanitizer build runs it again.
+# Builds swish and passes every test: the RelWithDebInfo build (GCC, libstdc++)
+# runs the whole suite, then an address + undefined-behaviour sanitizer build
+# with clang and libc++ (the toolchain of an Android NDK build) runs it again,
+# then the arm64 game plays the scenario scripts under qemu-user and must do
+# what the x86-64 game did (scripts/arm64-traces.sh).
 # Exits non-zero on any failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" clang arm64
 
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -15,7 +18,8 @@ cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 sanitize="$root/build-sanitize"
-cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF
+cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF \
+      --toolchain "$root/scripts/toolchains/clang-libc++.cmake"
 targets=(swish swish_tests)
 # The JVM tests exist when a JDK was found; they bring the Java classes and the game library.
 # (Read the whole list: grep -q would stop early, and under pipefail ninja's SIGPIPE fails the test.)
@@ -28,10 +32,13 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # The fuzz targets (tests/fuzz), a few seconds each, where clang and its libFuzzer are installed;
 # scripts/fuzz.sh runs them longer on request.
-if command -v clang++ >/dev/null &&
+fuzzcxx=$(command -v clang++-16 || command -v clang++ || true)
+if [[ -n "$fuzzcxx" ]] &&
     echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+    "$fuzzcxx" -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
   SWISH_FUZZ_SECONDS="${SWISH_FUZZ_SECONDS:-5}" "$root/scripts/fuzz.sh"
 else
   echo "fuzz: skipped (no clang with libFuzzer)"
 fi
+
+"$root/scripts/arm64-traces.sh" "$build"

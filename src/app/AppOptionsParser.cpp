@@ -2,6 +2,7 @@
 
 #include "app/ExitCode.h"
 #include "app/RunLimits.h"
+#include "engine/DecimalNumber.h"
 #include "engine/DeviceClock.h"
 #include "engine/Preferences.h"
 #include "scenes/SceneCatalog.h"
@@ -10,7 +11,6 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cmath>
 #include <ostream>
 #include <utility>
 
@@ -43,14 +43,11 @@ bool OnOff(const std::string& text) { return text == "on"; }
 
 // Game time from the command line: finite, not negative, at most the run limit.
 double ParseSeconds(const std::string& text, std::string_view option) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [after, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || after != end || !std::isfinite(value) || value < 0 ||
-        value > RunLimits::kMaxGameSeconds)
+    const auto value = engine::DecimalNumber::Parse(text);
+    if (!value || *value < 0 || *value > RunLimits::kMaxGameSeconds)
         throw UsageError{fmt::format("{}: expected seconds from 0 to {:g}, got \"{}\"", option,
                                      RunLimits::kMaxGameSeconds, text)};
-    return value;
+    return *value;
 }
 
 long ParseFrames(const std::string& text) {
@@ -78,7 +75,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     std::string rewardedVideo = o.game.emulatorRewardedVideo ? "on" : "off";
     std::string doubleReward = o.game.emulatorDoubleReward ? "on" : "off";
     std::string glApi = "auto";
-    std::vector<std::pair<double, std::string>> screenshots;
+    std::vector<std::pair<std::string, std::string>> screenshots;
     std::vector<std::string> sceneNames = scenes::SceneCatalog::Names();
     o.game.scene = std::string(scenes::SceneCatalog::DefaultName());
 
@@ -143,11 +140,12 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
                 throw UsageError{fmt::format("--device-time: expected YYYY-MM-DDTHH:MM:SS, got \"{}\"", deviceTime)};
             o.deviceTime = epoch;
         }
-        for (auto& [at, file] : screenshots) {
-            if (!std::isfinite(at) || at < 0 || at > RunLimits::kMaxGameSeconds)
+        for (auto& [atText, file] : screenshots) {
+            const auto at = engine::DecimalNumber::Parse(atText);
+            if (!at || *at < 0 || *at > RunLimits::kMaxGameSeconds)
                 throw UsageError{fmt::format("--screenshot-at: SECONDS must be from 0 to {:g}",
                                              RunLimits::kMaxGameSeconds)};
-            o.screenshots.push_back({at, std::move(file)});
+            o.screenshots.push_back({*at, std::move(file)});
         }
         // Only the court builds a host framework beside its own.
         if (framework != "none" && o.game.scene != "court")

@@ -6,8 +6,8 @@
 #if SWISH_HAVE_JNI
 #include "engine/jni/HostLockstep.h"
 #else
-// Without the JNI backend no host offers lockstep; the empty type only lets
-// the unique_ptr member be destroyed.
+// Without the JNI backend no host offers the hooks: the lockstep stays null, and this is what
+// its pointer needs to be destroyed.
 namespace engine::jni {
 class HostLockstep {};
 }  // namespace engine::jni

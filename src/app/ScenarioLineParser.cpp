@@ -2,12 +2,11 @@
 
 #include "app/RunLimits.h"
 #include "engine/HostText.h"
+#include "engine/DecimalNumber.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -120,14 +119,12 @@ engine::TouchPhase Phase(const Json& v) {
 
 double ClockJump(const Json& v) {
     std::string s = String(v, "device_clock");
-    double seconds = 0;
-    const char* begin = s.data() + 1;
-    const char* end = s.data() + s.size();
-    if (s.size() < 2 || s[0] != '+' || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '.'))
-        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", Shown(s)));
-    auto [ptr, ec] = std::from_chars(begin, end, seconds);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(seconds))
-        Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", Shown(s)));
+    // After the plus sign, a number that is not negative ("+-1" is refused as well as "+x").
+    const auto parsed = s.size() >= 2 && s[0] == '+' && s[1] != '-'
+                            ? engine::DecimalNumber::Parse(std::string_view(s).substr(1))
+                            : std::nullopt;
+    if (!parsed) Fail(fmt::format("device_clock must read \"+SECONDS\", not \"{}\"", Shown(s)));
+    const double seconds = *parsed;
     if (seconds > RunLimits::kMaxClockJumpSeconds)
         Fail(fmt::format("device_clock must be at most +{:g} seconds", RunLimits::kMaxClockJumpSeconds));
     return seconds;

@@ -397,11 +397,11 @@ bool RegisterGame(JNIEnv* env) {
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8) != JNI_OK) return JNI_ERR;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), engine::jni::JavaVirtualMachine::kJniVersion) != JNI_OK) return JNI_ERR;
     engine::jni::JavaVirtualMachine::Adopt(vm);
     std::string why;
     // Without HostMessages the game still runs; the host app just cannot answer.
     if (!engine::jni::HostMessageBridge::Register(env, why)) std::cerr << "swish: " << why << '\n';
     engine::jni::HostMessageBridge::SetGameResolver(&PostToGame);
-    return RegisterGame(env) ? JNI_VERSION_1_8 : JNI_ERR;
+    return RegisterGame(env) ? engine::jni::JavaVirtualMachine::kJniVersion : JNI_ERR;
 }

@@ -1,24 +1,18 @@
 #include "scenes/DropTestController.h"
 
+#include "engine/DecimalNumber.h"
 #include "engine/Engine.h"
 #include "engine/HostMessageRouter.h"
 #include "engine/ImmediateGui.h"
 #include "engine/Scene.h"
 
-#include <charconv>
 
 namespace scenes {
 
 namespace {
 
 // A lenient number: text that does not parse counts as 0, as host arguments do.
-float ParseOffset(const std::string& text) {
-    float value = 0.0f;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (auto [ptr, ec] = std::from_chars(begin, end, value); ec != std::errc{}) return 0.0f;
-    return value;
-}
+float ParseOffset(const std::string& text) { return engine::DecimalNumber::ParseFloat(text).value_or(0.0f); }
 
 }  // namespace
 

@@ -13,7 +13,8 @@ TEST_F(EventManagerTest, RunsTheListAsItStoodWhenTheRunBegan) {
     auto [b, pb] = make<EventProbe>("B");
     auto [c, pc] = make<EventProbe>("C");
     // A subscribes C and removes B during the run: C waits for the next run, B still runs in this one.
-    pa.onCall = [&] {
+    // Structured bindings are captured by name (clang before 16 cannot capture them implicitly).
+    pa.onCall = [&pb = pb, &pc = pc] {
         EventManager::Subscribe(Ev::OnPause, pc.handler());
         EventManager::Unsubscribe(Ev::OnPause, pb.handler());
     };

@@ -26,7 +26,7 @@ TEST(HostMessageQueueTest, ConcurrentPostsAreDeliveredOrCountedInPerThreadOrder)
     std::vector<HostMessage> taken, all;
     std::atomic<int> finished{0};
     {
-        std::vector<std::jthread> posters;
+        std::vector<std::thread> posters;
         for (int t = 0; t < kThreads; ++t)
             posters.emplace_back([&queue, &finished, t] {
                 for (int i = 0; i < kPerThread; ++i)
@@ -38,6 +38,7 @@ TEST(HostMessageQueueTest, ConcurrentPostsAreDeliveredOrCountedInPerThreadOrder)
             queue.TakeAll(taken);
             all.insert(all.end(), taken.begin(), taken.end());
         }
+        for (auto& poster : posters) poster.join();
     }
     queue.TakeAll(taken);
     all.insert(all.end(), taken.begin(), taken.end());
@@ -139,7 +140,7 @@ TEST_F(HostMessageRouterTest, AFloodFromAnotherThreadIsBoundedCountedAndKeepsOrd
     router().Register("Receiver", &a);
     constexpr int kSent = 60000;
     std::atomic<bool> done{false};
-    std::jthread host([this, &done] {
+    std::thread host([this, &done] {
         for (int i = 0; i < kSent; ++i) router().queue().Post({"Receiver", "m", std::to_string(i)});
         done = true;
     });

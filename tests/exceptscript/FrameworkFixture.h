@@ -47,8 +47,8 @@ protected:
         strings->EN_STRINGS = {"en0", "en1"};
         strings->JP_STRINGS = {"jp0", "jp1"};
         sprites = &root.AddComponent<ExceptScript::Sprites>();
-        sprites->EN_SPRITES = {std::make_shared<engine::Sprite>(engine::Sprite{"en"})};
-        sprites->JP_SPRITES = {std::make_shared<engine::Sprite>(engine::Sprite{"jp"})};
+        sprites->EN_SPRITES = {std::make_shared<engine::Sprite>(engine::Sprite{.name = "en", .caption = ""})};
+        sprites->JP_SPRITES = {std::make_shared<engine::Sprite>(engine::Sprite{.name = "jp", .caption = ""})};
         localization = &root.AddComponent<ExceptScript::Localization>();
         localization->stringResource = strings;
         localization->spriteResource = sprites;

@@ -43,24 +43,22 @@ TEST(ArcadeScenarioTest, TheScriptedSessionPlaysTwoGamesThroughTheMenu) {
 
     std::vector<std::string> states;
     for (const auto& e : Events(trace, "ui_state"))
-        if (states.empty() || states.back() != e["state"]) states.push_back(e["state"]);
+        if (const auto state = e["state"].get<std::string>(); states.empty() || states.back() != state)
+            states.push_back(state);
     const std::vector<std::string> expected{"MainMenuScreen", "SelectionScreen", "LoadingScreen", "GamePlayScreen",
                                             "PauseScreen",    "GamePlayScreen",  "GameOverScreen", "SelectionScreen",
                                             "LoadingScreen",  "GamePlayScreen"};
     EXPECT_EQ(states, expected);
 
-    int goals = 0, misses = 0, points = 0;
-    for (const auto& j : Events(trace, "judged")) {
-        (j["goal"].get<bool>() ? goals : misses) += 1;
-        points += j["point"].get<int>();
-    }
+    int goals = 0, misses = 0;
+    for (const auto& j : Events(trace, "judged")) (j["goal"].get<bool>() ? goals : misses) += 1;
     EXPECT_GE(goals, 3);
     EXPECT_GE(misses, 1);
     // Five flicks are thrown in the first game (one is rejected), one in the second.
     EXPECT_EQ(goals + misses, 6);
 
     std::vector<std::string> logs;
-    for (const auto& j : Events(trace, "log")) logs.push_back(j["text"]);
+    for (const auto& j : Events(trace, "log")) logs.push_back(j["text"].get<std::string>());
     for (const char* text : {"LoadingScreen", "in _Countdown becomes 0", "_Countdown"})
         EXPECT_NE(std::find(logs.begin(), logs.end(), text), logs.end()) << text;
 

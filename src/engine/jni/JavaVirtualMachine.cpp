@@ -68,7 +68,7 @@ JavaVM* CreateVm(const std::string& classPath, std::string& error) {
     options[1].optionString = const_cast<char*>("-Xrs");
     options[2].optionString = const_cast<char*>("-Djava.awt.headless=true");
     JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
+    args.version = JavaVirtualMachine::kJniVersion;
     args.nOptions = static_cast<jint>(options.size());
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
@@ -104,10 +104,10 @@ JNIEnv* JavaVirtualMachine::Env() {
     JavaVM* vm = g_vm.load();
     if (!vm) return nullptr;
     void* env = nullptr;
-    const jint state = vm->GetEnv(&env, JNI_VERSION_1_8);
+    const jint state = vm->GetEnv(&env, kJniVersion);
     if (state == JNI_OK) return static_cast<JNIEnv*>(env);
     if (state != JNI_EDETACHED) return nullptr;
-    JavaVMAttachArgs args{JNI_VERSION_1_8, const_cast<char*>("swish native"), nullptr};
+    JavaVMAttachArgs args{kJniVersion, const_cast<char*>("swish native"), nullptr};
     if (vm->AttachCurrentThreadAsDaemon(&env, &args) != JNI_OK) return nullptr;
     t_attached.vm = vm;
     return static_cast<JNIEnv*>(env);

@@ -15,6 +15,11 @@ namespace engine::jni {
 
 class JavaVirtualMachine {
 public:
+    // The JNI version asked for and declared everywhere: Android's runtime knows only 1.2, 1.4 and
+    // 1.6 (it refuses to load a library whose JNI_OnLoad returns another), and the game needs
+    // nothing newer. HotSpot accepts it as well.
+    static constexpr jint kJniVersion = JNI_VERSION_1_6;
+
     // The adopted or already created VM, else a new one whose class path is
     // `classPath` (empty: $CLASSPATH, else "."); null with the reason in
     // `error`. A VM that exists already keeps the class path it was made with.
