@@ -155,7 +155,7 @@ bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figu
         options.prefsPath = (dir / "prefs.json").string();
         options.render.api = api;
         options.render.samples = msaa;
-        auto game = embed::EmbeddedGame::Create(options, embed::Picture::Offscreen, kWidth, kHeight, why);
+        auto game = embed::EmbeddedGame::Create(options, embed::Picture::Offscreen, kWidth, kHeight, nullptr, why);
         if (!game) {
             std::printf("offscreen_read_bench: no offscreen game (%s)\n", why.c_str());
             return false;

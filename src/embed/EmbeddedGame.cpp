@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/GlBackends.h"
+#include "app/LogFile.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/WindowedGame.h"
@@ -17,6 +18,7 @@
 
 #if SWISH_HAVE_WINDOW
 #include "engine/gl/EglOffscreenContext.h"
+#include "engine/gl/EglWindowContext.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
@@ -35,6 +37,7 @@ const char* NameOf(Picture picture) {
     switch (picture) {
         case Picture::Offscreen: return "offscreen";
         case Picture::Window: return "window";
+        case Picture::View: return "view";
         case Picture::None: break;
     }
     return "none";
@@ -43,26 +46,41 @@ const char* NameOf(Picture picture) {
 }  // namespace
 
 std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Picture picture, int width,
-                                                   int height, std::string& error) {
-    if (picture != Picture::None &&
+                                                   int height,
+                                                   std::shared_ptr<const engine::Assets::ByName> assetBytes,
+                                                   std::string& error, const HostView& view) {
+    // A view's size is its window's.
+    if (picture != Picture::None && picture != Picture::View &&
         (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)) {
         error = "a surface of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels: each side must be 1 to " + std::to_string(kMaxSurfaceSide);
         return nullptr;
     }
     std::unique_ptr<EmbeddedGame> game(new EmbeddedGame());
-    if (!game->OpenPicture(options, picture, width, height, error)) return nullptr;
+    if (!game->OpenPicture(options, picture, width, height, view, error)) return nullptr;
     options.game.host = scenes::HostMode::Jvm;  // the Java side is the host app
     game->hostReceiver_ = options.game.hostReceiverName;
     // The host app's device: its real clock, unless the host asked for a fixed one.
     // The sound device goes in before the scene is built: the scene starts its music as it is made.
     EmbeddedGame* made = game.get();
-    auto attachAudio = [made](engine::Engine& e) {
+    auto prepare = [made, &options, &assetBytes](engine::Engine& e) {
+        e.assets().SetBytes(std::move(assetBytes));
+        if (!options.filesDir.empty()) {
+            const std::string path = app::LogFile::PathFor(options);
+            std::string why;
+            made->logFile_ = std::make_unique<app::LogFile>();
+            if (made->logFile_->Open(path, why)) {
+                app::LogFile* file = made->logFile_.get();
+                e.log().AddSink([file](std::string_view line) { file->Write(line); });
+            } else {
+                e.log().Warning("cannot write the log file " + path + ": " + why);
+            }
+        }
         made->audio_ = made->openingAudio_.get();
         e.SetAudio(std::move(made->openingAudio_));
     };
     game->session_ =
-        app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error, attachAudio);
+        app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error, prepare);
     if (!game->session_) return nullptr;
     if (!game->InstallPicture(error)) return nullptr;
     engine::Engine& engine = game->engine();
@@ -73,9 +91,21 @@ std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Pict
 #if SWISH_HAVE_WINDOW
 
 bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int width, int height,
-                               std::string& error) {
+                               const HostView& view, std::string& error) {
     samples_ = options.render.samples;
-    if (picture == Picture::Offscreen) {
+    if (picture == Picture::View) {
+        view_ = engine::gl::EglWindowContext::Open(options.render.api, view.display, view.window, error);
+        if (!view_) {
+            error = "cannot draw into the host's view: " + error;
+            return false;
+        }
+        view_->Size(options.screen.width, options.screen.height);
+        if (options.screen.width < 1 || options.screen.height < 1) {
+            error = "the host's view has no size yet (" + std::to_string(options.screen.width) + " x " +
+                    std::to_string(options.screen.height) + "): create the game once it is laid out";
+            return false;
+        }
+    } else if (picture == Picture::Offscreen) {
         offscreen_ = engine::gl::EglOffscreenContext::Open(options.render.api, error);
         if (!offscreen_) {
             error = "cannot draw offscreen: " + error;
@@ -104,16 +134,21 @@ bool EmbeddedGame::InstallPicture(std::string& error) {
         hasPicture_ = windowed_ != nullptr;
         return hasPicture_;
     }
-    if (offscreen_) {
+    if (offscreen_ || view_) {
         backends_ = app::GlBackends::Install(engine, audio_, samples_, error);
         if (!backends_) {
-            error = "cannot draw offscreen: " + error;
+            error = (view_ ? "cannot draw into the host's view: " : "cannot draw offscreen: ") + error;
             return false;
         }
-        backends_->renderer().SetPresent(false);
+        // Into the host's window each frame; offscreen, only read back.
+        backends_->renderer().SetPresent(view_ != nullptr);
         hasPicture_ = true;
-        engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform (" +
-                           engine::NameOf(offscreen_->api()) + ")");
+        if (view_)
+            engine.log().Write(std::string("drawing into the host's view through EGL's X11 platform (") +
+                               engine::NameOf(view_->api()) + ")");
+        else
+            engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform (" +
+                               engine::NameOf(offscreen_->api()) + ")");
     } else {
         engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
     }
@@ -124,7 +159,7 @@ bool EmbeddedGame::InstallPicture(std::string& error) {
 
 #else
 
-bool EmbeddedGame::OpenPicture(app::AppOptions&, Picture picture, int, int, std::string& error) {
+bool EmbeddedGame::OpenPicture(app::AppOptions&, Picture picture, int, int, const HostView&, std::string& error) {
     if (picture == Picture::None) return true;
     error = "this build has no window backend to draw with";
     return false;
@@ -180,6 +215,7 @@ void EmbeddedGame::Pause() {
     // saves are on disk before the host app goes on.
     engine.prefs().Save();
     engine.prefs().Flush();
+    if (logFile_) logFile_->Flush();
 }
 
 void EmbeddedGame::Resume() {
@@ -211,6 +247,9 @@ void EmbeddedGame::Frame(float seconds) {
         engine.input().CancelGestures();
         cancelGestures_ = false;
     }
+#if SWISH_HAVE_WINDOW
+    if (view_) FollowViewSize();
+#endif
     inbox_.Deliver(engine.input(), engine.screenHeight(), engine.log());
     sizeChanged_ = false;
 #if SWISH_HAVE_WINDOW
@@ -221,6 +260,23 @@ void EmbeddedGame::Frame(float seconds) {
     if (backends_) backends_->PollAudio();
 #endif
     engine.Frame(seconds);
+#if SWISH_HAVE_WINDOW
+    if (view_ && !view_->Swap() && !warnedSwap_) {
+        engine.log().Warning("the host's view refused a frame (eglSwapBuffers); is its window gone? (said once)");
+        warnedSwap_ = true;
+    }
+#endif
+}
+
+void EmbeddedGame::FollowViewSize() {
+#if SWISH_HAVE_WINDOW
+    int width = 0, height = 0;
+    view_->Size(width, height);
+    engine::Engine& engine = this->engine();
+    if (width < 1 || height < 1 || (width == engine.screenWidth() && height == engine.screenHeight())) return;
+    engine.SetScreenSize(width, height);
+    TraceSurface(engine, "view", width, height);
+#endif
 }
 
 bool EmbeddedGame::RunScript(const std::string& path, const std::function<void()>& afterFrame, std::string& error) {
@@ -271,6 +327,11 @@ void EmbeddedGame::SurfaceChanged(int width, int height) {
         TraceSurface(engine, "window", width, height);
         return;
     }
+#endif
+#if SWISH_HAVE_WINDOW
+    // The window surface is the size: the next frame takes it from there
+    // (the X server may not have the new size yet).
+    if (view_) return;
 #endif
     engine.SetScreenSize(width, height);
     TraceSurface(engine, hasPicture_ ? "offscreen" : "none", width, height);

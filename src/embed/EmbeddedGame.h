@@ -16,6 +16,7 @@
 // runs: a host method the game calls then runs inside it, and a Frame,
 // RunScript or Finish from there would pull the scene from under the frame.
 #include "app/AppOptions.h"
+#include "engine/Assets.h"
 #include "engine/InputInbox.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 namespace app {
 class GameSession;
 class GlBackends;
+class LogFile;
 class WindowedGame;
 }  // namespace app
 namespace engine {
@@ -37,6 +39,7 @@ class ScriptedGui;
 }  // namespace engine
 namespace engine::gl {
 class EglOffscreenContext;
+class EglWindowContext;
 }
 namespace engine::sdl {
 class SdlWindow;
@@ -44,7 +47,15 @@ class SdlWindow;
 
 namespace embed {
 
-enum class Picture { None, Offscreen, Window };
+// View: the host's own window (an AWT Canvas's X window), drawn straight
+// into through an EGL window surface, as Android's SurfaceView would be.
+enum class Picture { None, Offscreen, Window, View };
+
+// The host's window for Picture::View: the X display's name and window id.
+struct HostView {
+    std::string display;
+    unsigned long window = 0;
+};
 
 class EmbeddedGame {
 public:
@@ -52,10 +63,13 @@ public:
     static constexpr int kMaxSurfaceSide = 16384;
 
     // `width` x `height`: the offscreen surface or the window (screen
-    // coordinates); ignored without a picture, where --screen decides. Null
-    // with a one-line reason when the game cannot start or draw.
+    // coordinates); ignored without a picture, where --screen decides.
+    // `assetBytes`: the host's assets by name, before the asset folder (may
+    // be null). With a --files folder the debug log also goes to swish.log
+    // there. Null with a one-line reason when the game cannot start or draw.
     static std::unique_ptr<EmbeddedGame> Create(app::AppOptions options, Picture picture, int width, int height,
-                                                std::string& error);
+                                                std::shared_ptr<const engine::Assets::ByName> assetBytes,
+                                                std::string& error, const HostView& view = {});
     ~EmbeddedGame();
     EmbeddedGame(const EmbeddedGame&) = delete;
     EmbeddedGame& operator=(const EmbeddedGame&) = delete;
@@ -117,7 +131,11 @@ public:
 
 private:
     EmbeddedGame() = default;
-    bool OpenPicture(app::AppOptions& options, Picture picture, int width, int height, std::string& error);
+    bool OpenPicture(app::AppOptions& options, Picture picture, int width, int height, const HostView& view,
+                     std::string& error);
+    // A View's surface follows the host's window by itself: a new size seen
+    // there is taken as SurfaceChanged.
+    void FollowViewSize();
     bool InstallPicture(std::string& error);
 
     engine::InputInbox inbox_;
@@ -126,6 +144,7 @@ private:
     bool cancelGestures_ = false;  // at the first frame after Resume
     bool sizeChanged_ = false;     // by SurfaceChanged, until a frame is drawn at it
     bool warnedTime_ = false;
+    bool warnedSwap_ = false;
     int busy_ = 0;
     std::thread::id owner_ = std::this_thread::get_id();
     // Declared in the order they are made; destroyed the other way round,
@@ -135,8 +154,10 @@ private:
     int samples_ = 0;  // --msaa, 0: the renderer's choice
 #if SWISH_HAVE_WINDOW
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
+    std::unique_ptr<engine::gl::EglWindowContext> view_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
 #endif
+    std::unique_ptr<app::LogFile> logFile_;                // outlives the session's log
     std::unique_ptr<engine::DeferredAudio> openingAudio_;  // until the engine takes it
     engine::DeferredAudio* audio_ = nullptr;               // then the engine's
     std::unique_ptr<app::GameSession> session_;

@@ -1,28 +1,12 @@
 #include "engine/gl/EglOffscreenContext.h"
 
+#include "engine/gl/EglSetup.h"
+
 #include <epoxy/egl.h>
 
-#include <cstring>
 
 namespace engine::gl {
 
-namespace {
-
-bool HasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    const std::size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    return false;
-}
-
-std::string EglError(const char* what) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-    return std::string(what) + " failed (EGL error " + code + ")";
-}
-
-}  // namespace
 
 std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(GlApi api, std::string& error) {
     // No libEGL at all: epoxy would abort on the first call, so ask first.
@@ -33,8 +17,8 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(GlApi api, std::s
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     EGLDisplay display = EGL_NO_DISPLAY;
     const char* platform = "default";
-    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
-        HasExtension(clientExtensions, "EGL_EXT_platform_base")) {
+    if (HasEglExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
+        HasEglExtension(clientExtensions, "EGL_EXT_platform_base")) {
         display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         platform = "surfaceless";
     }
@@ -43,7 +27,7 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(GlApi api, std::s
         platform = "default";
     }
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-        error = EglError("eglInitialize");
+        error = EglFailure("eglInitialize");
         return nullptr;
     }
     std::string failures;
@@ -51,7 +35,7 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(GlApi api, std::s
         if (api != GlApi::Auto && api != kind) continue;
         const bool es = kind == GlApi::Es;
         auto failed = [&](const char* what) {
-            failures += (failures.empty() ? "" : "; ") + EglError(what);
+            failures += (failures.empty() ? "" : "; ") + EglFailure(what);
         };
         if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
             failed(es ? "eglBindAPI(OpenGL ES)" : "eglBindAPI(OpenGL)");
@@ -71,11 +55,7 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(GlApi api, std::s
                       : "eglChooseConfig (an RGBA8 OpenGL pbuffer config)");
             continue;
         }
-        const EGLint desktopAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                            EGL_NONE};
-        const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-        EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : desktopAttributes);
+        EGLContext context = CreateEglContext(display, config, kind);
         if (context == EGL_NO_CONTEXT) {
             failed(es ? "eglCreateContext (OpenGL ES 3.0)" : "eglCreateContext (OpenGL 3.3 core)");
             continue;

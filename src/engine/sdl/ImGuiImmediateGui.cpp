@@ -125,4 +125,15 @@ void ImGuiImmediateGui::Label(const Rect& rect, std::string_view text) {
     ImGui::End();
 }
 
+void ImGuiImmediateGui::Plate(const Rect& rect) {
+    if (!inFrame_) return;
+    ImGui::SetCurrentContext(context_);
+    // In the background list: under every widget window, taking no input and never rising over them.
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;
+    const ImVec2 at{rect.x / sx, (static_cast<float>(screenHeight_) - rect.y - rect.height) / sy};
+    ImGui::GetBackgroundDrawList()->AddRectFilled(at, {at.x + rect.width / sx, at.y + rect.height / sy},
+                                                  IM_COL32(10, 14, 24, 255));
+}
+
 }  // namespace engine::sdl
