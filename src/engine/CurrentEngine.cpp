@@ -17,7 +17,15 @@ struct Made {
     Engine* engine;
     std::weak_ptr<void> alive;
 };
-thread_local std::vector<Made> t_made;
+// An engine may outlive its thread's list: one held by a static, or by a
+// thread_local made before the list, is destroyed after the list at exit.
+// The flag is trivially destructible, so it still reads then.
+thread_local bool t_madeGone = false;
+struct MadeList {
+    std::vector<Made> made;
+    ~MadeList() { t_madeGone = true; }
+};
+thread_local MadeList t_made;
 
 }  // namespace
 
@@ -27,9 +35,11 @@ CurrentEngine::~CurrentEngine() { t_scoped = previous_; }
 
 Engine* CurrentEngine::Get() {
     if (t_scoped) return t_scoped;
-    while (!t_made.empty()) {
-        if (!t_made.front().alive.expired()) return t_made.front().engine;
-        t_made.erase(t_made.begin());
+    if (t_madeGone) return nullptr;
+    std::vector<Made>& made = t_made.made;
+    while (!made.empty()) {
+        if (!made.front().alive.expired()) return made.front().engine;
+        made.erase(made.begin());
     }
     return nullptr;
 }
@@ -43,11 +53,12 @@ GameLocals& CurrentEngine::Locals() {
 }
 
 void CurrentEngine::Created(Engine& engine, const std::weak_ptr<void>& alive) {
-    t_made.push_back({&engine, alive});
+    if (!t_madeGone) t_made.made.push_back({&engine, alive});
 }
 
 void CurrentEngine::Destroyed(Engine& engine) {
-    std::erase_if(t_made, [&](const Made& m) { return m.engine == &engine || m.alive.expired(); });
+    if (t_madeGone) return;
+    std::erase_if(t_made.made, [&](const Made& m) { return m.engine == &engine || m.alive.expired(); });
 }
 
 }  // namespace engine

@@ -135,6 +135,20 @@ TEST(GameLocal, AnEngineDestroyedOnAnotherThreadIsNoLongerItsThreadsDefault) {
     EXPECT_EQ(Manager::Instance(), nullptr);
 }
 
+// A host keeps its game in a thread_local (or a static) made before the
+// thread's first engine: at the thread's end the game goes after the list of
+// the thread's engines, and must not touch it (the sanitizer build sees it).
+TEST(GameLocal, AGameThatOutlivesItsThreadsListOfEnginesGoesQuietly) {
+    bool made = false;
+    std::thread host([&] {
+        thread_local std::unique_ptr<engine::Engine> kept;
+        kept = NewEngine();
+        made = engine::CurrentEngine::Get() == kept.get();
+    });
+    host.join();
+    EXPECT_TRUE(made);
+}
+
 TEST(GameLocal, TwoThreadsEachDrivingAGameSeeOnlyTheirOwn) {
     constexpr int kFrames = 200;
     auto play = [&](int value, bool& allOwn) {
