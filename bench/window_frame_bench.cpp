@@ -1,9 +1,10 @@
-// The court in a 540x960 window under whatever OpenGL the display gives
+// The court in a 540x960 window (or the size given, window_frame_bench WxH)
+// under whatever OpenGL the display gives
 // (CI: Xvfb with Mesa's llvmpipe, LIBGL_ALWAYS_SOFTWARE=1): a scripted
 // session of throws, goals and misses, frames run back to back. Prints the
 // median and 99th-percentile frame time (events, game, drawing and swap),
-// the time from the runner's start to the first frame on screen, and the
-// peak resident memory. Goals: p99 under 33 ms (aim 8 ms), start-up under
+// the time from the runner's start to the first frame on screen, the peak
+// resident memory and the process's CPU time (every thread) per frame. Goals: p99 under 33 ms (aim 8 ms), start-up under
 // 0.5 s, peak memory under 150 MB. Without a display it says so and exits 0.
 #include "app/AppOptions.h"
 #include "app/WindowRunner.h"
@@ -42,7 +43,13 @@ double Percentile(std::vector<double> v, double q) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // window_frame_bench [WxH]: another window size (default 540x960).
+    int width = 540, height = 960;
+    if (argc > 1 && (std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)) {
+        std::printf("usage: window_frame_bench [WxH]\n");
+        return 2;
+    }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::printf("window_frame_bench: no display; run under xvfb-run\n");
         return 0;
@@ -53,7 +60,7 @@ int main() {
     std::ofstream(script) << kSession;
 
     app::AppOptions options;
-    options.window = app::ScreenSize{540, 960};
+    options.window = app::ScreenSize{width, height};
     options.scriptPath = script.string();
     options.prefsPath = (dir / "prefs.json").string();
     options.seed = 5;
@@ -67,10 +74,15 @@ int main() {
     getrusage(RUSAGE_SELF, &usage);
     const double medianMs = Percentile(stats.frameSeconds, 0.5) * 1e3;
     const double p99Ms = Percentile(stats.frameSeconds, 0.99) * 1e3;
-    std::printf("window_frame_bench: %zu frames at 540x960\n", stats.frameSeconds.size());
+    std::printf("window_frame_bench: %zu frames at %dx%d\n", stats.frameSeconds.size(), width, height);
     std::printf("  frame median   %7.2f ms\n", medianMs);
     std::printf("  frame p99      %7.2f ms   (goal < 33 ms, aim < 8 ms)\n", p99Ms);
     std::printf("  first frame    %7.3f s    (goal < 0.5 s)\n", stats.startupSeconds);
     std::printf("  peak RSS       %7.1f MB   (goal < 150 MB)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    // Every thread's time (llvmpipe draws on one per core), start-up included, over the frames drawn.
+    const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::printf("  process CPU    %7.2f ms per frame\n",
+                cpuSeconds * 1e3 / static_cast<double>(std::max<std::size_t>(1, stats.frameSeconds.size())));
     return 0;
 }

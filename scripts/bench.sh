@@ -3,8 +3,12 @@
 # (session_process_bench: an hour of play and 200 throws as the binary runs
 # them, start-up, beside the bare Bullet step), the court in-process with its
 # allocation counts (court_session_bench), the engine frame against bare
-# Bullet (engine_frame_bench) and, with a display or xvfb-run, the window
-# (window_frame_bench, and the window start-up in session_process_bench).
+# Bullet (engine_frame_bench), the embedded offscreen frame and its pixel read
+# beside a bare EGL clear-and-read (offscreen_read_bench) and, with a display
+# or xvfb-run, the window (window_frame_bench, the first frame with an empty
+# shader cache in first_frame_bench, and the window start-up in
+# session_process_bench), and on a virtual X server of its own the reference
+# desktop host's frame by how its picture reaches the screen (desktop_host_bench.sh).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,7 +16,7 @@ build="$root/build"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target swish session_process_bench court_session_bench engine_frame_bench window_frame_bench
+cmake --build "$build" -j "$(nproc)" --target swish session_process_bench court_session_bench engine_frame_bench window_frame_bench offscreen_read_bench first_frame_bench swish_jni_game swish_java
 
 window=()
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
@@ -22,4 +26,7 @@ fi
 "${window[@]}" "$build/session_process_bench"
 "$build/court_session_bench"
 "$build/engine_frame_bench"
+"$build/offscreen_read_bench"
 "${window[@]}" "$build/window_frame_bench"
+"${window[@]}" "$build/first_frame_bench"
+if command -v Xvfb >/dev/null; then "$root/bench/desktop_host_bench.sh" "$build"; fi

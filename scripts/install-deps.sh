@@ -13,8 +13,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libimgui-dev libfontconfig-dev
+  libx11-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  openjdk-17-jdk libegl-dev libegl-mesa0
+  openjdk-17-jdk libegl-dev libegl-mesa0 libgles2
   xvfb xauth libgl1-mesa-dri imagemagick
   python3
 )

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <utility>
 
@@ -74,6 +76,7 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     std::string framework = "none";
     std::string rewardedVideo = o.game.emulatorRewardedVideo ? "on" : "off";
     std::string doubleReward = o.game.emulatorDoubleReward ? "on" : "off";
+    std::string glApi = "auto";
     std::vector<std::pair<std::string, std::string>> screenshots;
     std::vector<std::string> sceneNames = scenes::SceneCatalog::Names();
     o.game.scene = std::string(scenes::SceneCatalog::DefaultName());
@@ -84,7 +87,12 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     cli.add_option("--seed", o.seed, "Seed of the random source")
         ->check(CLI::NonNegativeNumber)->type_name("N")->capture_default_str();
     cli.add_option("--screen", screen, "Screen size in pixels")->type_name("WxH")->capture_default_str();
-    cli.add_option("--prefs", o.prefsPath, "Preference file (default: under $XDG_DATA_HOME/swish)")->type_name("PATH");
+    cli.add_option("--prefs", o.prefsPath, "Preference file (default: prefs.json in --files, else under $XDG_DATA_HOME/swish)")->type_name("PATH");
+    cli.add_option("--files", o.filesDir, "Folder for the game's own files, its preferences and log (a host app's files folder)")
+        ->type_name("DIR");
+    cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: $SWISH_ASSETS, else the build's assets/)")
+        ->type_name("DIR");
+    cli.add_option("--font", o.fontFile, "Font file for texts when fontconfig is missing or finds no font")->type_name("FILE");
     cli.add_option("--script", o.scriptPath, "Scenario script (JSON Lines) to run")->type_name("FILE");
     auto* trace = cli.add_option("--trace", o.tracePath, "Write the trace (JSON Lines) to this file")->type_name("FILE");
     cli.add_flag("--trace-bodies", o.traceBodies,
@@ -118,9 +126,15 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
     cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window (window runs)");
     cli.add_flag("--verbose", o.verbose, "Print every debug-log line on the terminal, not only warnings and errors");
     cli.add_flag("--unpaced", o.unpaced,
-                 "Headless with --host jvm: run as fast as possible even when the host cannot be kept in step");
+                 "Run as fast as possible: headless with --host jvm, even when the host cannot be kept in step; "
+                 "in a window with --script, frames as fast as they draw instead of at the game's pace");
     cli.add_option("--screenshot-at", screenshots, "Save a PNG of the frame at SECONDS of game time (window runs)")
         ->type_name("SECONDS FILE");
+    cli.add_option("--gl", glApi, "OpenGL to draw with: desktop 3.3 core, ES 3.0, or auto (desktop where given, else ES)")
+        ->check(CLI::IsMember({"auto", "desktop", "es"}))->capture_default_str();
+    cli.add_option("--msaa", o.render.samples,
+                   "Samples per pixel (default: 1 on a software renderer, 4 on a GPU; the driver may round up)")
+        ->check(CLI::Range(1, 16))->type_name("N");
 
     try {
         cli.parse(argc, argv);
@@ -155,12 +169,15 @@ ParseOutcome AppOptionsParser::Parse(int argc, const char* const* argv, std::ost
         return {std::nullopt, kExitUsage};
     }
 
+    o.render.api = glApi == "es" ? engine::GlApi::Es : glApi == "desktop" ? engine::GlApi::Desktop : engine::GlApi::Auto;
     o.game.host = host == "jvm" ? scenes::HostMode::Jvm : scenes::HostMode::Emulator;
     o.game.variant = variant == "result-panel" ? scenes::Variant::ResultPanel : scenes::Variant::Classic;
     o.game.framework = framework == "exceptscript" ? scenes::Framework::ExceptScript : scenes::Framework::None;
     o.game.emulatorRewardedVideo = OnOff(rewardedVideo);
     o.game.emulatorDoubleReward = OnOff(doubleReward);
-    if (o.prefsPath.empty()) o.prefsPath = engine::Preferences::DefaultPath();
+    if (o.prefsPath.empty())
+        o.prefsPath = !o.filesDir.empty() ? (std::filesystem::path(o.filesDir) / "prefs.json").string()
+                                          : engine::Preferences::DefaultPath();
     return {std::move(o), kExitOk};
 }
 

@@ -63,8 +63,14 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
         }
         engine.trace().SetBodies(options.traceBodies);
     }
+    if (!options.assetsDir.empty()) engine.assets().SetFolder(options.assetsDir);
+    engine.assets().SetFontFile(options.fontFile);
     if (prepare) prepare(engine);
     engine.SetClock(std::move(clock));
+    // Never the working folder in its place: an app process's is "/" or the app's install.
+    if (options.prefsPath.empty())
+        engine.log().Warning("no folder for the game's files (HOME and XDG_DATA_HOME are not set, and no --files "
+                             "or --prefs): preferences last for this run only");
     // A save under a folder that does not exist yet (the XDG default on a
     // fresh machine) would fail; the folder is made once here.
     if (!options.prefsPath.empty()) engine::PreferenceWriter::MakeFolders(options.prefsPath);

@@ -13,6 +13,8 @@
 #include "presentation/SoundLibrary.h"
 #endif
 
+#include <cctype>
+
 namespace app {
 
 #if SWISH_HAVE_WINDOW
@@ -32,6 +34,21 @@ std::unique_ptr<engine::AudioBackend> OpenAudio(std::string& why) {
     return audio;
 }
 
+// For the faces fontconfig cannot give: the host's font file, then the
+// fonts shipped with the assets, in name order.
+std::vector<engine::sdl::TtfGlyphSource::FontFile> FallbackFonts(const engine::Assets& assets) {
+    std::vector<engine::sdl::TtfGlyphSource::FontFile> fonts;
+    if (!assets.fontFile().empty()) fonts.push_back({assets.fontFile(), {}});
+    for (const std::string& name : assets.List("fonts")) {
+        std::string kind = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
+        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (kind != ".ttf" && kind != ".otf" && kind != ".ttc") continue;
+        engine::sdl::TtfGlyphSource::FontFile font;
+        if (assets.Read(name, font.data, font.name)) fonts.push_back(std::move(font));
+    }
+    return fonts;
+}
+
 }  // namespace
 
 GlBackends::GlBackends(engine::Engine& engine) : engine_(engine) {}
@@ -42,14 +59,15 @@ std::unique_ptr<engine::DeferredAudio> GlBackends::OpenAudioLater() {
     return std::make_unique<engine::DeferredAudio>(OpenAudio);
 }
 
-std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine& engine, engine::DeferredAudio* audio,
+std::unique_ptr<GlBackends> GlBackends::Install(engine::Engine& engine, engine::DeferredAudio* audio, int samples,
                                                 std::string& error) {
     std::unique_ptr<GlBackends> backends(new GlBackends(engine));
     backends->audio_ = audio;
     backends->glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>(
-        [&engine](std::string_view line) { engine.log().Warning(line); });
+        [&engine](std::string_view line) { engine.log().Warning(line); }, FallbackFonts(engine.assets()));
     auto renderer = std::make_unique<engine::gl::GlRenderer>(*backends->glyphs_);
-    if (!renderer->Init(error)) return nullptr;
+    if (!renderer->Init(samples, error)) return nullptr;
+    engine.log().Write("drawing with " + renderer->description());
     renderer->SetReflectionTest([](const engine::GameObject& o) {
         const auto* mirror = o.GetComponent<PlanarReflection>();
         return mirror && mirror->isActiveAndEnabled();

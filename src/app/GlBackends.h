@@ -9,7 +9,7 @@
 // drawn; the runner puts it in the engine before the scene is built (the
 // scene starts its music as it is made), and PollAudio, once a frame, adopts
 // it when it is open. Install needs a
-// current OpenGL 3.3 context and runs on its thread, as does everything
+// current OpenGL 3.3 core or ES 3.0 context and runs on its thread, as does everything
 // after; the destructor takes the renderer out of the engine while that
 // context is still current, so the GL objects go with it.
 #include <memory>
@@ -37,7 +37,8 @@ public:
     // The renderer into the engine; `audio`, the engine's (or null), is
     // polled by PollAudio. Null with a one-line reason when the context lacks
     // what the renderer needs.
-    static std::unique_ptr<GlBackends> Install(engine::Engine& engine, engine::DeferredAudio* audio,
+    // `samples`: the renderer's samples per pixel, 0 to let it choose.
+    static std::unique_ptr<GlBackends> Install(engine::Engine& engine, engine::DeferredAudio* audio, int samples,
                                                std::string& error);
     // Adopts the audio device once it is open; never waits. Once a frame.
     void PollAudio();

@@ -1,5 +1,6 @@
 #include "app/LogFile.h"
 
+#include "app/AppOptions.h"
 #include "engine/XdgPath.h"
 
 #include <cerrno>
@@ -15,6 +16,10 @@ LogFile::~LogFile() {
 }
 
 std::string LogFile::DefaultPath() { return engine::XdgPath("XDG_STATE_HOME", ".local/state", "swish.log"); }
+
+std::string LogFile::PathFor(const AppOptions& options) {
+    return options.filesDir.empty() ? DefaultPath() : (fs::path(options.filesDir) / "swish.log").string();
+}
 
 bool LogFile::Open(const std::string& path, std::string& why) {
     std::error_code ec;
@@ -34,6 +39,10 @@ void LogFile::Write(std::string_view line) {
     if (!file_) return;
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
+}
+
+void LogFile::Flush() {
+    if (file_) std::fflush(file_);
 }
 
 }  // namespace app

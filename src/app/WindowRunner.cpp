@@ -58,6 +58,29 @@ void RunRealTime(engine::Engine& engine, WindowedGame& game, const AppOptions& o
     }
 }
 
+// A script stands in for a person's hands, so its frames keep the fixed
+// frame time (the trace stays the same) and are held back to the real clock:
+// a second of game time takes a second, and the sound device plays the mix a
+// player hears. A frame drawn late is not made up for by rushing the next
+// ones; the run just lags behind the clock from there.
+class ScriptPace {
+public:
+    void After(float dt) {
+        const auto now = Clock::now();
+        if (!started_) {
+            next_ = now;
+            started_ = true;
+        }
+        next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+        if (next_ < now) next_ = now;
+        else std::this_thread::sleep_until(next_);
+    }
+
+private:
+    bool started_ = false;
+    Clock::time_point next_;
+};
+
 }  // namespace
 
 int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats) {
@@ -70,7 +93,8 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     config.width = size.width;
     config.height = size.height;
     config.fullscreen = options.fullscreen;
-    config.vsync = !options.scriptPath;  // scripted runs go as fast as they can draw
+    config.vsync = !options.scriptPath;  // scripted runs keep their own pace (or none, --unpaced)
+    config.api = options.render.api;
     std::string why;
     auto window = engine::sdl::SdlWindow::Open(config, why);
     if (!window) {
@@ -87,12 +111,14 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     // The terminal gets warnings and errors; the whole debug log goes to the
     // trace and to the log file (outliving the session, whose log writes to it).
     LogFile logFile;
-    const std::string logPath = LogFile::DefaultPath();
+    // Without a place for it (no HOME) there is no file: the session's line
+    // about the game's files says so.
+    const std::string logPath = LogFile::PathFor(options);
     std::string logWhy;
-    const bool logOpen = logFile.Open(logPath, logWhy);
+    const bool logOpen = !logPath.empty() && logFile.Open(logPath, logWhy);
     auto routeLog = [&](engine::Engine& e) {
         if (logOpen) e.log().AddSink([&logFile](std::string_view line) { logFile.Write(line); });
-        else e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
+        else if (!logPath.empty()) e.log().Warning("cannot write the log file " + logPath + ": " + logWhy);
         // The sound device goes in before the scene is built: the scene starts its music as it is
         // created, and the device that is still opening starts that music once it is adopted.
         e.SetAudio(std::move(audio));
@@ -104,7 +130,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     }
     engine::Engine& engine = session->engine();
 
-    auto windowed = WindowedGame::Install(engine, *window, openingAudio, why);
+    auto windowed = WindowedGame::Install(engine, *window, openingAudio, options.render.samples, why);
     if (!windowed) {
         err << "swish: " << why << '\n';
         return kExitRunFailed;
@@ -122,7 +148,11 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
         run.frameLimit = options.frames;
         run.secondsLimit = options.seconds;
         run.drawing = true;
-        run.runFrame = [&game](float dt) { game.Frame(dt); };
+        ScriptPace pace;
+        run.runFrame = [&game, &pace, unpaced = options.unpaced](float dt) {
+            game.Frame(dt);
+            if (!unpaced) pace.After(dt);
+        };
         run.pressImguiButton = [&game](const std::string& label) { game.gui().Press(label); };
         ScenarioRunner runner(engine, std::move(run));
         finished = runner.Run(script, error);

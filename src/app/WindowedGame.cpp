@@ -29,9 +29,10 @@ WindowedGame::WindowedGame(engine::Engine& engine, engine::sdl::SdlWindow& windo
       started_(Clock::now()) {}
 
 std::unique_ptr<WindowedGame> WindowedGame::Install(engine::Engine& engine, engine::sdl::SdlWindow& window,
-                                                    engine::DeferredAudio* audio, std::string& error) {
+                                                    engine::DeferredAudio* audio, int samples,
+                                                    std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame(engine, window));
-    game->backends_ = GlBackends::Install(engine, audio, error);
+    game->backends_ = GlBackends::Install(engine, audio, samples, error);
     if (!game->backends_) {
         error = "cannot draw in this window: " + error;
         return nullptr;

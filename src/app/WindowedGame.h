@@ -37,10 +37,11 @@ class WindowedGame {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `audio`: the engine's, from GlBackends::OpenAudioLater (or null). Null
-    // with a one-line reason when the window's context cannot draw.
+    // `audio`: the engine's, from GlBackends::OpenAudioLater (or null);
+    // `samples`: the renderer's samples per pixel (0: its choice). Null with
+    // a one-line reason when the window's context cannot draw.
     static std::unique_ptr<WindowedGame> Install(engine::Engine& engine, engine::sdl::SdlWindow& window,
-                                                 engine::DeferredAudio* audio, std::string& error);
+                                                 engine::DeferredAudio* audio, int samples, std::string& error);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;

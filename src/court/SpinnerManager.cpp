@@ -48,6 +48,7 @@ void SpinnerManager::setSpinner(bool b) {
     // it must not go on to multiply a reward.
     StopAllRoutines();
     spinning_ = false;
+    stopped_ = false;
     FadeInOutEffect* fade = spinner ? spinner->GetComponent<FadeInOutEffect>() : nullptr;
     if (b) {
         if (fade) fade->Show();
@@ -96,6 +97,7 @@ void SpinnerManager::spin() {
     if (btSkip) btSkip->SetActive(false);
     decideRatio();
     spinning_ = true;
+    stopped_ = false;
     StartRoutine(startSpin());
 }
 
@@ -118,6 +120,7 @@ engine::Routine SpinnerManager::startSpin() {
         co_await engine::WaitSeconds(spinTime);
     }
     ctx().log().Write("AfterSpin");
+    stopped_ = true;
     co_await engine::WaitSeconds(kPauseBeforeBonus);
     spinning_ = false;
     if (gameResultPanel) gameResultPanel->SetBonusEntry(ratio[static_cast<std::size_t>(target)]);

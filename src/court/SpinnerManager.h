@@ -78,6 +78,9 @@ public:
     void localizedSetup();
     // From the video's completion until the bonus is handed to the panel.
     bool isSpinning() const { return spinning_; }
+    // From the moment the block stands still on the drawn cell until the
+    // spinner is offered or spun again: what the spin won is `ratio[target]`.
+    bool hasStopped() const { return stopped_; }
 
 protected:
     void Awake() override;
@@ -91,4 +94,5 @@ private:
     static inline engine::SingletonSlot<SpinnerManager> slot_;
 
     bool spinning_ = false;
+    bool stopped_ = false;
 };

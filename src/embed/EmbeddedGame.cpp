@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/GlBackends.h"
+#include "app/LogFile.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/WindowedGame.h"
@@ -17,6 +18,7 @@
 
 #if SWISH_HAVE_WINDOW
 #include "engine/gl/EglOffscreenContext.h"
+#include "engine/gl/EglWindowContext.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
@@ -35,6 +37,7 @@ const char* NameOf(Picture picture) {
     switch (picture) {
         case Picture::Offscreen: return "offscreen";
         case Picture::Window: return "window";
+        case Picture::View: return "view";
         case Picture::None: break;
     }
     return "none";
@@ -43,26 +46,41 @@ const char* NameOf(Picture picture) {
 }  // namespace
 
 std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Picture picture, int width,
-                                                   int height, std::string& error) {
-    if (picture != Picture::None &&
+                                                   int height,
+                                                   std::shared_ptr<const engine::Assets::ByName> assetBytes,
+                                                   std::string& error, const HostView& view) {
+    // A view's size is its window's.
+    if (picture != Picture::None && picture != Picture::View &&
         (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)) {
         error = "a surface of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels: each side must be 1 to " + std::to_string(kMaxSurfaceSide);
         return nullptr;
     }
     std::unique_ptr<EmbeddedGame> game(new EmbeddedGame());
-    if (!game->OpenPicture(options, picture, width, height, error)) return nullptr;
+    if (!game->OpenPicture(options, picture, width, height, view, error)) return nullptr;
     options.game.host = scenes::HostMode::Jvm;  // the Java side is the host app
     game->hostReceiver_ = options.game.hostReceiverName;
     // The host app's device: its real clock, unless the host asked for a fixed one.
     // The sound device goes in before the scene is built: the scene starts its music as it is made.
     EmbeddedGame* made = game.get();
-    auto attachAudio = [made](engine::Engine& e) {
+    auto prepare = [made, &options, &assetBytes](engine::Engine& e) {
+        e.assets().SetBytes(std::move(assetBytes));
+        if (!options.filesDir.empty()) {
+            const std::string path = app::LogFile::PathFor(options);
+            std::string why;
+            made->logFile_ = std::make_unique<app::LogFile>();
+            if (made->logFile_->Open(path, why)) {
+                app::LogFile* file = made->logFile_.get();
+                e.log().AddSink([file](std::string_view line) { file->Write(line); });
+            } else {
+                e.log().Warning("cannot write the log file " + path + ": " + why);
+            }
+        }
         made->audio_ = made->openingAudio_.get();
         e.SetAudio(std::move(made->openingAudio_));
     };
     game->session_ =
-        app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error, attachAudio);
+        app::GameSession::Start(options, app::GameSession::DeviceClockFor(options, true), error, prepare);
     if (!game->session_) return nullptr;
     if (!game->InstallPicture(error)) return nullptr;
     engine::Engine& engine = game->engine();
@@ -73,9 +91,22 @@ std::unique_ptr<EmbeddedGame> EmbeddedGame::Create(app::AppOptions options, Pict
 #if SWISH_HAVE_WINDOW
 
 bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int width, int height,
-                               std::string& error) {
-    if (picture == Picture::Offscreen) {
-        offscreen_ = engine::gl::EglOffscreenContext::Open(error);
+                               const HostView& view, std::string& error) {
+    samples_ = options.render.samples;
+    if (picture == Picture::View) {
+        view_ = engine::gl::EglWindowContext::Open(options.render.api, view.display, view.window, error);
+        if (!view_) {
+            error = "cannot draw into the host's view: " + error;
+            return false;
+        }
+        view_->Size(options.screen.width, options.screen.height);
+        if (options.screen.width < 1 || options.screen.height < 1) {
+            error = "the host's view has no size yet (" + std::to_string(options.screen.width) + " x " +
+                    std::to_string(options.screen.height) + "): create the game once it is laid out";
+            return false;
+        }
+    } else if (picture == Picture::Offscreen) {
+        offscreen_ = engine::gl::EglOffscreenContext::Open(options.render.api, error);
         if (!offscreen_) {
             error = "cannot draw offscreen: " + error;
             return false;
@@ -86,6 +117,7 @@ bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int wi
         config.width = width;
         config.height = height;
         config.vsync = false;  // the host paces the frames
+        config.api = options.render.api;
         window_ = engine::sdl::SdlWindow::Open(config, error);
         if (!window_) return false;
         window_->DrawableSize(options.screen.width, options.screen.height);
@@ -98,19 +130,25 @@ bool EmbeddedGame::OpenPicture(app::AppOptions& options, Picture picture, int wi
 bool EmbeddedGame::InstallPicture(std::string& error) {
     engine::Engine& engine = this->engine();
     if (window_) {
-        windowed_ = app::WindowedGame::Install(engine, *window_, audio_, error);
+        windowed_ = app::WindowedGame::Install(engine, *window_, audio_, samples_, error);
         hasPicture_ = windowed_ != nullptr;
         return hasPicture_;
     }
-    if (offscreen_) {
-        backends_ = app::GlBackends::Install(engine, audio_, error);
+    if (offscreen_ || view_) {
+        backends_ = app::GlBackends::Install(engine, audio_, samples_, error);
         if (!backends_) {
-            error = "cannot draw offscreen: " + error;
+            error = (view_ ? "cannot draw into the host's view: " : "cannot draw offscreen: ") + error;
             return false;
         }
-        backends_->renderer().SetPresent(false);
+        // Into the host's window each frame; offscreen, only read back.
+        backends_->renderer().SetPresent(view_ != nullptr);
         hasPicture_ = true;
-        engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform");
+        if (view_)
+            engine.log().Write(std::string("drawing into the host's view through EGL's X11 platform (") +
+                               engine::NameOf(view_->api()) + ")");
+        else
+            engine.log().Write(std::string("drawing offscreen on EGL's ") + offscreen_->platform() + " platform (" +
+                               engine::NameOf(offscreen_->api()) + ")");
     } else {
         engine.SetRenderer(std::make_unique<engine::NullRenderBackend>());
     }
@@ -121,7 +159,7 @@ bool EmbeddedGame::InstallPicture(std::string& error) {
 
 #else
 
-bool EmbeddedGame::OpenPicture(app::AppOptions&, Picture picture, int, int, std::string& error) {
+bool EmbeddedGame::OpenPicture(app::AppOptions&, Picture picture, int, int, const HostView&, std::string& error) {
     if (picture == Picture::None) return true;
     error = "this build has no window backend to draw with";
     return false;
@@ -177,6 +215,7 @@ void EmbeddedGame::Pause() {
     // saves are on disk before the host app goes on.
     engine.prefs().Save();
     engine.prefs().Flush();
+    if (logFile_) logFile_->Flush();
 }
 
 void EmbeddedGame::Resume() {
@@ -208,6 +247,9 @@ void EmbeddedGame::Frame(float seconds) {
         engine.input().CancelGestures();
         cancelGestures_ = false;
     }
+#if SWISH_HAVE_WINDOW
+    if (view_) FollowViewSize();
+#endif
     inbox_.Deliver(engine.input(), engine.screenHeight(), engine.log());
     sizeChanged_ = false;
 #if SWISH_HAVE_WINDOW
@@ -218,6 +260,23 @@ void EmbeddedGame::Frame(float seconds) {
     if (backends_) backends_->PollAudio();
 #endif
     engine.Frame(seconds);
+#if SWISH_HAVE_WINDOW
+    if (view_ && !view_->Swap() && !warnedSwap_) {
+        engine.log().Warning("the host's view refused a frame (eglSwapBuffers); is its window gone? (said once)");
+        warnedSwap_ = true;
+    }
+#endif
+}
+
+void EmbeddedGame::FollowViewSize() {
+#if SWISH_HAVE_WINDOW
+    int width = 0, height = 0;
+    view_->Size(width, height);
+    engine::Engine& engine = this->engine();
+    if (width < 1 || height < 1 || (width == engine.screenWidth() && height == engine.screenHeight())) return;
+    engine.SetScreenSize(width, height);
+    TraceSurface(engine, "view", width, height);
+#endif
 }
 
 bool EmbeddedGame::RunScript(const std::string& path, const std::function<void()>& afterFrame, std::string& error) {
@@ -269,6 +328,11 @@ void EmbeddedGame::SurfaceChanged(int width, int height) {
         return;
     }
 #endif
+#if SWISH_HAVE_WINDOW
+    // The window surface is the size: the next frame takes it from there
+    // (the X server may not have the new size yet).
+    if (view_) return;
+#endif
     engine.SetScreenSize(width, height);
     TraceSurface(engine, hasPicture_ ? "offscreen" : "none", width, height);
 }
@@ -281,13 +345,20 @@ void EmbeddedGame::PictureSize(int& width, int& height) const {
 }
 
 bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error) {
+    PictureSize(width, height);
+    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return ReadPixelsInto(argb.data(), argb.size(), width, height, error);
+}
+
+bool EmbeddedGame::ReadPixelsInto(std::uint32_t* argb, std::size_t capacity, int& width, int& height,
+                                  std::string& error) {
 #if SWISH_HAVE_WINDOW
     engine::gl::GlRenderer* renderer = windowed_ ? &windowed_->renderer() : backends_ ? &backends_->renderer() : nullptr;
     if (!renderer) {
         error = "the game was created without a picture (create); use createOffscreen or createWithWindow";
         return false;
     }
-    if (!renderer->ReadFrame(rgba_, width, height)) {
+    if (!renderer->FrameSize(width, height)) {
         error = "no frame drawn yet";
         return false;
     }
@@ -298,17 +369,15 @@ bool EmbeddedGame::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int&
         error = "no frame drawn at the new size yet (surfaceChanged); the next frame draws one";
         return false;
     }
-    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // GL's rows run bottom-up; a Java image's top-down.
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = rgba_.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
-        std::uint32_t* out = argb.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x, row += 4)
-            out[x] = 0xFF000000u | (std::uint32_t(row[0]) << 16) | (std::uint32_t(row[1]) << 8) | row[2];
+    if (!renderer->ReadFrameArgb(argb, capacity, width, height)) {
+        error = "the frame is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+                std::to_string(capacity) + " given";
+        return false;
     }
     return true;
 #else
     (void)argb;
+    (void)capacity;
     (void)width;
     (void)height;
     error = "the game was created without a picture: this build has no window backend to draw with";

@@ -16,6 +16,7 @@
 // runs: a host method the game calls then runs inside it, and a Frame,
 // RunScript or Finish from there would pull the scene from under the frame.
 #include "app/AppOptions.h"
+#include "engine/Assets.h"
 #include "engine/InputInbox.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 namespace app {
 class GameSession;
 class GlBackends;
+class LogFile;
 class WindowedGame;
 }  // namespace app
 namespace engine {
@@ -37,6 +39,7 @@ class ScriptedGui;
 }  // namespace engine
 namespace engine::gl {
 class EglOffscreenContext;
+class EglWindowContext;
 }
 namespace engine::sdl {
 class SdlWindow;
@@ -44,7 +47,15 @@ class SdlWindow;
 
 namespace embed {
 
-enum class Picture { None, Offscreen, Window };
+// View: the host's own window (an AWT Canvas's X window), drawn straight
+// into through an EGL window surface, as Android's SurfaceView would be.
+enum class Picture { None, Offscreen, Window, View };
+
+// The host's window for Picture::View: the X display's name and window id.
+struct HostView {
+    std::string display;
+    unsigned long window = 0;
+};
 
 class EmbeddedGame {
 public:
@@ -52,10 +63,13 @@ public:
     static constexpr int kMaxSurfaceSide = 16384;
 
     // `width` x `height`: the offscreen surface or the window (screen
-    // coordinates); ignored without a picture, where --screen decides. Null
-    // with a one-line reason when the game cannot start or draw.
+    // coordinates); ignored without a picture, where --screen decides.
+    // `assetBytes`: the host's assets by name, before the asset folder (may
+    // be null). With a --files folder the debug log also goes to swish.log
+    // there. Null with a one-line reason when the game cannot start or draw.
     static std::unique_ptr<EmbeddedGame> Create(app::AppOptions options, Picture picture, int width, int height,
-                                                std::string& error);
+                                                std::shared_ptr<const engine::Assets::ByName> assetBytes,
+                                                std::string& error, const HostView& view = {});
     ~EmbeddedGame();
     EmbeddedGame(const EmbeddedGame&) = delete;
     EmbeddedGame& operator=(const EmbeddedGame&) = delete;
@@ -100,6 +114,13 @@ public:
     // frame drawn yet, or none since SurfaceChanged (the last one has the old
     // size; PictureSize already gives the new one).
     bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height, std::string& error);
+    // The same straight into `argb`, which holds `capacity` pixels (the
+    // host's own array): the driver gives the channels in this order and the
+    // rows are swapped in place, so nothing is copied or converted on the
+    // way. False with the reason also when `capacity` is too small for the
+    // frame (whose size is then set); `argb` is written only by a read that
+    // succeeds.
+    bool ReadPixelsInto(std::uint32_t* argb, std::size_t capacity, int& width, int& height, std::string& error);
     // The size ReadPixels would give now (0 x 0 without a picture).
     void PictureSize(int& width, int& height) const;
     // The game's window was closed (or Escape pressed); the host decides.
@@ -110,7 +131,11 @@ public:
 
 private:
     EmbeddedGame() = default;
-    bool OpenPicture(app::AppOptions& options, Picture picture, int width, int height, std::string& error);
+    bool OpenPicture(app::AppOptions& options, Picture picture, int width, int height, const HostView& view,
+                     std::string& error);
+    // A View's surface follows the host's window by itself: a new size seen
+    // there is taken as SurfaceChanged.
+    void FollowViewSize();
     bool InstallPicture(std::string& error);
 
     engine::InputInbox inbox_;
@@ -119,16 +144,20 @@ private:
     bool cancelGestures_ = false;  // at the first frame after Resume
     bool sizeChanged_ = false;     // by SurfaceChanged, until a frame is drawn at it
     bool warnedTime_ = false;
+    bool warnedSwap_ = false;
     int busy_ = 0;
     std::thread::id owner_ = std::this_thread::get_id();
     // Declared in the order they are made; destroyed the other way round,
     // so the renderer goes while its GL context is still current. The
     // picture's parts exist only in a build with the window backend.
     bool hasPicture_ = false;
+    int samples_ = 0;  // --msaa, 0: the renderer's choice
 #if SWISH_HAVE_WINDOW
     std::unique_ptr<engine::gl::EglOffscreenContext> offscreen_;
+    std::unique_ptr<engine::gl::EglWindowContext> view_;
     std::unique_ptr<engine::sdl::SdlWindow> window_;
 #endif
+    std::unique_ptr<app::LogFile> logFile_;                // outlives the session's log
     std::unique_ptr<engine::DeferredAudio> openingAudio_;  // until the engine takes it
     engine::DeferredAudio* audio_ = nullptr;               // then the engine's
     std::unique_ptr<app::GameSession> session_;
@@ -137,7 +166,6 @@ private:
     std::unique_ptr<app::WindowedGame> windowed_;
 #endif
     std::unique_ptr<engine::ScriptedGui> gui_;
-    std::vector<unsigned char> rgba_;  // ReadPixels' scratch, kept between calls
 };
 
 }  // namespace embed

@@ -24,7 +24,9 @@
 // a Java exception or a false result and a line on stderr.
 #include "app/AppOptionsParser.h"
 #include "embed/EmbeddedGame.h"
+#include "embed/HostAssets.h"
 #include "embed/LiveGames.h"
+#include "engine/Assets.h"
 #include "engine/CurrentEngine.h"
 #include "engine/Engine.h"
 #include "engine/HostMessageQueue.h"
@@ -33,6 +35,7 @@
 #include "engine/jni/HostMessageBridge.h"
 #include "engine/jni/JavaString.h"
 #include "engine/jni/JavaVirtualMachine.h"
+#include "engine/jni/JawtWindow.h"
 
 #include <jni.h>
 
@@ -51,6 +54,11 @@ namespace {
 embed::LiveGames& Live() {
     static embed::LiveGames games;
     return games;
+}
+
+embed::HostAssets& Assets() {
+    static embed::HostAssets assets;
+    return assets;
 }
 
 // One line on stderr; the text may carry the host's own (paths, options).
@@ -118,7 +126,8 @@ void NotLive(JNIEnv* env, jlong handle, const char* call) {
     ThrowJava(env, "java/lang/IllegalStateException", std::string("swish: ") + call + " for a game that is not running");
 }
 
-jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint width, jint height) {
+jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint width, jint height,
+                 const embed::HostView& view = {}) {
     try {
         std::vector<std::string> args{"swish"};  // frames are the Java side's to drive
         const jsize count = options ? env->GetArrayLength(options) : 0;
@@ -137,7 +146,7 @@ jlong CreateGame(JNIEnv* env, jobjectArray options, embed::Picture picture, jint
             return 0;
         }
         std::string why;
-        auto game = embed::EmbeddedGame::Create(*parsed.options, picture, width, height, why);
+        auto game = embed::EmbeddedGame::Create(*parsed.options, picture, width, height, Assets().Snapshot(), why, view);
         if (!game) {
             ThrowJava(env, "java/lang/IllegalArgumentException", "swish: " + why);
             return 0;
@@ -159,6 +168,41 @@ jlong JNICALL CreateOffscreen(JNIEnv* env, jclass, jobjectArray options, jint wi
 
 jlong JNICALL CreateWithWindow(JNIEnv* env, jclass, jobjectArray options, jint width, jint height) {
     return CreateGame(env, options, embed::Picture::Window, width, height);
+}
+
+jlong JNICALL CreateInView(JNIEnv* env, jclass, jobjectArray options, jobject view) {
+    engine::jni::NativeWindow window;
+    std::string why;
+    if (!engine::jni::JawtWindow::Find(env, view, window, why)) {
+        ThrowJava(env, "java/lang/IllegalArgumentException", "swish: cannot draw into the view: " + why);
+        return 0;
+    }
+    return CreateGame(env, options, embed::Picture::View, 0, 0, {window.display, window.window});
+}
+
+void JNICALL PutAsset(JNIEnv* env, jclass, jstring name, jbyteArray bytes) {
+    if (!name) {
+        ThrowJava(env, "java/lang/NullPointerException", "swish: putAsset needs a name");
+        return;
+    }
+    try {
+        std::string text = engine::jni::JavaString::FromJava(env, name);
+        if (!embed::HostAssets::ValidName(text)) {
+            ThrowJava(env, "java/lang/IllegalArgumentException",
+                      "swish: \"" + engine::HostText::Printable(text, 120) +
+                          "\" is not an asset name (a path below the asset folder, as strings/ja.json)");
+            return;
+        }
+        engine::Assets::Bytes data;
+        if (bytes) {
+            data.resize(static_cast<std::size_t>(env->GetArrayLength(bytes)));
+            if (!data.empty())
+                env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(data.size()), reinterpret_cast<jbyte*>(data.data()));
+        }
+        Assets().Put(std::move(text), std::move(data), bytes == nullptr);
+    } catch (const std::exception& e) {
+        ThrowJava(env, "java/lang/IllegalStateException", std::string("swish: ") + e.what());
+    }
 }
 
 jfloat JNICALL FrameTime(JNIEnv* env, jclass, jlong handle) {
@@ -265,15 +309,24 @@ jboolean JNICALL ReadPixels(JNIEnv* env, jclass, jlong handle, jintArray argb) {
                           " x " + std::to_string(height) + " pixels, the array has " + std::to_string(length));
             return JNI_FALSE;
         }
-        thread_local std::vector<std::uint32_t> pixels;
         std::string why;
-        if (!game->ReadPixels(pixels, width, height, why)) {
-            Say("readPixels: " + why);
-            return JNI_FALSE;
+        // The frame goes straight into the Java array: pinned while the GPU's
+        // copy is read into it (the collector waits that long, a millisecond
+        // or less), so no JNI call until it is released.
+        void* pinned = env->GetPrimitiveArrayCritical(argb, nullptr);
+        if (!pinned) return JNI_FALSE;  // the VM's OutOfMemoryError is pending
+        bool read = false;
+        try {
+            read = game->ReadPixelsInto(static_cast<std::uint32_t*>(pinned), static_cast<std::size_t>(length), width,
+                                        height, why);
+        } catch (...) {
+            env->ReleasePrimitiveArrayCritical(argb, pinned, JNI_ABORT);
+            throw;
         }
-        env->SetIntArrayRegion(argb, 0, static_cast<jsize>(pixels.size()),
-                               reinterpret_cast<const jint*>(pixels.data()));
-        return JNI_TRUE;
+        env->ReleasePrimitiveArrayCritical(argb, pinned, read ? 0 : JNI_ABORT);
+        if (read) return JNI_TRUE;
+        Say("readPixels: " + why);
+        return JNI_FALSE;
     } catch (const std::exception& e) {
         Say(std::string("readPixels failed: ") + e.what());
         return JNI_FALSE;
@@ -361,6 +414,8 @@ bool RegisterGame(JNIEnv* env) {
         Native("create", "([Ljava/lang/String;)J", &Create),
         Native("createOffscreen", "([Ljava/lang/String;II)J", &CreateOffscreen),
         Native("createWithWindow", "([Ljava/lang/String;II)J", &CreateWithWindow),
+        Native("createInView", "([Ljava/lang/String;Ljava/lang/Object;)J", &CreateInView),
+        Native("putAsset", "(Ljava/lang/String;[B)V", &PutAsset),
         Native("frameTime", "(J)F", &FrameTime),
         Native("frame", "(JF)V", &Frame),
         Native("touch", "(JIIFF)V", &Touch),

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime every component reaches through Component::ctx(): the scene,
-// time, random, log, trace, preferences, physics, input, user interface,
-// audio, host messages, the Java interop and the device clock.
+// time, random, log, trace, preferences, assets, physics, input, user
+// interface, audio, host messages, the Java interop and the device clock.
 //
 // One main loop for every runner. Frame(dt) runs, in this order:
 //   1. time advances (dt capped at Time::kMaxFrameTime); input and the
@@ -25,6 +25,7 @@
 // lists), so several engines run side by side in one process, on one thread
 // or on several. StartUp, Frame and the destructor make this engine current
 // on their thread while they run (see CurrentEngine).
+#include "engine/Assets.h"
 #include "engine/CurrentEngine.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameLocals.h"
@@ -68,6 +69,7 @@ public:
     Log& log() { return log_; }
     Trace& trace() { return trace_; }
     Preferences& prefs() { return prefs_; }
+    Assets& assets() { return assets_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     UiSystem& ui() { return *ui_; }
@@ -112,6 +114,7 @@ private:
     Log log_;
     Trace trace_;
     Preferences prefs_;
+    Assets assets_;
     Input input_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<UiSystem> ui_;

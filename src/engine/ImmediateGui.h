@@ -27,6 +27,9 @@ public:
     // True in the pass in which the button was pressed.
     virtual bool Button(const Rect& rect, std::string_view label) = 0;
     virtual void Label(const Rect& rect, std::string_view text) = 0;
+    // An opaque backing under every widget of the pass; it takes no input.
+    // Nothing to draw where nothing is drawn (headless).
+    virtual void Plate(const Rect& rect) { (void)rect; }
 
 protected:
     Style style_{};

@@ -11,10 +11,10 @@ std::string XdgPath(const char* variable, const char* underHome, const char* fil
     fs::path base;
     if (xdg && xdg[0] == '/') {
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
         base = fs::path(home) / underHome;
     } else {
-        base = ".";
+        return {};
     }
     return (base / "swish" / file).string();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Where the game keeps a file of its own under the XDG base directory rules:
 // $<variable>/swish/<file> when the variable holds an absolute path (the
-// rules ignore a relative one), else $HOME/<underHome>/swish/<file>, else
-// swish/<file> in the working folder. Reads the environment; any thread.
+// rules ignore a relative one), else $HOME/<underHome>/swish/<file> when HOME
+// is absolute, else empty: an app process without them (Android's) has no
+// such place, and its working folder ("/" there) is not one either. Reads
+// the environment; any thread.
 #include <string>
 
 namespace engine {

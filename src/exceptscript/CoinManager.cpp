@@ -63,23 +63,30 @@ void CoinManager::askForCoinWithAnim(int n) {
     startAsk = true;
     coinToAsk = SaturatingSum(std::int64_t{coinToAsk} + n);
     StopAllRoutines();
-    StartRoutine(CountUp(coinDisplay, Total()));
+    countingUp_ = true;
+    StartRoutine(CountUp(coinDisplay));
 }
 
-engine::Routine CoinManager::CountUp(int from, int to) {
+// Aims at the total of each frame, not the one it started with: coins earned
+// or confirmed while it runs are in the number it ends on.
+engine::Routine CoinManager::CountUp(int from) {
     float elapsed = 0.0f;
     while (elapsed < kCountUpSeconds) {
-        const double at = from + (static_cast<double>(to) - from) * (elapsed / kCountUpSeconds);
+        const double at = from + (static_cast<double>(Total()) - from) * (elapsed / kCountUpSeconds);
         Show(static_cast<int>(std::ceil(at)));
         co_await engine::NextFrame();
         elapsed += ctx().time().deltaTime;
     }
-    Show(to);
+    countingUp_ = false;
+    Show(Total());
 }
 
 void CoinManager::setNumCoin(int n) {
     realCoins = n;
     coinToHold = 0;
+    // A balance below the shown number waits for the next refresh (the held
+    // coins may still be on their way); one above it is news to show now.
+    if (!countingUp_ && Total() > coinDisplay) updateCoinPanel();
 }
 
 }  // namespace ExceptScript

@@ -7,7 +7,8 @@
 // requested together (ExceptScript::JavaActivity::queryForCoin), `timer`
 // restarts and they become `coinToHold` (replacing what was held) until the
 // host confirms. askForCoinWithAnim counts the shown number up over 0.3 s in
-// a routine of this component. Main thread only.
+// a routine of this component, ending on the total as it is then. Main
+// thread only.
 #include "engine/Component.h"
 #include "engine/SingletonSlot.h"
 
@@ -32,7 +33,8 @@ public:
     void askForCoinWithAnim(int n);
     // Shows the total and keeps it in coinDisplay.
     void updateCoinPanel();
-    // setGems: the host's balance; the panel is not refreshed.
+    // setGems: the host's balance; the panel shows it only when that raises
+    // the shown total (a lower one waits for the next refresh).
     void setNumCoin(int n);
 
     int realCoins = 0;
@@ -46,11 +48,14 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override { countingUp_ = false; }  // its routine ends with it
 
 private:
     int Total() const;
     void Show(int value);
-    engine::Routine CountUp(int from, int to);
+    engine::Routine CountUp(int from);
+
+    bool countingUp_ = false;
 
     static inline engine::SingletonSlot<CoinManager> slot_;
 };

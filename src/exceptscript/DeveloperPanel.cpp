@@ -52,19 +52,36 @@ std::string DeveloperPanel::StateLine() const {
                        localization && localization->getLanguage() == Values::LANGUAGE_JP ? "JP" : "EN");
 }
 
-void DeveloperPanel::OnGUI(engine::ImmediateGui& gui) {
-    const auto w = static_cast<float>(ctx().screenWidth());
-    const auto h = static_cast<float>(ctx().screenHeight());
+engine::Rect DeveloperPanel::StateLineRect(float w, float h) {
+    const float rowHeight = kRowHeight * h;
+    return {kLeft * w, kTop * h - rowHeight, kWidth * w, rowHeight};
+}
+
+std::vector<DeveloperPanel::Placed> DeveloperPanel::Buttons(float w, float h) {
+    std::vector<Placed> out;
     const float rowHeight = kRowHeight * h;
     float bottom = kTop * h - rowHeight;
-    gui.Label({kLeft * w, bottom, kWidth * w, rowHeight}, StateLine());
     const float half = (kWidth - kColumnGap) * 0.5f * w;
     for (const auto& row : kRows) {
         bottom -= (kRowHeight + kRowGap) * h;
         const bool pair = !row[1].empty();
-        if (gui.Button({kLeft * w, bottom, pair ? half : kWidth * w, rowHeight}, row[0])) Press(row[0]);
-        if (pair && gui.Button({kLeft * w + half + kColumnGap * w, bottom, half, rowHeight}, row[1])) Press(row[1]);
+        out.push_back({row[0], {kLeft * w, bottom, pair ? half : kWidth * w, rowHeight}});
+        if (pair) out.push_back({row[1], {kLeft * w + half + kColumnGap * w, bottom, half, rowHeight}});
     }
+    return out;
+}
+
+void DeveloperPanel::OnGUI(engine::ImmediateGui& gui) {
+    const auto w = static_cast<float>(ctx().screenWidth());
+    const auto h = static_cast<float>(ctx().screenHeight());
+    // One plate behind the rows first: nothing of the court shows between them either.
+    const auto buttons = Buttons(w, h);
+    const engine::Rect line = StateLineRect(w, h);
+    const float bottom = buttons.empty() ? line.y : buttons.back().rect.y;
+    gui.Plate({line.x, bottom, line.width, line.y + line.height - bottom});
+    gui.Label(line, StateLine());
+    for (const Placed& button : buttons)
+        if (gui.Button(button.rect, button.label)) Press(button.label);
 }
 
 void DeveloperPanel::Press(std::string_view label) {

@@ -11,9 +11,11 @@
 // "Spinner video", "Lucky dialog". Drawn in the OnGUI pass, in rows across
 // the court's wall between the framework's box and the ball. Main thread only.
 #include "engine/Component.h"
+#include "engine/RectTransform.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ExceptScript {
 
@@ -21,6 +23,15 @@ class DeveloperPanel : public engine::Behaviour<DeveloperPanel> {
 public:
     // What the panel's state line shows now.
     std::string StateLine() const;
+
+    // Where each button is drawn on a screen of w x h pixels, in row order.
+    struct Placed {
+        std::string_view label;
+        engine::Rect rect;
+    };
+    static std::vector<Placed> Buttons(float w, float h);
+    // The state line's rectangle.
+    static engine::Rect StateLineRect(float w, float h);
 
 protected:
     void OnGUI(engine::ImmediateGui& gui) override;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr float kMusicPeak = 0.35f;
 constexpr double kTwoPi = 6.283185307179586;
 
 // A fixed-seed xorshift: the same noise on every run, and no draw from the
@@ -192,8 +191,7 @@ std::vector<float> MusicSamples(double bpm, const std::vector<std::vector<double
             Add(samples, arp);
         }
     }
-    // Quiet under the effects: a goal chime at full volume over the music still has headroom.
-    return Finish(std::move(samples), kMusicPeak);
+    return Finish(std::move(samples), SoundLibrary::kMusicPeak);
 }
 
 SoundLibrary::Clip Music(std::string name, double bpm, std::vector<std::vector<double>> chords, double arpLevel) {
@@ -224,11 +222,13 @@ SoundLibrary::Clip SoundLibrary::Board() {
 SoundLibrary::Clip SoundLibrary::Ring() {
     // A steel clank well below the goal chime's register, with its bite in
     // the first 30 ms and near full scale: played quietly, it still cuts
-    // through before the chime of a ball that rattles in.
+    // through before the chime of a ball that rattles in, and over the music.
+    // The strike's noise is kept low: were it the clip's peak, normalising
+    // would turn the ringing itself down.
     static const Clip clip =
         Build("ring", 0.5, 0.95f,
-              {Tone{0.0, 0.5, 640.0, 0.0, 0.6, 9.0, 0.0005, {{1.0, 1.0}, {2.76, 0.6}, {5.40, 0.35}, {8.93, 0.15}}}},
-              {Hiss{0.0, 0.03, 0.9, 90.0, 0.0003, 0.9, true, false, 31}});
+              {Tone{0.0, 0.5, 640.0, 0.0, 0.6, 6.0, 0.0005, {{1.0, 1.0}, {2.76, 0.4}, {5.40, 0.2}, {8.93, 0.1}}}},
+              {Hiss{0.0, 0.03, 0.3, 90.0, 0.0003, 0.9, true, false, 31}});
     return clip;
 }
 

@@ -28,4 +28,9 @@ public:
     static Clip GameplayMusic();
 
     static constexpr int kCountDownSteps = 4;
+    // The music loops' peak. A bed, not a voice: the quietest effect the game
+    // plays (the ring's ping at a fifth of the effect volume) still stands
+    // about 10 dB over its median level, and a full-volume chime over it
+    // keeps headroom.
+    static constexpr float kMusicPeak = 0.09f;
 };

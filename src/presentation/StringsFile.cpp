@@ -1,14 +1,12 @@
 #include "presentation/StringsFile.h"
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "presentation/StringMapping.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -41,25 +39,14 @@ const std::vector<std::string>& StringsFile::Fallback() {
     return texts;
 }
 
-std::string StringsFile::AssetDir() {
-    if (const char* env = std::getenv("SWISH_ASSETS"); env && *env) return env;
-#ifdef SWISH_ASSET_DIR
-    return SWISH_ASSET_DIR;
-#else
-    return "assets";
-#endif
-}
-
-std::vector<std::string> StringsFile::Load(std::string_view code, engine::Log& log) {
-    const std::string path = AssetDir() + "/strings/" + std::string(code) + ".json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.Error("strings: cannot read " + path + "; using the built-in English texts");
+std::vector<std::string> StringsFile::Load(std::string_view code, const engine::Assets& assets, engine::Log& log) {
+    engine::Assets::Bytes bytes;
+    std::string where;
+    if (!assets.Read("strings/" + std::string(code) + ".json", bytes, where)) {
+        log.Error("strings: cannot read " + where + "; using the built-in English texts");
         return Fallback();
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return Parse(content.str(), path, log);
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), where, log);
 }
 
 std::vector<std::string> StringsFile::Parse(std::string_view json, std::string_view source,

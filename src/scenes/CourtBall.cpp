@@ -2,6 +2,7 @@
 
 #include "court/BallCue.h"
 #include "court/FlickItemHandler.h"
+#include "court/GoalStreak.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
@@ -42,6 +43,29 @@ engine::RigidBody& CourtBall::AddBody(engine::GameObject& ball) {
     return body;
 }
 
+namespace {
+
+struct FlameLook {
+    float rate, lifetime, speed, size, lift;
+    engine::Color start, end;
+};
+
+// Flames that stream upward from their object for as long as it is active.
+void AddFlames(engine::GameObject& o, const FlameLook& look) {
+    auto& flames = o.AddComponent<engine::ParticleSystem>();
+    flames.loop = true;
+    flames.burstCount = 0;
+    flames.ratePerSecond = look.rate;
+    flames.lifetime = look.lifetime;
+    flames.speed = look.speed;
+    flames.size = look.size;
+    flames.gravity = {0, look.lift, 0};
+    flames.startColor = look.start;
+    flames.endColor = look.end;
+}
+
+}  // namespace
+
 BallTemplates CourtBall::Build(engine::Scene& scene) {
     BallTemplates out;
     out.goalEffect = &BuildGoalEffect(scene);
@@ -50,19 +74,10 @@ BallTemplates CourtBall::Build(engine::Scene& scene) {
     ball.SetTag("Ball");
     AddBody(ball);
 
-    auto& fire = scene.CreateObject("Fire", &ball);
-    auto& flames = fire.AddComponent<engine::ParticleSystem>();
     // Big, bright and quick to rise, so the flames clear the ball and read
     // over the dark pole behind it.
-    flames.loop = true;
-    flames.burstCount = 0;
-    flames.ratePerSecond = 140;
-    flames.lifetime = 0.55f;
-    flames.speed = 0.9f;
-    flames.size = 0.14f;
-    flames.gravity = {0, 2.6f, 0};
-    flames.startColor = {1.0f, 0.92f, 0.35f, 1};
-    flames.endColor = {0.95f, 0.15f, 0.02f, 0};
+    auto& fire = scene.CreateObject("Fire", &ball);
+    AddFlames(fire, {140, 0.55f, 0.9f, 0.14f, 2.6f, {1.0f, 0.92f, 0.35f, 1}, {0.95f, 0.15f, 0.02f, 0}});
     // What a special ball is worth, over it while it waits.
     auto& tagObject = scene.CreateObject("SpecialBallTag", &fire);
     tagObject.transform().SetLocalPosition({0, kRadius + 0.2f, 0});
@@ -70,6 +85,12 @@ BallTemplates CourtBall::Build(engine::Scene& scene) {
     tag.color = {1.0f, 0.86f, 0.2f, 1};
     tag.characterSize = 0.13f;
     fire.SetActive(false);
+
+    // A streak's heat: the special ball's flames in a deeper red, emitting
+    // nothing until GoalStreak turns them up.
+    AddFlames(scene.CreateObject(GoalStreak::kHeatName, &ball),
+              {0, 0.5f, 0.8f, GoalStreak::HeatSize(GoalStreak::kCalloutFrom), 2.2f, {1.0f, 0.7f, 0.2f, 1},
+               {0.8f, 0.05f, 0.0f, 0}});
 
     auto& handler = ball.AddComponent<FlickItemHandler>();
     handler.particleGoal = out.goalEffect;

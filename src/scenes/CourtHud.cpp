@@ -1,6 +1,7 @@
 #include "scenes/CourtHud.h"
 
 #include "court/GameSystem.h"
+#include "court/GoalStreak.h"
 #include "court/NewBestBanner.h"
 #include "court/ScoreManager.h"
 #include "court/ShootResultManager.h"
@@ -19,6 +20,7 @@
 #include "presentation/OpenEffect.h"
 #include "presentation/PopOnChange.h"
 #include "presentation/RiseAndFade.h"
+#include "presentation/SoundSettings.h"
 #include "scenes/UiElements.h"
 
 #include <algorithm>
@@ -82,7 +84,11 @@ constexpr std::array<float, 4> kDistances{6.0f, 8.775f, 12.0f, 14.0f};
 constexpr std::array<float, 4> kArcHalfAngle{35.0f, 35.0f, 35.0f, 15.0f};
 constexpr float kArcStep = 5.0f;
 
-constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 0.75f};
+// The panel's texts and map stand on opaque plates: behind them the camera
+// shows the ceiling's lamps and the mirror globe, which white text or a
+// see-through map would be lost against.
+constexpr Color kMapColour{0.08f, 0.18f, 0.32f, 1};
+constexpr Color kPlateColour{0.08f, 0.1f, 0.16f, 1};
 constexpr Color kLineColour{0.9f, 0.9f, 0.95f, 0.9f};
 constexpr Color kHoopColour{1.0f, 0.55f, 0.1f, 1};
 constexpr Color kMarkerColour{0.95f, 0.2f, 0.2f, 1};
@@ -94,6 +100,9 @@ constexpr Vec2 kNewBestSize{720, 150};
 constexpr float kNewBestY = 250.0f;
 constexpr Color kNewBestColour{1.0f, 0.78f, 0.15f, 1};
 constexpr Color kNewBestInk{0.25f, 0.12f, 0.02f, 1};
+constexpr Vec2 kStreakSize{800, 140};
+constexpr int kStreakFontSize = 96;
+constexpr Color kStreakColour{1.0f, 0.45f, 0.1f, 1};
 constexpr Color kFingerColour{1, 1, 1, 1};
 constexpr Color kFingerShadowColour{0, 0, 0, 0.4f};
 constexpr Vec2 kFingerSize{140, 210};
@@ -103,6 +112,20 @@ constexpr Vec2 kHandOffset{15, -75};
 constexpr Vec2 kSwipeCaptionSize{340, 70};
 constexpr Vec2 kSwipeCaptionAt{280, 60};
 constexpr int kSwipeCaptionFontSize = 46;
+// The sound button in the bottom-left corner, clear of the ball's swipe, and
+// its two switches standing above it when opened.
+constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+constexpr Vec2 kSoundButtonAt{90, 90};
+constexpr float kSoundAboveMarquee = 110.0f;  // landscape: the marquee's row runs along the bottom
+constexpr ButtonStyle kSoundButtonStyle{{120, 120}, 64, true};
+constexpr Vec2 kSoundPanelSize{340, 250};
+constexpr Vec2 kSoundPanelAt{200, 305};
+constexpr Vec2 kSoundPanelBeside{340, 120};  // landscape: right of the button
+constexpr ButtonStyle kSwitchStyle{{300, 100}, 40, true};
+constexpr float kSwitchY = 58.0f;
+constexpr Vec2 kSwitchStateSize{110, 60};
+constexpr float kSwitchStateX = 80.0f;
+constexpr Color kSoundButtonColour{0.08f, 0.1f, 0.16f, 1};
 
 engine::AnimationClip Fade(float from, float to) {
     engine::AnimationClip clip;
@@ -192,6 +215,60 @@ void BuildNewBest(engine::Scene& scene, GameObject& canvas) {
     layer.AddComponent<NewBestBanner>().banner = &banner;
 }
 
+// The streak's call-out, where the "New best!" banner stands (the one comes
+// with a goal, the other with a miss, never both at once).
+void BuildStreak(engine::Scene& scene, GameObject& canvas) {
+    GameObject& layer = Element(scene, "StreakLayer", &canvas, {0, 0});
+    engine::Text& text = Label(scene, "txStreak", layer, kStreakSize, {0, kNewBestY}, "", kStreakFontSize, true);
+    text.color = kStreakColour;
+    text.shrinkToFit = true;
+    text.gameObject().AddComponent<PopOnChange>().peak = 1.25f;
+    layer.AddComponent<GoalStreak>().txCallout = &text;
+}
+
+// The sound button and its panel of two switches (music, effects), each
+// showing its state; SoundSettings keeps them in step with SoundManager.
+GameObject& BuildSoundButton(engine::Scene& scene, GameObject& canvas, GameObject*& panelOut) {
+    GameObject& root = AnchoredElement(scene, "SoundSettings", &canvas, {0, 0}, kBottomLeft, {0, 0});
+    auto& settings = root.AddComponent<SoundSettings>();
+    PressButton(scene, "btSound", root, kSoundButtonStyle, kSoundButtonAt, kSoundButtonColour, "\u266A",
+                [&settings] { settings.TogglePanel(); });
+    GameObject& panel = Element(scene, "SoundPanel", &root, kSoundPanelSize, kSoundPanelAt);
+    Picture(panel, kSoundButtonColour).sprite = ShapeSprite("SoundPanel", engine::Sprite::Shape::RoundedPanel);
+    settings.panel = &panel;
+    panelOut = &panel;
+    struct Switch {
+        const char* name;
+        const char* english;
+        const char* japanese;
+        float y;
+        engine::Image** image;
+        engine::Text** state;
+        void (SoundSettings::*toggle)();
+    };
+    const Switch switches[] = {
+        {"btMusicSwitch", "Music", "音楽", kSwitchY, &settings.musicSwitch, &settings.txMusicState,
+         &SoundSettings::ToggleMusic},
+        {"btEffectsSwitch", "Effects", "効果音", -kSwitchY, &settings.effectsSwitch, &settings.txEffectsState,
+         &SoundSettings::ToggleEffects},
+    };
+    for (const Switch& sw : switches) {
+        auto parts = PressButton(scene, sw.name, panel, kSwitchStyle, {0, sw.y}, SoundSettings::kOnColour, "",
+                                 [&settings, toggle = sw.toggle] { (settings.*toggle)(); });
+        *sw.image = parts.button.GetComponent<engine::Image>();
+        // The caption on the left, the state on the right.
+        auto* captionRect = parts.caption.GetComponent<engine::RectTransform>();
+        captionRect->size = {kSwitchStyle.size.x - kSwitchStateSize.x, kSwitchStyle.size.y};
+        parts.caption.transform().SetLocalPosition({-kSwitchStateSize.x * 0.5f, 0, 0});
+        auto& language = parts.caption.gameObject().AddComponent<LanguageCaption>();
+        language.english = sw.english;
+        language.japanese = sw.japanese;
+        *sw.state = &Label(scene, std::string(sw.name) + "State", parts.button, kSwitchStateSize,
+                           {kSwitchStateX, 0}, "ON", kSwitchStyle.fontSize, true);
+    }
+    return root;
+}
+
 }  // namespace
 
 CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec3 hoopPosition) {
@@ -227,6 +304,7 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     animator.AddState("GameInfoHide", Fade(1, 0));
     hud.gameInfoPanel = &info;
 
+    Picture(Element(scene, "BallTypePlate", &info, kBallTypeSize, {0, kBallTypeY}), kPlateColour);
     hud.txBallType = &Label(scene, "txBallType", info, kBallTypeSize, {0, kBallTypeY}, "2-Point Shot", kBallTypeFontSize, true);
 
     hud.courtMap = &BuildCourtMap(scene, info, hoopPosition, hud.curPosTransform);
@@ -257,6 +335,8 @@ CourtHud::Elements CourtHud::Build(engine::Scene& scene, GameObject& canvas, Vec
     hud.fingerPrefab = &finger;
 
     BuildNewBest(scene, canvas);
+    BuildStreak(scene, canvas);
+    hud.soundSettings = &BuildSoundButton(scene, canvas, hud.soundPanel);
     return hud;
 }
 
@@ -268,6 +348,12 @@ void CourtHud::LayOut(AspectLayout& layout, const Elements& hud, engine::RectTra
     layout.Add(*hud.entryPanelTransform->GetComponent<engine::RectTransform>(), P{kTopCentre, {0, kEntryPanelY}},
                P{kTopLeft, kSideEntry});
     if (marqueeRow) layout.Add(*marqueeRow, P{kTopCentre, {0, kMarqueeRowY}}, P{kBottomCentre, {0, kBottomRowY}});
+    if (hud.soundSettings)
+        layout.Add(*hud.soundSettings->GetComponent<engine::RectTransform>(), P{kBottomLeft, {0, 0}},
+                   P{kBottomLeft, {0, kSoundAboveMarquee}});
+    if (hud.soundPanel)
+        layout.Add(*hud.soundPanel->GetComponent<engine::RectTransform>(), P{kUiMiddle, kSoundPanelAt},
+                   P{kUiMiddle, kSoundPanelBeside});
 }
 
 void CourtHud::Wire(const Elements& hud, GameSystem& game, ScoreManager& score, ShootResultManager& results,

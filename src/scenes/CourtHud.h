@@ -39,6 +39,8 @@ public:
         engine::Text* txCombo = nullptr;
         engine::GameObject* gameInfoTransform = nullptr;  // parent of the tutorial finger
         engine::GameObject* fingerPrefab = nullptr;       // template of the tutorial finger
+        engine::GameObject* soundSettings = nullptr;      // the sound button and its switches
+        engine::GameObject* soundPanel = nullptr;         // the switches, over the button or beside it
     };
 
     static Elements Build(engine::Scene& scene, engine::GameObject& canvas, engine::Vec3 hoopPosition);
@@ -47,7 +49,9 @@ public:
     // a landscape screen keeps the corners, moves the scoreboard, the best
     // score and the gem text into the left column under the information
     // panel, and gives the marquee's row (`marqueeRow`, may be null) the
-    // bottom edge, so the hoop stays clear.
+    // bottom edge, so the hoop stays clear; the sound button then stands
+    // just above that row and opens its switches beside it, not over the
+    // left column.
     static void LayOut(AspectLayout& layout, const Elements& hud, engine::RectTransform* marqueeRow);
 
     // Sets the elements into the court components that show them.

@@ -36,7 +36,7 @@ constexpr Vec2 kPanelPosition{30, -440};
 constexpr Vec2 kRowSize{300, 64};
 constexpr int kFontSize = 40;
 
-const Color kPanelColour{0.12f, 0.08f, 0.2f, 0.85f};
+const Color kPanelColour{0.12f, 0.08f, 0.2f, 1};  // opaque: nothing of the court shows through
 const Color kJapanColour{0.8f, 0.1f, 0.2f, 1};
 const Color kUsColour{0.15f, 0.3f, 0.75f, 1};
 

@@ -56,7 +56,8 @@ constexpr Vec2 kDialogSize{860, 640};
 constexpr ButtonStyle kButtonStyle{{420, 130}, 52};
 constexpr ButtonStyle kWatchButtonStyle{{640, 150}, 52};
 
-const Color kPanelColour{0.08f, 0.1f, 0.16f, 0.85f};
+// Opaque: the props turning behind the counters would show through otherwise.
+const Color kPanelColour{0.08f, 0.1f, 0.16f, 1};
 const Color kDimColour{0, 0, 0, 0.6f};
 const Color kButtonColour{0.95f, 0.55f, 0.1f, 1};
 const Color kCloseColour{0.55f, 0.55f, 0.6f, 1};

@@ -55,8 +55,8 @@ std::shared_ptr<engine::Material> CourtMaterial(engine::Color color, float gloss
 Localization& BuildLocalization(engine::Engine& engine, engine::GameObject* root, PresentationObjects& out) {
     engine::GameObject& object = engine.scene().CreateObject("Localization", root);
     auto& strings = object.AddComponent<StringResource>();
-    strings.EN_STRINGS = StringsFile::Load("en", engine.log());
-    strings.JP_STRINGS = StringsFile::Load("ja", engine.log());
+    strings.EN_STRINGS = StringsFile::Load("en", engine.assets(), engine.log());
+    strings.JP_STRINGS = StringsFile::Load("ja", engine.assets(), engine.log());
     auto& sprites = object.AddComponent<SpriteResource>();
     // The play sign marks the button that plays a video.
     sprites.EN_SPRITES = {VideoButtonSprite("AskForRewardedVideo_EN", "\xe2\x96\xb6  Watch a video to refill HP")};

@@ -14,7 +14,7 @@
 #include "engine/Text.h"
 #include "presentation/AspectLayout.h"
 #include "presentation/Localization.h"
-#include "presentation/ReelWindow.h"
+#include "presentation/PopOnChange.h"
 #include "scenes/UiElements.h"
 
 #include <string>
@@ -30,7 +30,8 @@ using engine::Vec2;
 // Canvas units against the 1080x1920 reference, measured from the middle of
 // each parent. The box is an opaque card: nothing of the court or the HUD
 // shows through it. Its rows never share space: title, score caption,
-// score, the gem reward, the spinner (description, cells, reel, buttons),
+// score, the gem reward, the spinner (description, cells, the row where the
+// factor won is called out, buttons),
 // and the claim button in the spinner's place once the spinner has gone.
 constexpr Vec2 kBoxSize{920, 1400};
 constexpr float kTitleY = 590.0f;
@@ -52,12 +53,10 @@ constexpr float kCellsY = 165.0f;
 constexpr float kCellStep = 170.0f;
 constexpr Vec2 kCellSize{150, 150};
 constexpr Vec2 kBlockSize{172, 172};
-constexpr float kReelY = -45.0f;
-constexpr Vec2 kReelWindow{170, 220};
-constexpr float kReelFrame = 10.0f;
-constexpr float kReelScale = 0.7f;  // digits 63 units apart, about three in the window
-constexpr int kReelDigits = 10;
-constexpr int kReelFontSize = 80;  // in the reel's own units, just under the digits' spacing
+// The callout of the factor won, under the cell the block stopped on.
+constexpr float kWonY = -45.0f;
+constexpr Vec2 kWonSize{300, 150};
+constexpr int kWonFontSize = 120;
 constexpr float kButtonsY = -260.0f;
 constexpr float kButtonsX = 210.0f;
 // The spin button's video icon, left of its caption.
@@ -72,9 +71,7 @@ const Color kGemColour{0.3f, 0.85f, 1.0f, 1};
 const Color kCellColour{0.2f, 0.28f, 0.45f, 1};
 const Color kRestingCellColour{0.32f, 0.32f, 0.36f, 1};
 const Color kBlockColour{1.0f, 0.85f, 0.2f, 0.45f};
-const Color kReelFrameColour{1.0f, 0.8f, 0.25f, 1};
-const Color kReelBackColour{0.03f, 0.04f, 0.08f, 1};
-const Color kReelColour{1, 1, 1, 1};
+const Color kWonColour{1.0f, 0.8f, 0.25f, 1};
 const Color kSpinColour{0.95f, 0.55f, 0.1f, 1};
 const Color kIconColour{1, 1, 1, 1};
 const Color kSkipColour{0.55f, 0.55f, 0.6f, 1};
@@ -109,33 +106,15 @@ void BuildCells(engine::Scene& scene, GameObject& spinnerObject, SpinnerManager&
     GameObject& block = Element(scene, "ChooseBlock", &cells, kBlockSize);
     Picture(block, kBlockColour);
     block.AddComponent<engine::Animator>().AddState(SpinWinHighlight::kWinState, WinPulse());
-    block.AddComponent<SpinWinHighlight>().spinner = engine::Handle<SpinnerManager>(&spinner);
+    auto& highlight = block.AddComponent<SpinWinHighlight>();
+    highlight.spinner = engine::Handle<SpinnerManager>(&spinner);
     spinner.chooseBlock = &block;
-}
-
-// Ten digits spaced evenly over the reel's span, scrolling for as long as the
-// spinner is on screen, seen through a framed window: a slot-machine reel.
-void BuildReel(engine::Scene& scene, GameObject& spinnerObject) {
-    GameObject& frame = Element(scene, "ReelFrame", &spinnerObject, kReelWindow + Vec2{2 * kReelFrame, 2 * kReelFrame},
-                                {0, kReelY});
-    Picture(frame, kReelFrameColour);
-    Picture(Element(scene, "ReelBack", &frame, kReelWindow), kReelBackColour);
-    GameObject& reel = Element(scene, "Reel", &spinnerObject, {200, 2 * SpinDigitBehavior::kWrapY}, {0, kReelY});
-    reel.transform().SetLocalScale({kReelScale, kReelScale, 1});
-    auto& window = reel.AddComponent<ReelWindow>();
-    window.clearHalfHeight = kReelWindow.y * 0.5f / kReelScale - 70.0f;
-    window.fadeLength = 60.0f;
-    const float spacing = 2 * SpinDigitBehavior::kWrapY / kReelDigits;
-    for (int d = 0; d < kReelDigits; ++d) {
-        const float y = -SpinDigitBehavior::kWrapY + spacing * static_cast<float>(d);
-        engine::Text& label = Label(scene, "Digit" + std::to_string(d), reel, {200, spacing}, {0, y},
-                                    std::to_string(d), kReelFontSize, true);
-        label.color = kReelColour;
-        auto& digit = label.gameObject().AddComponent<SpinDigitBehavior>();
-        digit.digit = d;
-        digit.setup();
-        digit.startSpin();
-    }
+    // Beside the block, not on it: the block's pulse does not shake the words.
+    engine::Text& won = Label(scene, "txSpinWon", cells, kWonSize, {0, kWonY - kCellsY}, "", kWonFontSize, true);
+    won.color = kWonColour;
+    won.gameObject().AddComponent<PopOnChange>();
+    won.gameObject().SetActive(false);
+    highlight.txWon = &won;
 }
 
 SpinnerManager& BuildSpinner(engine::Scene& scene, GameObject& box, GameResultPanel& panel) {
@@ -149,7 +128,6 @@ SpinnerManager& BuildSpinner(engine::Scene& scene, GameObject& box, GameResultPa
 
     spinner.txDscp = &Label(scene, "txDscp", spinnerObject, kDscpSize, {0, kDscpY}, "", kDscpFontSize);
     BuildCells(scene, spinnerObject, spinner);
-    BuildReel(scene, spinnerObject);
     engine::Handle<SpinnerManager> self(&spinner);
     auto spin = PressButton(scene, "btSpin", spinnerObject, kButtonStyle, {-kButtonsX, kButtonsY}, kSpinColour,
                             "Spin", [self] {

@@ -88,6 +88,26 @@ TEST(AppOptionsParserTest, AcceptsTheWindowOptions) {
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_DOUBLE_EQ(o.screenshots[0].seconds, 1.5);
     EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_EQ(o.render.api, engine::GlApi::Auto);
+    EXPECT_EQ(o.render.samples, 0);
+}
+
+TEST(AppOptionsParserTest, ReadsTheGlKindAndTheSampleCount) {
+    const struct {
+        std::vector<std::string> args;
+        engine::GlApi api;
+        int samples;
+    } cases[] = {
+        {{"--gl", "es"}, engine::GlApi::Es, 0},
+        {{"--gl", "desktop", "--msaa", "4"}, engine::GlApi::Desktop, 4},
+        {{"--gl", "auto", "--msaa", "1"}, engine::GlApi::Auto, 1},
+    };
+    for (const auto& c : cases) {
+        Parsed p = ParseArgs(c.args);
+        ASSERT_TRUE(p.outcome.options) << p.err;
+        EXPECT_EQ(p.outcome.options->render.api, c.api) << c.args[1];
+        EXPECT_EQ(p.outcome.options->render.samples, c.samples) << c.args[1];
+    }
 }
 
 TEST(AppOptionsParserTest, HelpAndVersionExitCleanly) {
@@ -143,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--headless", "--frames", "1", "--rewarded-video", "yes"}, "--rewarded-video"},
                       BadArgs{{"--headless", "--frames", "1", "--scene", "moon"}, "--scene"},
                       BadArgs{{"--window", "big"}, "--window"},
+                      BadArgs{{"--gl", "vulkan"}, "--gl"},
+                      BadArgs{{"--msaa", "0"}, "--msaa"},
+                      BadArgs{{"--msaa", "four"}, "--msaa"},
                       BadArgs{{"--screenshot-at", "-1", "a.png"}, "--screenshot-at"},
                       BadArgs{{"--headless"}, "--script, --frames or --seconds"}));
 

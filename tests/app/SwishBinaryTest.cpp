@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -342,6 +343,40 @@ TEST(SwishBinaryTest, AScriptFromAPipeRunsAsFromAFile) {
     EXPECT_EQ(bad, 2);
     EXPECT_NE(ReadFile(dir / "bad.err").find("/dev/stdin:2: unknown action"), std::string::npos)
         << ReadFile(dir / "bad.err");
+}
+
+}  // namespace
+
+namespace {
+
+// An app process has no HOME and no XDG folders: the game's files have no
+// place then, and the run says so in one line instead of saving into its
+// working folder. A --files folder gives them one.
+TEST(SwishBinaryTest, WithoutHomeOrXdgTheFilesGoWhereTheHostSaysOrNowhere) {
+    const fs::path dir = ScratchFolder();
+    const std::string bare = "unset HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CONFIG_HOME; ";
+    struct Case {
+        const char* name;
+        bool files;  // --files given
+    };
+    for (const Case c : {Case{"nowhere", false}, Case{"files", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = dir / c.name;
+        const fs::path files = dir / (std::string(c.name) + "-files");
+        fs::create_directories(work);
+        std::vector<std::string> args{"--headless", "--seed", "7", "--seconds", "1"};
+        if (c.files) args.insert(args.end(), {"--files", files.string()});
+        const SwishResult r = RunSwish(args, dir, "cd " + ShellQuote(work.string()) + " && " + bare);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(fs::is_empty(work)) << "written in the working folder: " << fs::directory_iterator(work)->path();
+        if (c.files) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(fs::exists(files / "prefs.json"));
+        } else {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find("warning: no folder for the game's files"), std::string::npos) << r.err;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "court/SpinDigitBehavior.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
 
 #include <array>
 #include <ostream>
@@ -106,14 +108,29 @@ TEST_P(SpinnerSpinTest, RunsFifteenFreeMovesThenStepsOnToTheDrawnCell) {
     EXPECT_GE(now() - start, expected - 1e-3);
     EXPECT_LE(now() - start, expected + (c.moves + 1) * kFrame);
 
+    // The block holds on the cell and says what it won, under that cell,
+    // while the reward still shows the plain 250.
+    step();
+    engine::GameObject* won = scene().Find("txSpinWon");
+    ASSERT_NE(won, nullptr);
+    EXPECT_TRUE(won->activeInHierarchy()) << "the factor won is not called out";
+    EXPECT_EQ(won->GetComponent<engine::Text>()->text(), "x" + std::to_string(c.factor) + "!");
+    EXPECT_NEAR(won->transform().position().x, cellAt(c.cell).x, 1e-3f);
+    EXPECT_EQ(gemText(), "250");
+
     // 0.2 s later the reward is multiplied by the cell's factor.
     EXPECT_EQ(panel->numGem, 250);
     simulate(0.25);
     EXPECT_EQ(panel->numGem, 250 * c.factor);
+    EXPECT_TRUE(won->activeInHierarchy()) << "the callout stays while the reward counts up";
     simulate(1.0);
     EXPECT_EQ(gemText(), std::to_string(250 * c.factor));
     EXPECT_TRUE(claimShown());
     EXPECT_FALSE(spinnerShown());
+    // A later offer starts without the callout.
+    spinner->setSpinner(true);
+    step();
+    EXPECT_FALSE(won->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, SpinnerSpinTest,

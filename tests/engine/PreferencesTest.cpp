@@ -589,16 +589,41 @@ TEST_F(PreferencesTest, SymlinkedFileStaysALink) {
     EXPECT_EQ(nlohmann::json::parse(readFile(target.string()))["BESTSCORE"]["value"], 60);
 }
 
-TEST(PreferencesDefaultPath, FollowsXdgDataHome) {
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string saved = oldXdg ? oldXdg : "";
-    ::setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(Preferences::DefaultPath(), "/data/home/swish/prefs.json");
-    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    ::setenv("HOME", ::getenv("HOME") ? ::getenv("HOME") : "/h", 1);
-    EXPECT_EQ(Preferences::DefaultPath(), std::string(::getenv("HOME")) + "/.local/share/swish/prefs.json");
-    if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+// An app process may have neither variable (Android's has no HOME): then
+// there is no default place, rather than the working folder.
+TEST(PreferencesDefaultPath, FollowsXdgDataHomeThenHomeElseNone) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    Saved saved[] = {{"XDG_DATA_HOME", {}}, {"HOME", {}}};
+    for (auto& v : saved)
+        if (const char* old = std::getenv(v.name)) v.value = old;
+    struct Case {
+        const char* xdg;   // null: unset
+        const char* home;
+        const char* path;  // "": no default place
+    };
+    const Case cases[] = {
+        {"/data/home", "/h", "/data/home/swish/prefs.json"},
+        {"relative/ignored", "/h", "/h/.local/share/swish/prefs.json"},
+        {nullptr, "/h", "/h/.local/share/swish/prefs.json"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {"relative/ignored", "relative-home", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        if (c.home) ::setenv("HOME", c.home, 1);
+        else ::unsetenv("HOME");
+        EXPECT_EQ(Preferences::DefaultPath(), c.path);
+    }
+    for (const auto& v : saved) {
+        if (v.value) ::setenv(v.name, v.value->c_str(), 1);
+        else ::unsetenv(v.name);
+    }
 }
 
 }  // namespace

@@ -87,6 +87,27 @@ TEST_F(ExceptScriptCoinTest, TheCountUpRisesForAThirdOfASecondAndEndsOnExactlyTe
     EXPECT_NEAR(changes.back()["t"].get<double>() - changes.front()["t"].get<double>(), 0.3, 2 * kFrame);
 }
 
+// The count-up ends on the total at its end, so coins earned while it runs
+// stay in it; a confirmed balance above the shown number shows at once (one
+// below it still waits for the next refresh, as tested above).
+TEST_F(ExceptScriptCoinTest, TheCountUpEndsOnTheLiveTotalAndAHigherBalanceShowsAtOnce) {
+    scene().Destroy(&emulator->gameObject());  // the host answers by hand
+    coins->askForCoinWithAnim(10);
+    step();
+    step();
+    coins->askForCoinFromServer(5);
+    EXPECT_EQ(shown(), "15") << "earned coins show at once";
+    simulate(0.5);
+    EXPECT_EQ(shown(), "15") << "the count-up went back to the total it started with";
+    EXPECT_EQ(coins->coinDisplay, 15);
+
+    simulate(3.0);  // the 15 leave and are held
+    ASSERT_EQ(coins->coinToHold, 15);
+    deliver("setGems", "40");  // the host's balance, with coins from elsewhere
+    EXPECT_EQ(shown(), "40");
+    EXPECT_EQ(coins->coinDisplay, 40);
+}
+
 TEST_F(ExceptScriptCoinTest, ASecondBatchBeforeTheFirstIsConfirmedReplacesWhatWasHeld) {
     coins->askForCoinFromServer(4);
     simulate(3.1);  // the 4 leave

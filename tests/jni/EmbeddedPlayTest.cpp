@@ -118,11 +118,14 @@ TEST(EmbeddedPlay, ATouchSwipeFromTheHostsUiThreadScoresAGoal) {
 // A 360 x 640 game created with `createStep` ("offscreen", "window"): after
 // three frames its picture shows the ball where the camera projects it, rows
 // from the top, every pixel opaque.
-void ExpectTheBallInThePictureOf(const char* createStep) {
+void ExpectTheBallInThePictureOf(const char* createStep, const std::vector<std::string>& extraOptions = {},
+                                 const std::string& logged = "") {
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+    std::vector<std::string> options = GameOptions(dir, "game");
+    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
     const SwishResult run = jvmtest::Embed(
-        jvmtest::Join({jvmtest::CreateStep({createStep, "360", "640"}, GameOptions(dir, "game")),
+        jvmtest::Join({jvmtest::CreateStep({createStep, "360", "640"}, options),
                        {"frames", "3", "pixels", (dir / "frame.bin").string(), "finish"}}),
         dir, ClassPath(), "SDL_AUDIODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -133,11 +136,22 @@ void ExpectTheBallInThePictureOf(const char* createStep) {
     // Rows run from the top: the same place counted from the bottom is not the ball.
     EXPECT_LT(BallShareAround(frame, {ball.x, 639 - ball.y}), 0.1);
     for (std::uint32_t px : frame.argb) ASSERT_EQ(px >> 24, 0xFFu) << "a pixel that is not opaque";
+    if (!logged.empty()) {
+        std::ifstream trace(dir / "game.jsonl");
+        const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(logged), std::string::npos) << "the trace's log has no \"" << logged << "\"";
+    }
 }
 
 TEST(EmbeddedPlay, ReadPixelsShowsTheBallWhereTheCameraProjectsIt) {
     SKIP_WITHOUT_PICTURES();
     ExpectTheBallInThePictureOf("offscreen");
+}
+
+// A phone's kind of context: the offscreen game on OpenGL ES 3.0, and the log says so.
+TEST(EmbeddedPlay, ReadPixelsShowsTheBallOnOpenGlEs) {
+    SKIP_WITHOUT_PICTURES();
+    ExpectTheBallInThePictureOf("offscreen", {"--gl", "es"}, "drawing with OpenGL ES 3");
 }
 
 // A new surface size: the next picture has it, and the court is drawn for it
@@ -365,6 +379,10 @@ protected:
 
 TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourt) { ExpectTheBallInThePictureOf("window"); }
 
+TEST_F(EmbeddedWindow, TheGamesOwnWindowShowsTheCourtOnOpenGlEs) {
+    ExpectTheBallInThePictureOf("window", {"--gl", "es"}, "drawing with OpenGL ES 3");
+}
+
 // A paused game's own window still answers: its close (here SDL's quit
 // event from SIGINT, which SDL takes when the VM leaves that signal alone,
 // -Xrs) is seen while the game runs no frame.
@@ -414,7 +432,9 @@ TEST_F(EmbeddedWindow, TheDesktopHostPausesTheGameWhileMinimized) {
     ASSERT_NE(run.err.find("restored"), std::string::npos) << "the run ended before the window was restored\n"
                                                             << run.err;
     const jvmtest::Background b = jvmtest::ReadBackground(jvmtest::ReadTrace((dir / "game.jsonl").string()));
-    ASSERT_GT(b.pausedAt, 0) << "no app_pause\n" << run.err;
+    // On a loaded machine the game may still be starting when the window is
+    // minimized, so the pause can come before its first frame.
+    ASSERT_GE(b.pausedAt, 0) << "no app_pause\n" << run.err;
     EXPECT_EQ(b.resumedAt, b.pausedAt) << "a frame ran while minimized";
 }
 
@@ -456,6 +476,105 @@ TEST_F(EmbeddedWindow, ASwipeOnTheDesktopHostsViewThrowsTheBall) {
     const auto shots = jvmtest::EventsNamed(jvmtest::ReadTrace((dir / "game.jsonl").string()), "shot");
     ASSERT_EQ(shots.size(), 1u) << "the swipe threw no ball\n" << ReadFile(err);
     EXPECT_GT(shots[0]["swipe"][1].get<double>(), 0) << "not thrown upwards: " << shots[0].dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop host's default picture: the game draws straight into the
+// host's AWT Canvas (JAWT, an EGL window surface on its X window). What the
+// X server shows at the view's place is the court with the ball where the
+// camera projects it, on either kind of GL.
+TEST_F(EmbeddedWindow, TheDesktopHostsCanvasShowsTheGameDrawnStraightIntoIt) {
+    if (RunCommand("command -v import", ScratchFolder() / "which.txt").exitCode != 0)
+        GTEST_SKIP() << "needs ImageMagick's import to read the screen";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* api;
+    };
+    const Case cases[] = {{"auto", {}, "(desktop)"}, {"es", {"--gl", "es"}, "(es)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = ScratchFolder();
+        const engine::Vec2 ball = BallOnScreen(360, 640, dir);
+        const fs::path err = dir / "host-stderr.txt";
+        std::string host = jvmtest::LibraryPreload() + ShellQuote(jvmtest::JavaLauncher()) + " -cp " +
+                           ShellQuote(SWISH_JAVA_CLASSES) + " app.quillfern.portal.sdk.DesktopHost --library " +
+                           ShellQuote(SWISH_JNI_GAME_LIBRARY) + " --size 360x640 --seconds 6 --stats --";
+        std::vector<std::string> options = GameOptions(dir, "game");
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        for (const auto& o : options) host += " " + ShellQuote(o);
+        // The screen is read 2 s after the view shows: frames have been drawn into it by then.
+        const std::string script =
+            host + " </dev/null >/dev/null 2>" + ShellQuote(err.string()) + " & pid=$!; " +
+            "for i in $(seq 300); do grep -q 'view is at' " + ShellQuote(err.string()) + " && break; sleep 0.1; done; " +
+            "sleep 2; sed -n 's/.*view is at (\\([0-9-]*\\), \\([0-9-]*\\)).*/\\1 \\2/p' " + ShellQuote(err.string()) +
+            " | tail -n 1 > " + ShellQuote((dir / "at.txt").string()) + "; touch " +
+            ShellQuote((dir / "ready").string()) + "; wait $pid";
+        // The host runs on while this process reads the screen.
+        std::string background = "SDL_AUDIODRIVER=dummy timeout -k 5 120 sh -c " + ShellQuote(script) + " & ";
+        const fs::path ready = dir / "ready";
+        const SwishResult run = RunCommand(
+            background + "for i in $(seq 600); do [ -e " + ShellQuote(ready.string()) + " ] && break; sleep 0.1; done; " +
+                "set -- $(cat " + ShellQuote((dir / "at.txt").string()) + "); import -window root -crop 360x640+$1+$2 " +
+                "-depth 8 rgb:" + ShellQuote((dir / "screen.rgb").string()) + "; wait",
+            dir / "stderr.txt");
+        ASSERT_EQ(run.exitCode, 0) << run.err << ReadFile(err);
+        const std::string hostErr = ReadFile(err);
+        EXPECT_NE(hostErr.find("swish host: stats view 360x640"), std::string::npos) << hostErr;
+        const auto logs = jvmtest::EventsNamed(jvmtest::ReadTrace((dir / "game.jsonl").string()), "log");
+        bool drewIntoTheView = false;
+        for (const auto& e : logs)
+            drewIntoTheView = drewIntoTheView ||
+                              e.value("text", "") == std::string("drawing into the host's view through EGL's X11 platform ") + c.api;
+        EXPECT_TRUE(drewIntoTheView) << hostErr;
+        const std::string bytes = ReadFile(dir / "screen.rgb");
+        ASSERT_EQ(bytes.size(), std::size_t(360) * 640 * 3) << "the screen was not read\n" << run.err;
+        Pixels screen;
+        screen.width = 360;
+        screen.height = 640;
+        screen.argb.resize(std::size_t(360) * 640);
+        for (std::size_t i = 0; i < screen.argb.size(); ++i) {
+            const auto* px = reinterpret_cast<const unsigned char*>(bytes.data() + i * 3);
+            screen.argb[i] = 0xFF000000u | (std::uint32_t(px[0]) << 16) | (std::uint32_t(px[1]) << 8) | px[2];
+        }
+        EXPECT_GT(BallShareAround(screen, ball), 0.5) << "the view does not show the ball";
+        EXPECT_LT(BallShareAround(screen, {ball.x, 639 - ball.y}), 0.1) << "the picture is upside down";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Canvas resized while the game draws into it: the game's picture follows
+// the window surface's new size by itself (a `surface` event of the view);
+// then the window is disposed under the running game: the host finishes the
+// game in the Canvas's removeNotify before the window goes, and exits cleanly.
+TEST_F(EmbeddedWindow, TheCanvasGameFollowsItsViewsSizeAndFinishesBeforeTheViewGoes) {
+    const fs::path dir = ScratchFolder();
+    std::string command = "SDL_AUDIODRIVER=dummy " + jvmtest::LibraryPreload() + "timeout -k 5 120 " +
+                          ShellQuote(jvmtest::JavaLauncher()) + " -cp " + ShellQuote(ClassPath()) +
+                          " swish.testhost.ReshapedDesktopHost 1500 240 400 1500 --library " +
+                          ShellQuote(SWISH_JNI_GAME_LIBRARY) + " --size 180x320 --seconds 60 --";
+    for (const auto& o : GameOptions(dir, "game")) command += " " + ShellQuote(o);
+    const SwishResult run = RunCommand(command, dir / "stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.err.find("resized"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("did not stop"), std::string::npos) << run.err;
+    const auto events = jvmtest::ReadTrace((dir / "game.jsonl").string());
+    ASSERT_FALSE(events.empty());
+    // The window's going ended the run, not its 60 s.
+    EXPECT_LT(events.back().value("t", 60.0), 30.0) << run.err;
+    std::vector<std::string> sizes;
+    for (const auto& e : jvmtest::EventsNamed(events, "surface"))
+        sizes.push_back(e.value("picture", "") + " " + std::to_string(e.value("width", 0)) + "x" +
+                        std::to_string(e.value("height", 0)));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"view 180x320", "view 240x400"}));
+    // finish saved the preferences: the game ended, not the process under it.
+    EXPECT_TRUE(fs::exists(dir / "game-prefs.json")) << run.err;
 }
 
 }  // namespace

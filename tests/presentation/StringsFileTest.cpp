@@ -1,11 +1,14 @@
 #include "support/EngineFixture.h"
 
+#include "engine/Assets.h"
 #include "presentation/StringMapping.h"
 #include "presentation/StringsFile.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -62,25 +65,49 @@ TEST_F(StringsFileTest, BadInputGivesOneErrorLineAndEnglishForWhatIsMissing) {
 TEST_F(StringsFileTest, MissingFileFallsBackToEnglish) {
     const auto dir = std::filesystem::temp_directory_path() / ("swish-strings-missing-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    ::setenv("SWISH_ASSETS", dir.c_str(), 1);
-    const auto texts = StringsFile::Load("ja", engine().log());
-    ::unsetenv("SWISH_ASSETS");
+    engine::Assets assets;
+    assets.SetFolder(dir.string());
+    const auto texts = StringsFile::Load("ja", assets, engine().log());
     std::filesystem::remove_all(dir);
     EXPECT_EQ(texts, StringsFile::Fallback());
     EXPECT_EQ(errors().size(), 1u);
 }
 
-TEST_F(StringsFileTest, ShippedFilesHoldEverySlotInTheirLanguage) {
-    ::setenv("SWISH_ASSETS", SWISH_SOURCE_DIR "/assets", 1);
-    const auto en = StringsFile::Load("en", engine().log());
-    const auto ja = StringsFile::Load("ja", engine().log());
-    ::unsetenv("SWISH_ASSETS");
-    EXPECT_TRUE(errors().empty());
-    ASSERT_EQ(ja.size(), std::size_t(kStringSlotCount));
-    for (int i = 0; i < kStringSlotCount; ++i) {
-        SCOPED_TRACE(StringsFile::SlotName(i));
-        EXPECT_FALSE(en[std::size_t(i)].empty());
-        EXPECT_NE(en[std::size_t(i)], ja[std::size_t(i)]);
+// The shipped files, however the host hands them over: as its folder, or as
+// bytes by name with no folder behind them (an Android app's packaged assets).
+TEST_F(StringsFileTest, ShippedFilesHoldEverySlotInTheirLanguageFromAFolderOrTheHostsBytes) {
+    const std::string shipped = SWISH_SOURCE_DIR "/assets";
+    auto bytes = std::make_shared<engine::Assets::ByName>();
+    for (const char* name : {"strings/en.json", "strings/ja.json"}) {
+        std::ifstream in(shipped + "/" + name, std::ios::binary);
+        (*bytes)[name] = engine::Assets::Bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE((*bytes)[name].empty()) << name;
+    }
+    struct Source {
+        const char* name;
+        std::string folder;
+        std::shared_ptr<const engine::Assets::ByName> bytes;
+    };
+    const Source sources[] = {
+        {"folder", shipped, nullptr},
+        {"bytes", "/nonexistent-swish-assets", bytes},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        clearTrace();
+        engine::Assets assets;
+        assets.SetFolder(source.folder);
+        assets.SetBytes(source.bytes);
+        const auto en = StringsFile::Load("en", assets, engine().log());
+        const auto ja = StringsFile::Load("ja", assets, engine().log());
+        EXPECT_TRUE(errors().empty());
+        ASSERT_EQ(ja.size(), std::size_t(kStringSlotCount));
+        EXPECT_EQ(ja[std::size_t(StringMapping::Score)], "\u30b9\u30b3\u30a2");  // スコア
+        for (int i = 0; i < kStringSlotCount; ++i) {
+            SCOPED_TRACE(StringsFile::SlotName(i));
+            EXPECT_FALSE(en[std::size_t(i)].empty());
+            EXPECT_NE(en[std::size_t(i)], ja[std::size_t(i)]);
+        }
     }
 }
 

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -93,6 +95,14 @@ protected:
 
     // Where the device is now in its stream, in samples.
     std::size_t Now() const { return pace_.Now(kRate); }
+    // Where the stream is by what the device has written: an effect played
+    // now comes in the next block it mixes. Unlike the clock, it holds on a
+    // loaded machine, where the device falls behind real time.
+    std::size_t Written() const {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(disk_.file(), ec);
+        return ec ? 0 : static_cast<std::size_t>(bytes / (sizeof(float) * DiskAudio::kChannels));
+    }
     // Frames at the pace of the sound, for `seconds`.
     void RunInRealTime(double seconds) {
         pace_.Run(*engine_, seconds, [this] { engine_->Frame(engine_->FixedFrameTime()); });
@@ -171,6 +181,81 @@ TEST_F(CourtSoundTest, ASwishARimInAndAMissEachSoundTheirOwn) {
     double missTone = 0;
     for (std::size_t at = miss; at < miss + kRate; at += ms50) missTone = std::max(missTone, Tone(s, at, at + ms50, 392.0));
     EXPECT_GT(missTone, 0.01) << "the miss plays no miss sound";
+}
+
+// The level of the loudest `window` samples from `begin` on (up to `end`), as
+// RMS, stepping a fifth of a window at a time.
+double LoudestWindow(const std::vector<float>& s, std::size_t begin, std::size_t end, std::size_t window) {
+    double best = 0;
+    end = std::min(end, s.size());
+    for (std::size_t at = begin; at + window <= end; at += window / 5) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + window; ++i) sum += double(s[i]) * s[i];
+        best = std::max(best, std::sqrt(sum / double(window)));
+    }
+    return best;
+}
+
+// The median RMS of `window`-sample stretches over [begin, end).
+double MedianWindow(const std::vector<float>& s, std::size_t begin, std::size_t end, std::size_t window) {
+    std::vector<double> levels;
+    end = std::min(end, s.size());
+    for (std::size_t at = begin; at + window <= end; at += window) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + window; ++i) sum += double(s[i]) * s[i];
+        levels.push_back(std::sqrt(sum / double(window)));
+    }
+    if (levels.empty()) return 0;
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    return levels[levels.size() / 2];
+}
+
+double Db(double level) { return 20.0 * std::log10(std::max(level, 1e-9)); }
+
+// Each effect at the volume the game plays it with, over the music at the
+// volume every run starts with: the loudest 50 ms of the effect (music and
+// all) stands at least 10 dB over the median 50 ms of the music alone, so a
+// player hears the game over its music.
+TEST_F(CourtSoundTest, EveryEffectStandsTenDecibelsOverTheMusic) {
+    RunInRealTime(2.0);
+    ASSERT_GT(SoundManager::Instance()->musicVolume(), 0.99f);
+    SoundManager* sound = SoundManager::Instance();
+    struct Effect {
+        const char* name;
+        void (*play)(SoundManager&);
+        std::size_t from = 0;
+    };
+    Effect effects[] = {
+        {"release", [](SoundManager& m) { m.BallFickingSoundEvent(); }},
+        {"board", [](SoundManager& m) { m.BoardHittingSoundEvent(); }},
+        {"ring", [](SoundManager& m) { m.RingHittingSoundEvent(); }},
+        {"first floor bounce", [](SoundManager& m) { m.BallBounceSoundEvent(0.3f); }},
+        {"goal", [](SoundManager& m) { m.GoalSouneEvent(); }},
+        {"swish", [](SoundManager& m) { m.DirectScoreSoundEvent(); }},
+        {"miss", [](SoundManager& m) { m.SessionOverSoundEvent(); }},
+        {"button click", [](SoundManager& m) { m.ButtonClickSoundEvent(); }},
+    };
+    const std::size_t musicTo = Written(), musicFrom = musicTo - kRate * 3 / 2;
+    for (Effect& e : effects) {
+        e.from = Written();
+        e.play(*sound);
+        RunInRealTime(1.1);
+    }
+    engine_->SetAudio(std::make_unique<engine::NullAudioBackend>());
+    const std::vector<float> s = Left(disk_.Samples());
+    ASSERT_GT(s.size(), musicTo);
+    const std::size_t ms50 = kRate / 20;
+    const double bed = MedianWindow(s, musicFrom, musicTo, ms50);
+    ASSERT_GT(bed, 1e-4) << "the music is silent";
+    std::ostringstream figures;
+    figures << "music bed " << Db(bed) << " dBFS;";
+    for (const Effect& e : effects) {
+        const double rise = Db(LoudestWindow(s, e.from, e.from + kRate, ms50)) - Db(bed);
+        figures << ' ' << e.name << " +" << rise << " dB;";
+        EXPECT_GE(rise, 10.0) << e.name << " is lost in the music";
+    }
+    RecordProperty("mix", figures.str());
+    std::cout << figures.str() << '\n';
 }
 
 // Throws as fast as the court allows, over the music at full volume: the

@@ -28,6 +28,14 @@
 
 inline bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
+// The kind of GL context the picture tests draw with: SWISH_TEST_GL=es or
+// desktop (CI runs them under both), else the run's automatic choice.
+inline engine::GlApi TestGlApi() {
+    const char* asked = std::getenv("SWISH_TEST_GL");
+    const std::string kind = asked ? asked : "";
+    return kind == "es" ? engine::GlApi::Es : kind == "desktop" ? engine::GlApi::Desktop : engine::GlApi::Auto;
+}
+
 // The window's renderer, drawing only while `drawing` is set. The renderer keeps nothing from one
 // frame to the next, so a picture of the last frame of a run is the same whether or not the frames
 // before it were drawn; skipping them spares the software renderer most of a test's frames.
@@ -51,8 +59,11 @@ protected:
         scratch_ = ScratchFolder();
         engine::sdl::WindowConfig config = window_config_;
         config.vsync = false;
+        config.api = TestGlApi();
         std::string why;
         window_ = engine::sdl::SdlWindow::Open(config, why);
+        // A kind asked for by name must be had: CI's run for it would otherwise pass on skips.
+        if (!window_ && config.api != engine::GlApi::Auto) FAIL() << why;
         if (!window_) GTEST_SKIP() << why;
         app::AppOptions options;
         window_->DrawableSize(options.screen.width, options.screen.height);
@@ -63,7 +74,9 @@ protected:
         ASSERT_TRUE(session_) << why;
         glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>([](std::string_view) {});
         auto renderer = std::make_unique<engine::gl::GlRenderer>(*glyphs_);
-        ASSERT_TRUE(renderer->Init(why)) << why;
+        ASSERT_TRUE(renderer->Init(0, why)) << why;
+        if (config.api == engine::GlApi::Es) ASSERT_EQ(renderer->description().rfind("OpenGL ES", 0), 0u) << renderer->description();
+        if (config.api == engine::GlApi::Desktop) ASSERT_EQ(renderer->description().find("OpenGL ES"), std::string::npos);
         renderer_ = renderer.get();
         auto drawn = std::make_unique<DrawWhenAsked>(std::move(renderer));
         draw_ = drawn.get();

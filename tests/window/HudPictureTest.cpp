@@ -5,6 +5,7 @@
 #include "window/CourtWindowFixture.h"
 
 #include "court/ScoreManager.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/HostMessageRouter.h"
@@ -211,6 +212,32 @@ TEST_P(HudPicture, ARunAboveTheBestShowsNewBestAndMissInsideTheScoreBox) {
     // Still big: "MISS" is shrunk to the box, not to nothing.
     const InkRows ink = RowsThatDiffer(with, without);
     EXPECT_GE(static_cast<float>(ink.height()), 0.03f * longerSide());
+}
+
+// The court behind the HUD changes completely (the camera turned to the
+// other side of the gym, the ceiling's lamps and the props in other places):
+// inside the HUD's panels and plates not a pixel changes, so no prop shows
+// through them and the information panel's white title always stands on its
+// dark plate, never on a lamp.
+TEST_P(HudPicture, TheHudsPanelsHideTheCourtBehindThem) {
+    engine::Camera* camera = engine::Camera::main(engine().scene());
+    ASSERT_NE(camera, nullptr);
+    const Picture before = Redraw("court-ahead");
+    const engine::Vec3 euler = camera->transform().eulerAngles();
+    camera->transform().SetEulerAngles({euler.x - 35.0f, euler.y + 150.0f, euler.z});
+    const Picture turned = Redraw("court-behind");
+    const Rect all{0, 0, static_cast<float>(before.width()), static_cast<float>(before.height())};
+    ASSERT_GT(before.CountDifferent(turned, all, 30), before.width() * before.height() / 4)
+        << "turning the camera did not change the court";
+    for (const char* name : {"BallTypePlate", "CourtMapGround", "GemPanel", "HpPanel"}) {
+        const Rect r = ScreenRectOf(name);
+        ASSERT_GT(r.width * r.height, 100.0f) << name;
+        // One pixel in from the edges, where the shape's own smoothing meets the court.
+        const Rect inside{r.x + 2, r.y + 2, r.width - 4, r.height - 4};
+        EXPECT_EQ(before.CountDifferent(turned, inside, 12), 0) << "the court shows through " << name;
+    }
+    const InkRows title = RowsWithInk(turned, ScreenRectOf("txBallType"), WhiteInk);
+    EXPECT_GE(static_cast<float>(title.height()), 0.01f * longerSide()) << "the ball type is not drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPicture,

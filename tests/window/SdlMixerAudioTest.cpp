@@ -119,8 +119,8 @@ protected:
 TEST_F(SdlMixerDiskTest, TheMusicLoopPlaysWellUnderFullScale) {
     audio_->PlayMusic(*SoundLibrary::GameplayMusic(), 1.0f);
     const float peak = PeakOver(2.0);
-    EXPECT_GT(peak, 0.2f);
-    EXPECT_LE(peak, 0.36f);
+    EXPECT_GT(peak, 0.5f * SoundLibrary::kMusicPeak);
+    EXPECT_LE(peak, SoundLibrary::kMusicPeak + 0.01f);
 }
 
 // The game's effects at their own volumes over the music, and a pile of

@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,41 @@ TEST(WindowRun, ScreenshotsFromTheCommandLineAndTheScript) {
         const Picture p = Picture::Load(file.string());
         EXPECT_EQ(p.width(), 360) << file;
         EXPECT_EQ(p.height(), 640) << file;
+    }
+}
+
+// The same scripted throw drawn in a window with a desktop OpenGL context and
+// with an OpenGL ES one gives the same picture, pixel for pixel, at one
+// sample and at four; the log says which kind each run drew with.
+TEST(WindowRun, DesktopGlAndGlEsDrawTheSamePixels) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    for (const char* samples : {"1", "4"}) {
+        Picture pictures[2];
+        const char* kinds[] = {"desktop", "es"};
+        const char* said[] = {"drawing with OpenGL 4", "drawing with OpenGL ES 3"};
+        for (int k = 0; k < 2; ++k) {
+            const auto shot = scratch / (std::string(kinds[k]) + samples + ".png");
+            const auto script = scratch / "throw.jsonl";
+            std::ofstream(script) << "{\"wait\": 1.5}\n"
+                                  << "{\"swipe_ball\": {\"angle\": 90, \"length\": 700, \"seconds\": 0.2}}\n"
+                                  << "{\"wait\": 0.4}\n{\"screenshot\": \"" << shot.string() << "\"}\n";
+            const SwishResult r =
+                RunSwish({"--window", "270x480", "--gl", kinds[k], "--msaa", samples, "--verbose", "--seed", "4",
+                          "--script", script.string(), "--prefs", (scratch / (std::string(kinds[k]) + ".json")).string()},
+                         scratch, "export SDL_AUDIODRIVER=dummy; ");
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_NE(r.err.find(said[k]), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(std::string(samples) + (samples[0] == '1' ? " sample " : " samples ")),
+                      std::string::npos)
+                << r.err;
+            pictures[k] = Picture::Load(shot.string());
+            ASSERT_EQ(pictures[k].width(), 270) << shot;
+        }
+        const engine::Rect whole{0, 0, 270, 480};
+        // Not a blank frame twice: the court's wall and floor are there.
+        EXPECT_GT(pictures[0].Count(whole, [](Rgb c) { return c.Luma() > 60; }), 270 * 480 / 4);
+        EXPECT_EQ(pictures[0].CountDifferent(pictures[1], whole, 0), 0) << samples << " samples per pixel";
     }
 }
 
@@ -144,6 +182,46 @@ TEST(WindowRun, MissingFontsFallBackToTheBuiltInFont) {
     ASSERT_GT(p.width(), 0);
     const engine::Rect top{p.width() * 0.3f, p.height() * 0.85f, p.width() * 0.4f, p.height() * 0.15f};
     EXPECT_GT(p.Count(top, [](Rgb c) { return c.Luma() > 200; }), 100);
+}
+
+// A script stands in for a player's hands: its 2 s of game time take 2 s on
+// the sound device (which writes in real time), not the moment the frames take
+// to draw; --unpaced draws them back to back. Both give the same trace.
+TEST(WindowRun, AScriptedRunPlaysAtTheGamesPace) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const auto scratch = ScratchFolder();
+    const auto script = scratch / "script.jsonl";
+    std::ofstream(script) << "{\"wait\": 2.0}\n";
+    struct Run {
+        bool unpaced;
+        std::vector<float> samples;
+        std::string trace;
+    };
+    Run runs[] = {{false, {}, {}}, {true, {}, {}}};
+    for (Run& run : runs) {
+        const std::string name = run.unpaced ? "unpaced" : "paced";
+        const auto sound = scratch / (name + ".raw");
+        const auto trace = scratch / (name + ".jsonl");
+        const auto errFile = scratch / (name + ".err");
+        const std::string command = "env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(sound.string()) +
+                                    " " + ShellQuote(SWISH_BINARY) + " --window 180x320 --script " +
+                                    ShellQuote(script.string()) + " --trace " + ShellQuote(trace.string()) +
+                                    (run.unpaced ? " --unpaced" : "") + " --prefs " +
+                                    ShellQuote((scratch / (name + ".json")).string()) + " </dev/null >/dev/null 2>" +
+                                    ShellQuote(errFile.string());
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(errFile);
+        run.samples = DiskAudio::ReadSamples(sound);
+        // Less the one line that measures the start on the wall clock.
+        std::istringstream lines(ReadFile(trace));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("first frame on screen") == std::string::npos) run.trace += line + '\n';
+    }
+    const double pacedSeconds = double(runs[0].samples.size()) / (DiskAudio::kRate * DiskAudio::kChannels);
+    EXPECT_GE(pacedSeconds, 1.8) << "2 s of game time went by in " << pacedSeconds << " s of sound";
+    EXPECT_FALSE(runs[0].trace.empty());
+    EXPECT_EQ(runs[0].trace, runs[1].trace);
 }
 
 // No throw is made, so every sound in the file is the music's.

@@ -25,10 +25,11 @@ package swish.platform;
  * IllegalStateException}: they would run or free the game under the frame that called out. Make
  * them once the frame has returned.
  *
- * <p>The embedding loop: {@code createOffscreen} (or {@code createWithWindow}) once the view has
- * its size, {@link #surfaceChanged} when it is laid out anew, {@link #touch} from the view's
- * touch listener, {@link #frame} at the game's rate ({@link #frameTime}) with {@link #readPixels}
- * after it to show the picture, and {@link #finish} at the end.
+ * <p>The embedding loop: {@link #createInView} once the view is shown (or {@code
+ * createOffscreen}, {@code createWithWindow}), {@link #surfaceChanged} when it is laid out anew,
+ * {@link #touch} from the view's touch listener, {@link #frame} at the game's rate ({@link
+ * #frameTime}), with {@link #readPixels} after it to show an offscreen picture, and {@link
+ * #finish} at the end, before the view goes.
  */
 public final class SwishGame {
     /** {@link #touch} phases; the values of Android's {@code MotionEvent.getActionMasked()}. */
@@ -52,7 +53,12 @@ public final class SwishGame {
      * {@code --seed}, {@code --trace}, {@code --prefs}, {@code --device-time}); the host app is
      * always the Java side, so {@code --host} and {@code --classpath} are not needed. The device
      * clock is the real local clock unless {@code --device-time} gives a fixed start (then it
-     * moves with the frames' time). Every game starts from the same state, however many were
+     * moves with the frames' time). {@code --files DIR} names the folder for the game's own
+     * files (an Android app's {@code getFilesDir()}): its preferences ({@code prefs.json}) and its
+     * debug log ({@code swish.log}); without it, and without HOME and the XDG variables (as in an
+     * app process), nothing is saved, and one warning says so. {@code --assets DIR} names the
+     * asset folder (or give the assets as bytes with {@link #putAsset}), and {@code --font FILE}
+     * a font for texts when fontconfig is missing or finds none. Every game starts from the same state, however many were
      * created and finished before it in this process; host messages sent before it is created
      * reach its first frame. This game has no picture and no sound (frames and scripts only);
      * {@link #createOffscreen} and {@link #createWithWindow} give it both.
@@ -81,6 +87,35 @@ public final class SwishGame {
      *     is outside 1 to 16384, or there is no display to open a window on
      */
     public static native long createWithWindow(String[] options, int width, int height);
+
+    /**
+     * Gives the game an asset by name, for every game created after this call: {@code name} is a
+     * path below the asset folder, as {@code "strings/ja.json"} (the texts of a language) or {@code
+     * "fonts/Game.ttf"} (a font for texts when the system's font lookup finds none). An Android
+     * host passes what {@code getAssets().open(name)} reads, as its packaged assets are no
+     * files. A name given here is taken before the same name in the asset folder ({@code
+     * --assets}); {@code null} bytes take the name out again. A running game keeps the assets it
+     * was created with. Any thread.
+     *
+     * @throws IllegalArgumentException when the name is empty, absolute or has a {@code ..} part
+     */
+    public static native void putAsset(String name, byte[] bytes);
+
+    /**
+     * As {@link #create}, drawing every frame straight into the host's own view: on the desktop a
+     * {@code java.awt.Canvas} (through the JDK's JAWT, an EGL window surface on its X11 window,
+     * on a display connection of the game's own, so drawing never takes AWT's lock). The picture
+     * has the view's size and follows it by itself when it is resized ({@link #surfaceChanged}
+     * only makes the next frame look); {@link #readPixels} still reads the last frame, for tests
+     * and screenshots. Call it on the game thread once the view is displayable (its window
+     * shown), and {@link #finish} the game before the view goes away: in the Canvas's {@code
+     * removeNotify}, as an Android host does in {@code surfaceDestroyed}, since a frame drawn
+     * into a window that is gone is lost without a word.
+     *
+     * @throws IllegalArgumentException with the reason when the options are not accepted, the
+     *     view is not a displayable AWT component, or its window cannot be drawn into
+     */
+    public static native long createInView(String[] options, Object view);
 
     /** The frame time of the game's target frame rate, in seconds. */
     public static native float frameTime(long game);

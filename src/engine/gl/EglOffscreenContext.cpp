@@ -1,30 +1,14 @@
 #include "engine/gl/EglOffscreenContext.h"
 
+#include "engine/gl/EglSetup.h"
+
 #include <epoxy/egl.h>
 
-#include <cstring>
 
 namespace engine::gl {
 
-namespace {
 
-bool HasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    const std::size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    return false;
-}
-
-std::string EglError(const char* what) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-    return std::string(what) + " failed (EGL error " + code + ")";
-}
-
-}  // namespace
-
-std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(std::string& error) {
+std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(GlApi api, std::string& error) {
     // No libEGL at all: epoxy would abort on the first call, so ask first.
     if (!epoxy_has_egl()) {
         error = "no EGL library to draw offscreen with (install libegl1 and Mesa's libegl-mesa0)";
@@ -33,8 +17,8 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(std::string& erro
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     EGLDisplay display = EGL_NO_DISPLAY;
     const char* platform = "default";
-    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
-        HasExtension(clientExtensions, "EGL_EXT_platform_base")) {
+    if (HasEglExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
+        HasEglExtension(clientExtensions, "EGL_EXT_platform_base")) {
         display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         platform = "surfaceless";
     }
@@ -43,38 +27,53 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Open(std::string& erro
         platform = "default";
     }
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-        error = EglError("eglInitialize");
+        error = EglFailure("eglInitialize");
         return nullptr;
     }
-    auto fail = [&](const char* what) {
-        error = EglError(what);
-        eglTerminate(display);
-        return nullptr;
-    };
-    if (!eglBindAPI(EGL_OPENGL_API)) return fail("eglBindAPI(OpenGL)");
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                       EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint found = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &found) || found == 0)
-        return fail("eglChooseConfig (an RGBA8 OpenGL pbuffer config)");
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                        EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT) return fail("eglCreateContext (OpenGL 3.3 core)");
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-    if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context)) {
-        error = EglError("eglMakeCurrent");
-        if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
-        eglDestroyContext(display, context);
-        eglTerminate(display);
-        return nullptr;
+    std::string failures;
+    for (const GlApi kind : {GlApi::Desktop, GlApi::Es}) {
+        if (api != GlApi::Auto && api != kind) continue;
+        const bool es = kind == GlApi::Es;
+        auto failed = [&](const char* what) {
+            failures += (failures.empty() ? "" : "; ") + EglFailure(what);
+        };
+        if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+            failed(es ? "eglBindAPI(OpenGL ES)" : "eglBindAPI(OpenGL)");
+            continue;
+        }
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
+                                           EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
+                                           EGL_RED_SIZE,        8,
+                                           EGL_GREEN_SIZE,      8,
+                                           EGL_BLUE_SIZE,       8,
+                                           EGL_ALPHA_SIZE,      8,
+                                           EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint found = 0;
+        if (!eglChooseConfig(display, configAttributes, &config, 1, &found) || found == 0) {
+            failed(es ? "eglChooseConfig (an RGBA8 OpenGL ES 3 pbuffer config)"
+                      : "eglChooseConfig (an RGBA8 OpenGL pbuffer config)");
+            continue;
+        }
+        EGLContext context = CreateEglContext(display, config, kind);
+        if (context == EGL_NO_CONTEXT) {
+            failed(es ? "eglCreateContext (OpenGL ES 3.0)" : "eglCreateContext (OpenGL 3.3 core)");
+            continue;
+        }
+        const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+        if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context)) {
+            failed("eglMakeCurrent");
+            if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+            eglDestroyContext(display, context);
+            continue;
+        }
+        return std::unique_ptr<EglOffscreenContext>(
+            new EglOffscreenContext(display, context, surface, platform, kind));
     }
-    return std::unique_ptr<EglOffscreenContext>(new EglOffscreenContext(display, context, surface, platform));
+    error = failures;
+    eglTerminate(display);
+    return nullptr;
 }
 
 EglOffscreenContext::~EglOffscreenContext() {

@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace engine::gl {
 
@@ -28,8 +30,8 @@ namespace {
 
 // How much of the mirrored scene shows through a reflecting floor.
 constexpr float kReflectivity = 0.28f;
-// Smooths the edges of the ring, the pole and the court lines.
-constexpr int kWantedSamples = 4;
+// Smooths the edges of the ring, the pole and the court lines on a GPU.
+constexpr int kGpuSamples = 4;
 // Mesh copies no object holds any more are freed this often.
 constexpr long kCollectEvery = 300;
 
@@ -52,7 +54,30 @@ float SurfaceTop(const MeshRenderer& r) {
     return top;
 }
 
+bool HasGlExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool GlRenderer::IsSoftwareRasterizer(const char* rendererName) {
+    if (!rendererName) return false;
+    const std::string_view name(rendererName);
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software Rasterizer", "GDI Generic"})
+        if (name.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+int GlRenderer::ChooseSamples(const char* rendererName, int wanted, int maxSamples) {
+    const int chosen = wanted > 0 ? wanted : IsSoftwareRasterizer(rendererName) ? 1 : kGpuSamples;
+    return std::clamp(chosen, 1, std::max(1, maxSamples));
+}
 
 GlRenderer::GlRenderer(GlyphSource& glyphs) : glyphSource_(&glyphs) {}
 
@@ -64,12 +89,16 @@ GlRenderer::~GlRenderer() {
     if (resolveBuffer_) glDeleteRenderbuffers(1, &resolveBuffer_);
 }
 
-bool GlRenderer::Init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the context gives " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+bool GlRenderer::Init(int wantedSamples, std::string& error) {
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (version < (desktop ? 33 : 30)) {
+        error = std::string(desktop ? "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context gives OpenGL "
+                                    : "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context gives OpenGL ES ") +
+                std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
+    readsBgra_ = desktop || HasGlExtension("GL_EXT_read_format_bgra");
     meshes_ = std::make_unique<GlMeshCache>();
     atlas_ = std::make_unique<GlyphAtlas>(*glyphSource_);
     text_ = std::make_unique<TextLayout>(*atlas_);
@@ -87,7 +116,12 @@ bool GlRenderer::Init(std::string& error) {
     }
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(static_cast<int>(maxSamples), 1, kWantedSamples);
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* versionName = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    samples_ = ChooseSamples(rendererName, wantedSamples, static_cast<int>(maxSamples));
+    description_ = std::string(desktop ? "OpenGL " : "") + (versionName ? versionName : "OpenGL") + " on " +
+                   (rendererName ? rendererName : "an unnamed renderer") + ", " + std::to_string(samples_) +
+                   (samples_ == 1 ? " sample" : " samples") + " per pixel";
     opaque_.reserve(256);
     transparent_.reserve(64);
     mirrors_.reserve(4);
@@ -222,13 +256,22 @@ void GlRenderer::Render(Engine& engine) {
         glDepthMask(GL_TRUE);
     }
 
-    glDisable(GL_DEPTH_TEST);
+    // The canvas in the very state the world's sprites were drawn in, depth
+    // tested and not written, at the near plane (depth 0), so nothing hides
+    // it: a software rasteriser compiles the quad shader once per state it
+    // is drawn in, and a second state cost the first frame a second compile.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->Paint(engine, *quads_);
-    quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f),
+    // z = 0 at the near plane.
+    quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f),
                  atlas_->texture());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     if (overlay_) overlay_();
 
     // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.
@@ -269,6 +312,51 @@ bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& he
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     width = width_;
     height = height_;
+    return true;
+}
+
+bool GlRenderer::FrameSize(int& width, int& height) const {
+    if (!fbo_ || framesDrawn_ == 0) return false;
+    width = width_;
+    height = height_;
+    return true;
+}
+
+bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& width, int& height) {
+    if (!fbo_ || framesDrawn_ == 0) return false;
+    width = width_;
+    height = height_;
+    const auto w = static_cast<std::size_t>(width_);
+    const std::size_t pixels = w * static_cast<std::size_t>(height_);
+    if (capacity < pixels) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // BGRA bytes are 0xAARRGGBB read as a little-endian word.
+    if (readsBgra_) {
+        glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+    } else {
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, argb);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint32_t v = argb[i];  // bytes R, G, B, A
+            argb[i] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one: rows are swapped in place, top for
+    // bottom, and made opaque on the way (an opaque mesh's alpha of 0.999 is
+    // drawn as it is). Not an upside-down blit: a software rasteriser draws
+    // one as a textured quad (2 to 3 ms at 540x960), a tenth of that here.
+    constexpr std::uint32_t kOpaque = 0xFF000000u;
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(height_) - 1; top <= bottom; ++top, --bottom) {
+        std::uint32_t* a = argb + top * w;
+        std::uint32_t* b = argb + bottom * w;
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t upper = a[x];
+            a[x] = b[x] | kOpaque;
+            b[x] = upper | kOpaque;
+        }
+        if (bottom == 0) break;
+    }
     return true;
 }
 

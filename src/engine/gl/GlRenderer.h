@@ -1,5 +1,6 @@
 #pragma once
-// The OpenGL 3.3 core renderer (shaders kept within OpenGL ES 3.0). Each
+// The renderer, for desktop OpenGL 3.3 core and OpenGL ES 3.0 alike (the
+// calls and shaders are kept within what both have). Each
 // Render draws the main camera's view of the scene into an offscreen
 // framebuffer the size of the engine's screen, then the user interface and
 // the overlay (the immediate-mode GUI) on top, and copies it to the window
@@ -15,6 +16,8 @@
 // context, with that context current. The glyph source must outlive it.
 #include "engine/RenderBackend.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +46,15 @@ public:
     ~GlRenderer() override;
 
     // False with a reason when the context lacks what the renderer needs.
-    bool Init(std::string& error);
+    // `wantedSamples`: samples per pixel, 0 to choose by the renderer (see
+    // ChooseSamples).
+    bool Init(int wantedSamples, std::string& error);
+    // The samples per pixel to draw with: `wanted` when asked (within what
+    // the driver offers), else one on a software rasteriser, where four
+    // multiply the frame's cost and the surfaces' lines are filtered in the
+    // shaders anyway, and four on a GPU.
+    static int ChooseSamples(const char* rendererName, int wanted, int maxSamples);
+    static bool IsSoftwareRasterizer(const char* rendererName);
     void Render(Engine& engine) override;
     // Draws the scene once as a frame would, shows nothing and waits until
     // the drawing is done. Called before the first frame: a driver compiles
@@ -63,6 +74,8 @@ public:
     void SetWindowSize(int width, int height) { windowWidth_ = width; windowHeight_ = height; }
     // Samples per pixel of the drawing framebuffer (1: none); known after Init.
     int samples() const { return samples_; }
+    // The context and the sample count, for the log ("OpenGL ES 3.2 Mesa … on llvmpipe …, 1 sample per pixel").
+    const std::string& description() const { return description_; }
     // False when the context has no window to copy frames to (offscreen).
     void SetPresent(bool present) { present_ = present; }
     // Copies the last whole frame to the window again (an exposed window
@@ -71,6 +84,14 @@ public:
     // The last whole frame as RGBA bytes, rows bottom-up (GL's order), and
     // its size; false before the first frame.
     bool ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height);
+    // The last whole frame as 0xAARRGGBB pixels (alpha 0xFF), rows from the
+    // top, straight into `argb`, which holds `capacity` pixels: the driver
+    // gives the channels in that order (no pass over the pixels here), and
+    // the rows are swapped in place (and alpha set). False before the first frame, or (with
+    // the size set) when `capacity` is too small.
+    bool ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& width, int& height);
+    // The size of the last whole frame; false before the first frame.
+    bool FrameSize(int& width, int& height) const;
 
 private:
     struct DrawItem {
@@ -95,7 +116,9 @@ private:
     // Drawn into (multisampled), and resolved into (one sample; what is shown and read back).
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     unsigned resolveFbo_ = 0, resolveBuffer_ = 0;
+    bool readsBgra_ = false;  // the driver reads GL_BGRA (desktop GL; ES with GL_EXT_read_format_bgra)
     int samples_ = 1;
+    std::string description_;
     int width_ = 0, height_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool present_ = true;

@@ -6,12 +6,13 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+// The same precision on both kinds, so both draw the same pixels.
+constexpr const char* kPrecision = "\nprecision highp float;\nprecision highp int;\n";
 
 GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::string& error) {
     const GLuint s = glCreateShader(kind);
-    const char* parts[] = {kHeader, defines.c_str(), body};
-    glShaderSource(s, 3, parts, nullptr);
+    const char* parts[] = {GlShader::VersionLine(), kPrecision, defines.c_str(), body};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -26,6 +27,8 @@ GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::s
 }
 
 }  // namespace
+
+const char* GlShader::VersionLine() { return epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es"; }
 
 GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);

@@ -1,13 +1,17 @@
 #pragma once
 // A linked GLSL program. Sources are written in the subset that both
-// OpenGL 3.3 core and OpenGL ES 3.0 accept; the version line is prepended
-// here. Created and used on the thread that owns the GL context.
+// OpenGL 3.3 core and OpenGL ES 3.0 accept; the version line of the current
+// context's kind, and high precision (ES's fragment default is none), are
+// prepended here. Created and used on the thread that owns the GL context.
 #include <string>
 
 namespace engine::gl {
 
 class GlShader {
 public:
+    // "#version 330 core" or "#version 300 es", by the current context.
+    static const char* VersionLine();
+
     GlShader() = default;
     ~GlShader();
     GlShader(const GlShader&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/sdl/ImGuiImmediateGui.h"
 
+#include "engine/gl/GlShader.h"
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -23,7 +25,7 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     if (fontFile.empty() || !io.Fonts->AddFontFromFileTTF(fontFile.c_str(), 26.0f)) io.FontGlobalScale = 2.0f;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::GlShader::VersionLine());
     // Its shader and font texture now, at start-up, rather than in the first frame.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
 }
@@ -121,6 +123,17 @@ void ImGuiImmediateGui::Label(const Rect& rect, std::string_view text) {
     }
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::End();
+}
+
+void ImGuiImmediateGui::Plate(const Rect& rect) {
+    if (!inFrame_) return;
+    ImGui::SetCurrentContext(context_);
+    // In the background list: under every widget window, taking no input and never rising over them.
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;
+    const ImVec2 at{rect.x / sx, (static_cast<float>(screenHeight_) - rect.y - rect.height) / sy};
+    ImGui::GetBackgroundDrawList()->AddRectFilled(at, {at.x + rect.width / sx, at.y + rect.height / sy},
+                                                  IM_COL32(10, 14, 24, 255));
 }
 
 }  // namespace engine::sdl

@@ -40,6 +40,7 @@ public:
 
     bool Button(const Rect& rect, std::string_view label) override;
     void Label(const Rect& rect, std::string_view text) override;
+    void Plate(const Rect& rect) override;
 
 private:
     // Opens the widget's window on `rect` with the style's text size, shrunk

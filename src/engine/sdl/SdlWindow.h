@@ -1,8 +1,11 @@
 #pragma once
-// The game's window and its OpenGL 3.3 core context (SDL2). Open() fails
-// with one line of reason when there is no display or no suitable GL; the
-// caller decides whether to exit. Main thread only; the context is current
+// The game's window and its OpenGL context (SDL2): desktop OpenGL 3.3 core
+// or OpenGL ES 3.0, as asked (either: desktop where the driver gives it).
+// Open() fails with one line of reason when there is no display or no
+// suitable GL; the caller decides whether to exit. Main thread only; the context is current
 // from Open() until destruction.
+#include "engine/RenderOptions.h"
+
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@ struct WindowConfig {
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
+    GlApi api = GlApi::Auto;
 };
 
 class SdlWindow {
@@ -35,11 +39,14 @@ public:
     void WindowSize(int& width, int& height) const;
     SDL_Window* handle() const { return window_; }
     void* context() const { return context_; }
+    // The kind of context it got: Desktop or Es.
+    GlApi api() const { return api_; }
 
 private:
-    SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
+    SdlWindow(SDL_Window* window, void* context, GlApi api) : window_(window), context_(context), api_(api) {}
     SDL_Window* window_;
     void* context_;
+    GlApi api_;
 };
 
 }  // namespace engine::sdl

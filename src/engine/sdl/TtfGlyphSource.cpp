@@ -50,24 +50,19 @@ std::vector<unsigned char> ReadWhole(const std::string& path) {
 
 }  // namespace
 
-TtfGlyphSource::TtfGlyphSource(LogLine log) : log_(std::move(log)) {
+TtfGlyphSource::TtfGlyphSource(LogLine log, std::vector<FontFile> fallbacks) : log_(std::move(log)) {
     if (TTF_Init() != 0) {
         log_(std::string("no font renderer (") + TTF_GetError() + "); texts use the built-in font");
         return;
     }
     ttfReady_ = true;
-    if (!FcInit()) {
-        log_("fontconfig could not start; texts use the built-in font");
-        return;
+    const bool fontconfig = FcInit();
+    if (fontconfig) {
+        // Arial-metric faces first: the game's layouts were sized for them.
+        paths_[kRegular] = FindFont("Liberation Sans,Arimo,Nimbus Sans,sans-serif:weight=regular");
+        paths_[kBold] = FindFont("Liberation Sans,Arimo,Nimbus Sans,sans-serif:weight=bold");
+        paths_[kJapanese] = FindFont("IPAGothic:lang=ja");
     }
-    // Arial-metric faces first: the game's layouts were sized for them.
-    paths_[kRegular] = FindFont("Liberation Sans,Arimo,Nimbus Sans,sans-serif:weight=regular");
-    paths_[kBold] = FindFont("Liberation Sans,Arimo,Nimbus Sans,sans-serif:weight=bold");
-    paths_[kJapanese] = FindFont("IPAGothic:lang=ja");
-    if (paths_[kRegular].empty() && paths_[kJapanese].empty())
-        log_("no font found through fontconfig; texts use the built-in font");
-    else if (paths_[kJapanese].empty())
-        log_("no Japanese font found (install fonts-ipafont-gothic); Japanese texts will miss glyphs");
     for (int face = 0; face < kFaces; ++face) {
         if (paths_[face].empty()) continue;
         for (int earlier = 0; earlier < face && data_[face].empty(); ++earlier)
@@ -78,8 +73,43 @@ TtfGlyphSource::TtfGlyphSource(LogLine log) : log_(std::move(log)) {
             paths_[face].clear();
         }
     }
+    const bool foundAny = !paths_[kRegular].empty() || !paths_[kJapanese].empty();
+    if (!fallbacks.empty() && (paths_[kRegular].empty() || paths_[kBold].empty() || paths_[kJapanese].empty()))
+        TakeFallbacks(std::move(fallbacks));
+    const char* lookup = fontconfig ? "no font found through fontconfig" : "fontconfig could not start";
+    if (paths_[kRegular].empty() && paths_[kJapanese].empty())
+        log_(std::string(lookup) + "; texts use the built-in font");
+    else if (!foundAny)
+        log_(std::string(lookup) + "; texts use the font " + (paths_[kRegular].empty() ? paths_[kJapanese] : paths_[kRegular]));
+    if (!paths_[kRegular].empty() && paths_[kJapanese].empty())
+        log_("no Japanese font found (install fonts-ipafont-gothic, or give one); Japanese texts will miss glyphs");
     for (const auto& p : paths_)
         if (!p.empty() && std::find(files_.begin(), files_.end(), p) == files_.end()) files_.push_back(p);
+}
+
+void TtfGlyphSource::TakeFallbacks(std::vector<FontFile> fallbacks) {
+    for (FontFile& file : fallbacks) {
+        if (file.data.empty()) file.data = ReadWhole(file.name);
+        if (file.data.empty()) {
+            log_("cannot read the font " + file.name + "; skipped");
+            continue;
+        }
+        // Which faces it can stand for: opened once, at a size that does not matter.
+        SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()));
+        TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
+        if (!font) {
+            log_("cannot open the font " + file.name + " (" + TTF_GetError() + "); skipped");
+            continue;
+        }
+        const bool latin = TTF_GlyphIsProvided32(font, U'A') != 0;
+        const bool kana = TTF_GlyphIsProvided32(font, U'\u30b9') != 0;  // katakana "su"
+        TTF_CloseFont(font);
+        for (int face = 0; face < kFaces; ++face) {
+            if (!paths_[face].empty() || !(face == kJapanese ? kana : latin)) continue;
+            paths_[face] = file.name;
+            data_[face] = file.data;
+        }
+    }
 }
 
 TtfGlyphSource::~TtfGlyphSource() {

@@ -1,10 +1,13 @@
 #pragma once
 // Glyphs from SDL2_ttf, with fonts found through fontconfig: a Latin sans
 // (bold for bold text) first, then a Japanese-capable face (IPAGothic when
-// installed) for every character the first lacks. A font that cannot be
-// found or opened is logged once and skipped; with no font at all, glyphs
-// come from a small built-in vector font covering printable ASCII, so text
-// still shows. Each font file is read whole into memory when the source is
+// installed) for every character the first lacks. A face fontconfig cannot
+// give (no fontconfig, as on Android, or a configuration with no fonts) comes
+// from the fallback files, in their order: the first that has Latin letters
+// for the Latin faces, the first that has kana for the Japanese one. A font
+// that cannot be found or opened is logged once and skipped; with no font at
+// all, glyphs come from a small built-in vector font covering printable
+// ASCII, so text still shows. Each font file is read whole into memory when the source is
 // made, before the first frame, and every size is opened from that copy:
 // drawing a text never reads a file, whatever language or size comes up.
 // Fonts are opened once per pixel size and kept. Main thread only.
@@ -23,7 +26,12 @@ namespace engine::sdl {
 class TtfGlyphSource : public gl::GlyphSource {
 public:
     using LogLine = std::function<void(std::string_view)>;
-    explicit TtfGlyphSource(LogLine log);
+    // A fallback font: `data` its bytes, or empty to read the file `name`.
+    struct FontFile {
+        std::string name;
+        std::vector<unsigned char> data;
+    };
+    explicit TtfGlyphSource(LogLine log, std::vector<FontFile> fallbacks = {});
     ~TtfGlyphSource() override;
     TtfGlyphSource(const TtfGlyphSource&) = delete;
     TtfGlyphSource& operator=(const TtfGlyphSource&) = delete;
@@ -36,6 +44,8 @@ public:
 
 private:
     enum Face { kRegular = 0, kBold = 1, kJapanese = 2, kFaces = 3 };
+    // Fills the faces still empty from `fallbacks` (after fontconfig).
+    void TakeFallbacks(std::vector<FontFile> fallbacks);
     TTF_Font* FontFor(int face, int pixelSize);
     static bool FallbackGlyph(char32_t codepoint, int pixelSize, gl::GlyphBitmap& out);
 

@@ -23,6 +23,7 @@ import swish.platform.SwishGame;
  *
  * <pre>
  * load PATH                  System.load the game
+ * asset NAME FILE            SwishGame.putAsset with the bytes of FILE
  * send METHOD ARG            HostMessages.send to OrvaneFunctionCaller
  * sendto METHOD ARG          the same with the game handle: to the game in use
  * flood THREADS N            N updateGemUI messages ("thread:i") from each of THREADS threads,
@@ -109,6 +110,10 @@ public final class Embedder {
     private void run(String step) throws Exception {
         switch (step) {
             case "load" -> System.load(args[i++]);
+            case "asset" -> {
+                String name = args[i++];
+                SwishGame.putAsset(name, java.nio.file.Files.readAllBytes(java.nio.file.Path.of(args[i++])));
+            }
             case "send" -> {
                 HostMessages.send(RECEIVER, args[i], args[i + 1]);
                 i += 2;

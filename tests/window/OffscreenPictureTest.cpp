@@ -1,0 +1,131 @@
+// The court drawn offscreen, as an embedded game draws it (EGL, no display
+// needed), with a desktop OpenGL context and with an OpenGL ES one: the same
+// pixels at one sample and at four. The host's read (rows from the top,
+// 0xAARRGGBB, opaque) is the screenshot's read turned over, channel for
+// channel; and the renderer picks its sample count by what it runs on.
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "app/GlBackends.h"
+#include "app/SwishProcess.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/gl/EglOffscreenContext.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/null/ScriptedGui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 180;
+constexpr int kHeight = 320;
+
+struct Drawn {
+    std::string description;  // the renderer's, for the log
+    std::vector<std::uint32_t> argb;
+    std::vector<unsigned char> rgba;  // the screenshot's read: rows from the bottom
+};
+
+// Opens a context of `api`, plays the court for 1.6 s of game time (the
+// ball waiting on its spot) and reads the last frame both ways. Empty
+// description when that kind of context is not to be had.
+Drawn DrawCourt(engine::GlApi api, int samples, const std::filesystem::path& scratch, std::string& why) {
+    Drawn drawn;
+    auto context = engine::gl::EglOffscreenContext::Open(api, why);
+    if (!context) return drawn;
+    EXPECT_EQ(context->api(), api);
+    app::AppOptions options;
+    options.screen = {kWidth, kHeight};
+    options.seed = 9;
+    options.prefsPath = (scratch / (std::string(engine::NameOf(api)) + std::to_string(samples) + ".json")).string();
+    auto session = app::GameSession::Start(options, engine::MakeVirtualClock(1.7e9), why);
+    if (!session) return drawn;
+    engine::Engine& engine = session->engine();
+    engine::ScriptedGui gui(engine);
+    engine.SetGui(&gui);
+    auto backends = app::GlBackends::Install(engine, nullptr, samples, why);
+    if (!backends) return drawn;
+    backends->renderer().SetPresent(false);
+    engine.StartUp();
+    for (int frame = 0; frame < 48; ++frame) engine.Frame(1.0f / 30.0f);
+    int width = 0, height = 0;
+    // Too small an array is refused, with the size said.
+    std::uint32_t tooFew[4];
+    EXPECT_FALSE(backends->renderer().ReadFrameArgb(tooFew, 4, width, height));
+    EXPECT_EQ(width, kWidth);
+    drawn.argb.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    EXPECT_TRUE(backends->renderer().ReadFrameArgb(drawn.argb.data(), drawn.argb.size(), width, height));
+    EXPECT_EQ(height, kHeight);
+    EXPECT_TRUE(backends->renderer().ReadFrame(drawn.rgba, width, height));
+    drawn.description = backends->renderer().description();
+    backends.reset();  // the renderer goes while its context is current
+    engine.SetGui(nullptr);
+    return drawn;
+}
+
+TEST(OffscreenPicture, DesktopGlAndGlEsDrawTheSamePixelsAndTheHostReadsThemTopDown) {
+    const auto scratch = ScratchFolder();
+    for (const int samples : {1, 4}) {
+        std::string why;
+        const Drawn desktop = DrawCourt(engine::GlApi::Desktop, samples, scratch, why);
+        if (desktop.description.empty()) GTEST_SKIP() << "no desktop OpenGL offscreen: " << why;
+        const Drawn es = DrawCourt(engine::GlApi::Es, samples, scratch, why);
+        ASSERT_FALSE(es.description.empty()) << "desktop OpenGL but no OpenGL ES offscreen: " << why;
+        EXPECT_EQ(es.description.find("OpenGL ES"), 0u) << es.description;
+        EXPECT_NE(desktop.description.find(std::to_string(samples) + " sample"), std::string::npos)
+            << desktop.description;
+
+        ASSERT_EQ(desktop.argb.size(), es.argb.size());
+        std::size_t different = 0, bright = 0;
+        for (std::size_t i = 0; i < desktop.argb.size(); ++i) {
+            if (desktop.argb[i] != es.argb[i]) ++different;
+            const std::uint32_t p = desktop.argb[i];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 60) ++bright;
+        }
+        EXPECT_EQ(different, 0u) << samples << " samples per pixel";
+        EXPECT_GT(bright, desktop.argb.size() / 4) << "the court's wall and floor are missing";
+
+        // Row y from the top is GL's row height-1-y; R, G, B in bits 16, 8, 0; alpha 0xFF.
+        std::size_t mismatched = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned char* c = &desktop.rgba[(static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+                const std::uint32_t want = 0xFF000000u | (std::uint32_t(c[0]) << 16) | (std::uint32_t(c[1]) << 8) | c[2];
+                if (desktop.argb[static_cast<std::size_t>(y) * kWidth + x] != want) ++mismatched;
+            }
+        EXPECT_EQ(mismatched, 0u) << samples << " samples per pixel";
+    }
+    std::filesystem::remove_all(scratch);
+}
+
+struct SampleCase {
+    const char* renderer;
+    int wanted;
+    int maxSamples;
+    int chosen;
+};
+
+TEST(OffscreenPicture, TheSampleCountFollowsTheRendererUnlessAsked) {
+    const SampleCase cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0, 4, 1},
+        {"softpipe", 0, 4, 1},
+        {"Google SwiftShader", 0, 4, 1},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 0, 8, 4},
+        {"Mali-G78", 0, 4, 4},
+        {"Adreno (TM) 640", 0, 2, 2},           // a GPU offering fewer gets what it has
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, 4, 4},  // asked for: --msaa
+        {"Mali-G78", 1, 4, 1},
+        {"Mali-G78", 16, 8, 8},
+        {nullptr, 0, 1, 1},  // no multisampling at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::gl::GlRenderer::ChooseSamples(c.renderer, c.wanted, c.maxSamples), c.chosen)
+            << (c.renderer ? c.renderer : "(none)") << " asked " << c.wanted;
+}
+
+}  // namespace
