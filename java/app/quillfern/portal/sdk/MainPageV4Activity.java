@@ -20,8 +20,9 @@ import swish.platform.SwishGame;
  * sent with {@link HostMessages#send} from the host's own worker thread: at once where the
  * emulator answers in the call, after the server delay where it waits for its server. Each answer
  * goes to the game that made the call ({@link SwishGame#current} inside the call, its handle for
- * the answer), so several games in one process each get their own; where no game's frame makes
- * the call, the unaddressed send chooses the game.
+ * the answer), so several games in one process each get their own. Until a second game calls,
+ * and where no game's frame makes the call, answers use the unaddressed send, as a host with one
+ * game does.
  *
  * <p>Settings (system properties): {@code quillfern.host.serverDelay} seconds (0.1),
  * {@code quillfern.host.receiver} ("OrvaneFunctionCaller"), {@code quillfern.host.rewardedVideo}
@@ -299,9 +300,11 @@ public class MainPageV4Activity {
     }
 
     // The answer goes to the game that asked: with several games in the process, the newest
-    // one is not necessarily it. Without a game to name, the unaddressed send picks as before.
+    // one is not necessarily it. While one game is all the host has served, the unaddressed send
+    // reaches it as well, and an answer that comes after its finish waits for the next game
+    // instead of being dropped as sent to a finished one. Without a game to name, likewise.
     private void send(long game, String method, String arg) {
-        if (game != 0) {
+        if (game != 0 && severalGames) {
             HostMessages.send(game, receiver, method, arg);
         } else {
             HostMessages.send(receiver, method, arg);
@@ -312,15 +315,26 @@ public class MainPageV4Activity {
     // game started this VM itself and plays alone (it binds no SwishGame natives).
     private static long callingGame() {
         if (!hasCurrent) return 0;
+        long game;
         try {
-            return SwishGame.current();
+            game = SwishGame.current();
         } catch (UnsatisfiedLinkError | NoClassDefFoundError e) {
             hasCurrent = false;
             return 0;
         }
+        synchronized (LOCK) {
+            if (firstGame == 0) {
+                firstGame = game;
+            } else if (game != 0 && game != firstGame) {
+                severalGames = true;
+            }
+        }
+        return game;
     }
 
     private static volatile boolean hasCurrent = true;
+    private static long firstGame;  // the first game that called; guarded by LOCK
+    private static volatile boolean severalGames;
 
     // Decimal text as the game sends it; anything else counts as 0, as on the game's side.
     private static int parse(String text) {
