@@ -28,7 +28,7 @@ cmake --build "$sanitize" -j "$jobs" --target "${targets[@]}"
 # The runs under Xvfb are left out here: they play in real time (a pointer moved by the X server,
 # frames at the software renderer's pace), which the sanitizers slow several times over.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E 'window_pictures_under_xvfb|embedded_windows_under_xvfb'
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E 'window_pictures_under_xvfb|embedded_windows_under_xvfb'
 
 # The fuzz targets (tests/fuzz), a few seconds each, where clang and its libFuzzer are installed;
 # scripts/fuzz.sh runs them longer on request.

@@ -64,7 +64,7 @@ protected:
         std::istringstream lines(trace_.substr(before));
         for (std::string line; std::getline(lines, line);) {
             const auto e = nlohmann::json::parse(line);
-            if (e["ev"] == "sound") played_.push_back({e["clip"], pace_.Now(kRate)});
+            if (e["ev"] == "sound") played_.push_back({e["clip"], disk_.Written()});
         }
     }
     void Press(const std::string& label) {

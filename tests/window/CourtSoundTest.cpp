@@ -95,14 +95,7 @@ protected:
 
     // Where the device is now in its stream, in samples.
     std::size_t Now() const { return pace_.Now(kRate); }
-    // Where the stream is by what the device has written: an effect played
-    // now comes in the next block it mixes. Unlike the clock, it holds on a
-    // loaded machine, where the device falls behind real time.
-    std::size_t Written() const {
-        std::error_code ec;
-        const auto bytes = std::filesystem::file_size(disk_.file(), ec);
-        return ec ? 0 : static_cast<std::size_t>(bytes / (sizeof(float) * DiskAudio::kChannels));
-    }
+    std::size_t Written() const { return disk_.Written(); }
     // Frames at the pace of the sound, for `seconds`.
     void RunInRealTime(double seconds) {
         pace_.Run(*engine_, seconds, [this] { engine_->Frame(engine_->FixedFrameTime()); });

@@ -39,3 +39,9 @@ float DiskAudio::Peak(const std::vector<float>& samples) {
     for (float v : samples) peak = std::max(peak, std::fabs(v));
     return peak;
 }
+
+std::size_t DiskAudio::Written() const {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file_, ec);
+    return ec ? 0 : static_cast<std::size_t>(bytes / (sizeof(float) * kChannels));
+}

@@ -5,6 +5,7 @@
 // speaker. Make it before the device opens (SDL reads the driver from the
 // environment then) and close the device before it goes: it takes the
 // environment back and removes the file. Main thread only.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // Every sample written so far, the channels interleaved.
     std::vector<float> Samples() const { return ReadSamples(file_); }
+    // Where the stream is by what the device has written, in sample frames:
+    // a sound played now comes in the next block it mixes. Unlike the clock,
+    // it holds on a loaded machine, where the device falls behind real time.
+    std::size_t Written() const;
 
     // The samples of a stream the disk driver wrote to `file` (also one
     // written by another process); none when it cannot be read.
