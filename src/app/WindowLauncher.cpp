@@ -14,6 +14,7 @@
 
 namespace app {
 
+#if SWISH_HAVE_WINDOW
 namespace {
 
 #ifndef SWISH_WINDOW_EXECUTABLE
@@ -29,6 +30,7 @@ std::filesystem::path WindowExecutable() {
 }
 
 }  // namespace
+#endif
 
 int WindowLauncher::Exec(char** argv, std::ostream& err) {
 #if !SWISH_HAVE_WINDOW

@@ -56,16 +56,18 @@ void FlickHandler::OnPause() {
     switch (meinputstate) {
         case geInputState::throwball: Throw(); break;
         case geInputState::idle:
-        case geInputState::ballholding:
-            // The ball stays kinematic where it hangs and can be taken again.
-            InitInputState(geInputState::selectBall);
-            SetCutoff(1.0f);
-            break;
+        case geInputState::ballholding: DropHold(); break;
         default: break;
     }
     SetEnabled(false);
 }
 void FlickHandler::OnResume() {}
+
+void FlickHandler::DropHold() {
+    // The ball stays kinematic where it hangs and can be taken again.
+    InitInputState(geInputState::selectBall);
+    SetCutoff(1.0f);
+}
 void FlickHandler::OnGameOver() {}
 
 engine::Vec2 FlickHandler::PressPosition() const { return ctx().input().mouseDownPosition(); }
@@ -133,8 +135,13 @@ void FlickHandler::SelectBall() {
 void FlickHandler::Hold() {
     auto& input = ctx().input();
     if (!_SelectedBall) {  // the held ball was destroyed: take the next one
-        InitInputState(geInputState::selectBall);
-        SetCutoff(1.0f);
+        DropHold();
+        return;
+    }
+    // A cancelled gesture (the app went away with the finger down) was never
+    // finished by the player: its release throws nothing, whatever the drag.
+    if (input.mouseReleaseCanceled()) {
+        DropHold();
         return;
     }
     if (input.GetMouseButton(0) || input.GetMouseButtonUp(0)) {

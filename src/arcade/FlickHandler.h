@@ -29,7 +29,9 @@
 // A pause never leaves a throw half made: a throw accepted in the pause's
 // frame is finished at once (sound, impulse, spin, name), and a hold in
 // progress is dropped, the ball hanging where it was, so a release during
-// the pause is not waited for.
+// the pause is not waited for. A release that cancels the gesture (the
+// embedding cancels a finger that was down across the app's pause) drops the
+// hold the same way: it never throws.
 // Update is the frame tick; InitialVelocity is pure apart from restoring the
 // held ball's rotation. Main thread only.
 #include "engine/Component.h"
@@ -108,6 +110,8 @@ private:
     void SelectBall();
     void Hold();
     void Release();
+    // Lets the held ball go unthrown: it hangs where it was, the bar at rest.
+    void DropHold();
     void Throw();
     void SetCutoff(float value);
     // Where the primary button went down this frame (the press of a frame

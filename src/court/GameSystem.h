@@ -104,7 +104,7 @@ private:
 
     engine::Handle<engine::GameObject> ball;
     engine::Vec3 respawnPoint{0, 0, 0};
-    float distA = 12.0f;  // kept from the court's first layout; nothing reads it
+    [[maybe_unused]] float distA = 12.0f;  // kept from the court's first layout; nothing reads it
     float distB = 3.0f;   // how far behind the ball the camera stands
     std::array<float, kBallTypeCount> dists{};
     std::array<std::string, kBallTypeCount> strBallType{};

@@ -42,7 +42,7 @@ void Input::CancelGestures() {
     for (const Touch& t : touches_)
         if (!IsEnd(t.phase)) QueueTouch(t.fingerId, TouchPhase::Canceled, t.position);
     // A finger's cancel releases the pointer it drives; a real mouse's button is let go.
-    if (held_ && !pointerFinger_) QueueMouseUp();
+    if (held_ && !pointerFinger_) queue_.push_back({Event::Kind::Up, mouse_, 0, TouchPhase::Canceled});
 }
 
 Touch* Input::FindTouch(int fingerId) {
@@ -72,7 +72,7 @@ void Input::BeginFrame() {
         switch (e.kind) {
             case Event::Kind::Move: MovePointer(e.at); break;
             case Event::Kind::Down: applied = ApplyPress(e.at); break;
-            case Event::Kind::Up: applied = ApplyRelease(); break;
+            case Event::Kind::Up: applied = ApplyRelease(e.phase == TouchPhase::Canceled); break;
             case Event::Kind::Touch: applied = ApplyTouch(e); break;
         }
         if (!applied) break;
@@ -93,10 +93,11 @@ bool Input::ApplyPress(Vec2 at) {
     return true;
 }
 
-bool Input::ApplyRelease() {
+bool Input::ApplyRelease(bool canceled) {
     if (down_ || up_) return false;
     if (!held_) return true;
     up_ = true;
+    upCanceled_ = canceled;
     held_ = false;
     return true;
 }
@@ -141,7 +142,7 @@ bool Input::ApplyTouch(const Event& e) {
     if (drivesPointer) {
         MovePointer(e.at);
         if (ends) {
-            ApplyRelease();
+            ApplyRelease(e.phase == TouchPhase::Canceled);
             pointerFinger_.reset();
         }
     }

@@ -52,6 +52,10 @@ public:
     bool GetMouseButtonDown(int button) const { return button == 0 && down_; }
     bool GetMouseButton(int button) const { return button == 0 && held_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && up_; }
+    // This frame's release is a cancellation (the finger driving the pointer
+    // ended Canceled, or CancelGestures let the button go), not a lift: a
+    // gesture ended this way must not act as completed.
+    bool mouseReleaseCanceled() const { return up_ && upCanceled_; }
     Vec2 mousePosition() const { return mouse_; }
     // The position of this frame's button-down event, valid when
     // GetMouseButtonDown(0) is true (afterwards it keeps the last press).
@@ -91,7 +95,7 @@ private:
     // False when the event must wait for the next frame.
     bool ApplyTouch(const Event& e);
     bool ApplyPress(Vec2 at);
-    bool ApplyRelease();
+    bool ApplyRelease(bool canceled);
     void MovePointer(Vec2 to);
     std::deque<Event> queue_;
     std::vector<Touch> touches_;
@@ -99,7 +103,7 @@ private:
     Vec2 mouse_{0, 0};
     Vec2 downAt_{0, 0};
     Vec2 mouseDelta_{0, 0};
-    bool down_ = false, held_ = false, up_ = false;
+    bool down_ = false, held_ = false, up_ = false, upCanceled_ = false;
     bool backQueued_ = false, back_ = false, backUsed_ = false;
 };
 

@@ -175,6 +175,49 @@ TEST_F(FlickHandlerTest, TheThrowTickSpinsRenamesAndMovesTheBall) {
     EXPECT_EQ(traceEvents("impulse").size(), 12u);
 }
 
+// A finger on the ball, dragged far enough for its lift to throw, when the
+// app goes to the background: the embedding cancels the gesture at the first
+// frame after resume. A cancel is not a lift: the ball hangs where it was and
+// can be taken again. A lift of the same drag throws (the case's control).
+TEST_F(FlickHandlerTest, AFingerCancelledByAPauseDoesNotThrow) {
+    struct Case { const char* name; bool cancelled; geInputState after; };
+    const Case cases[] = {{"lifted", false, geInputState::throwball}, {"cancelled by a pause", true, geInputState::selectBall}};
+    for (const auto& c : cases) {
+        auto& ball = newBall();
+        const Vec3 at = ball.transform().position();
+        const Vec3 p = camera->WorldToScreenPoint(at);
+        auto& input = engine().input();
+        input.QueueTouch(0, engine::TouchPhase::Began, {p.x, p.y});
+        step();
+        step();
+        ASSERT_EQ(flick->meinputstate, geInputState::ballholding) << c.name;
+        // A drag of 20 (green, on the hoop), below the length that goes by itself.
+        const float up = 20.0f * static_cast<float>(engine().screenHeight()) / (FlickHandler::kAxisScale * 50.0f);
+        input.QueueTouch(0, engine::TouchPhase::Moved, {p.x, p.y + up});
+        step();
+        ASSERT_NEAR(flick->mfswipelenth, 20.0f, 1e-3f) << c.name;
+        ASSERT_EQ(flick->meinputstate, geInputState::ballholding) << c.name;
+        if (c.cancelled)
+            input.CancelGestures();  // what the embedding does at the first frame after resume
+        else
+            input.QueueTouch(0, engine::TouchPhase::Ended, {p.x, p.y + up});
+        step();
+        EXPECT_EQ(flick->meinputstate, c.after) << c.name;
+        steps(3);  // a throw's tick would come here
+        if (c.cancelled) {
+            EXPECT_EQ(flick->_SelectedBall.get(), nullptr);
+            EXPECT_FLOAT_EQ(cutoff(), 1.0f);
+            EXPECT_TRUE(ball.GetComponent<engine::RigidBody>()->isKinematic());
+            EXPECT_EQ(ball.transform().position(), at) << "the ball moved after the cancel";
+            EXPECT_EQ(ball.name(), "BasketBall");
+        }
+        scene().Destroy(&ball);
+        flick->InitInputState(geInputState::selectBall);
+        step();
+    }
+    EXPECT_EQ(traceEvents("impulse").size(), 1u) << "only the lifted finger throws";
+}
+
 TEST_F(FlickHandlerTest, AReleaseDuringTheIdleTickIsNotSeen) {
     auto& ball = newBall();
     const Vec3 p = camera->WorldToScreenPoint(ball.transform().position());

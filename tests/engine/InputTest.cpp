@@ -40,6 +40,7 @@ TEST(InputTest, CancelledGesturesEndWhereTheyWereAndDropWhatWasQueued) {
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(in.GetTouch(0).position, engine::Vec2(10, 10));
     EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_TRUE(in.mouseReleaseCanceled());
     EXPECT_EQ(in.mousePosition(), engine::Vec2(10, 10));
     in.BeginFrame();
     EXPECT_EQ(in.touchCount(), 0);
@@ -51,9 +52,25 @@ TEST(InputTest, CancelledGesturesEndWhereTheyWereAndDropWhatWasQueued) {
     in.CancelGestures();
     in.BeginFrame();
     EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_TRUE(in.mouseReleaseCanceled());
     in.CancelGestures();
     in.BeginFrame();
     EXPECT_FALSE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.mouseReleaseCanceled());
+
+    // A lift, of the mouse or of a finger, is no cancellation.
+    in.QueueMouseDown({5, 5});
+    in.BeginFrame();
+    in.QueueMouseUp();
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.mouseReleaseCanceled());
+    in.QueueTouch(4, TouchPhase::Began, {7, 7});
+    in.BeginFrame();
+    in.QueueTouch(4, TouchPhase::Ended, {7, 9});
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.mouseReleaseCanceled());
 }
 
 TEST(InputTest, MouseAxesAreThisFramesMovementTimesATenth) {

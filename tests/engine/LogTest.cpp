@@ -45,7 +45,9 @@ TEST(LogTest, FramesWriteTheEchoAtMostOncePerInterval) {
     log.FlushIfDue();
     const bool soon = Clock::now() - written < std::chrono::milliseconds(engine::Log::kFlushIntervalMs);
     const std::string early = testing::internal::GetCapturedStderr();
-    if (soon) EXPECT_EQ(early, "MakeBall\n");  // (a machine that stalled past the interval wrote both)
+    if (soon) {  // (a machine that stalled past the interval wrote both)
+        EXPECT_EQ(early, "MakeBall\n");
+    }
     testing::internal::CaptureStderr();
     std::this_thread::sleep_for(std::chrono::milliseconds(engine::Log::kFlushIntervalMs + 5));
     log.FlushIfDue();

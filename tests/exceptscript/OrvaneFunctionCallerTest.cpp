@@ -161,8 +161,11 @@ TEST_F(ExceptScriptReceiverTest, GarbageFromTheHostIsLoggedInOneLineAndChangesNo
     const auto lines = errors();
     EXPECT_EQ(lines.size(), garbage.size());
     // The receiver's own lines carry at most a short printable part of the text.
-    for (const auto& line : lines)
-        if (line.find("ExceptScript") != std::string::npos) EXPECT_LT(line.size(), 200u) << line;
+    for (const auto& line : lines) {
+        if (line.find("ExceptScript") != std::string::npos) {
+            EXPECT_LT(line.size(), 200u) << line;
+        }
+    }
 }
 
 TEST_F(ExceptScriptReceiverTest, TheCourtsReceiverNameIsNotTaken) {

@@ -228,8 +228,8 @@ public:
             CPU_ZERO(&one);
             CPU_SET(cpu_, &one);
             sched_setaffinity(0, sizeof one, &one);
-            for (volatile unsigned long spin = 0;; spin = spin + 1) {
-            }
+            volatile unsigned long spin = 0;
+            for (;;) spin = spin + 1;
         }
     }
     ~BusyCore() {

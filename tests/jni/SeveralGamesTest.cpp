@@ -211,4 +211,57 @@ TEST(SeveralGamesRoutingTest, AHostAnswersLaterToTheGameThatCalled) {
     }
 }
 
+// The reference host, one activity for two live games, answers from its
+// worker thread: each game gets the launch state at its acquisition, and
+// only the game that played gets the answers to its calls (HP 9, then 8,
+// the adverts' resumes, the rewards' gems), however the two games' frames
+// interleave with the host's thread.
+TEST(SeveralGamesRoutingTest, TheReferenceHostAnswersEachGameItself) {
+    const fs::path dir = ScratchFolder();
+    const engine::Vec2 ball = jvmtest::BallOnScreen(1080, 1920, dir);
+    const Game player = kGames[0], watcher = kGames[1];
+    std::vector<std::string> steps = jvmtest::Join({CreateGame(player, dir, "reference"), {"frames", "1"},
+                                                    CreateGame(watcher, dir, "reference"), {"frames", "1"}});
+    for (const auto& frame : Frames(player, ball)) {
+        std::vector<std::string> own;  // the test's own setGems stays out: the host's answers are counted
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            if (frame[i] == "sendto") i += 2;
+            else own.push_back(frame[i]);
+        steps = jvmtest::Join({steps, {"use", "0"}, own, {"use", "1", "frames", "1"}});
+    }
+    steps = jvmtest::Join({steps, {"sleep", "300", "use", "0", "frames", "2", "finish", "use", "1", "frames", "2",
+                                   "finish"}});
+    const SwishResult run = jvmtest::Embed(steps, dir, std::string(SWISH_JAVA_CLASSES) + ":" + SWISH_JAVA_TESTHOST);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> announced{"setMaxHp 10",        "setRefillPeriod 180", "hpNumSync 10",
+                                             "hpTimeSync -1",      "setGems 0",           "setRewardedVideo ",
+                                             "clearDoubleReward ", "setCountry US"};
+    const auto received = [&](const Game& g) {
+        std::vector<std::string> got;
+        for (const auto& m : jvmtest::EventsNamed(
+                 jvmtest::ReadTrace((dir / ("reference-" + g.name + ".jsonl")).string()), "host_msg"))
+            got.push_back(m.value("method", "") + " " + m.value("arg", ""));
+        return got;
+    };
+    const auto plays = [&](const Game& g) {
+        std::size_t n = 0;
+        for (const auto& e : jvmtest::EventsNamed(
+                 jvmtest::ReadTrace((dir / ("reference-" + g.name + ".jsonl")).string()), "host_call"))
+            n += e.value("method", "") == "addGamePlayHP" ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(plays(player), 2u);
+    ASSERT_EQ(plays(watcher), 0u);
+    // The plays' answers, the adverts' resumes and the rewards' gems (the seconds to the
+    // refill follow the host's real clock: only their method is compared).
+    std::vector<std::string> answered = announced;
+    answered.insert(answered.end(), {"hpNumSync 9", "hpTimeSync", "gameResume ", "hpNumSync 8", "hpTimeSync",
+                                     "gameResume ", "setGems 20", "setGems 40"});
+    std::vector<std::string> got = received(player);
+    for (std::size_t i = announced.size(); i < got.size(); ++i)
+        if (got[i].rfind("hpTimeSync ", 0) == 0) got[i] = "hpTimeSync";
+    EXPECT_EQ(got, answered);
+    EXPECT_EQ(received(watcher), announced);
+}
+
 }  // namespace

@@ -75,8 +75,12 @@ protected:
         glyphs_ = std::make_unique<engine::sdl::TtfGlyphSource>([](std::string_view) {});
         auto renderer = std::make_unique<engine::gl::GlRenderer>(*glyphs_);
         ASSERT_TRUE(renderer->Init(0, why)) << why;
-        if (config.api == engine::GlApi::Es) ASSERT_EQ(renderer->description().rfind("OpenGL ES", 0), 0u) << renderer->description();
-        if (config.api == engine::GlApi::Desktop) ASSERT_EQ(renderer->description().find("OpenGL ES"), std::string::npos);
+        if (config.api == engine::GlApi::Es) {
+            ASSERT_EQ(renderer->description().rfind("OpenGL ES", 0), 0u) << renderer->description();
+        }
+        if (config.api == engine::GlApi::Desktop) {
+            ASSERT_EQ(renderer->description().find("OpenGL ES"), std::string::npos);
+        }
         renderer_ = renderer.get();
         auto drawn = std::make_unique<DrawWhenAsked>(std::move(renderer));
         draw_ = drawn.get();

@@ -7,6 +7,7 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 import swish.platform.HostMessages;
+import swish.platform.SwishGame;
 
 /**
  * The reference host app: the activity the game calls through JNI, answering as the game's host
@@ -17,7 +18,11 @@ import swish.platform.HostMessages;
  * it and keeps the activity returned; every later call is a public void method of the protocol
  * with no argument or one String, made on the game's main thread. Answers are host messages
  * sent with {@link HostMessages#send} from the host's own worker thread: at once where the
- * emulator answers in the call, after the server delay where it waits for its server.
+ * emulator answers in the call, after the server delay where it waits for its server. Each answer
+ * goes to the game that made the call ({@link SwishGame#current} inside the call, its handle for
+ * the answer), so several games in one process each get their own. Until a second game calls,
+ * and where no game's frame makes the call, answers use the unaddressed send, as a host with one
+ * game does.
  *
  * <p>Settings (system properties): {@code quillfern.host.serverDelay} seconds (0.1),
  * {@code quillfern.host.receiver} ("OrvaneFunctionCaller"), {@code quillfern.host.rewardedVideo}
@@ -75,7 +80,7 @@ public class MainPageV4Activity {
                 boolean manual = "manual".equals(System.getProperty("quillfern.host.clock", "real"));
                 running = new MainPageV4Activity(new HostClock(manual));
             }
-            running.announce();
+            running.announce(callingGame());
             return running;
         }
     }
@@ -91,17 +96,20 @@ public class MainPageV4Activity {
 
     public void showInterstitialAd() {
         record("showInterstitialAd", null);
+        long game = callingGame();
         // No advert in the reference host: the game may go on at once.
-        now(() -> send("gameResume", ""));
+        now(() -> send(game, "gameResume", ""));
     }
 
     public void sureShowInterstitialAd() {
         record("sureShowInterstitialAd", null);
-        now(() -> send("gameResume", ""));
+        long game = callingGame();
+        now(() -> send(game, "gameResume", ""));
     }
 
     public void earnGemFromReward(String num) {
         record("earnGemFromReward", num);
+        long game = callingGame();
         int n = parse(num);
         later(() -> {
             int balance;
@@ -109,12 +117,13 @@ public class MainPageV4Activity {
                 numGem += n;
                 balance = numGem;
             }
-            send("setGems", Integer.toString(balance));
+            send(game, "setGems", Integer.toString(balance));
         });
     }
 
     public void consumeGems(String num) {
         record("consumeGems", num);
+        long game = callingGame();
         int n = parse(num);
         later(() -> {
             int balance;
@@ -122,20 +131,20 @@ public class MainPageV4Activity {
                 numGem -= n;
                 balance = numGem;
             }
-            send("setGems", Integer.toString(balance));
-            send("onConsumeResultReceived", "");
+            send(game, "setGems", Integer.toString(balance));
+            send(game, "onConsumeResultReceived", "");
         });
     }
 
     public void addGamePlayHP() {
         record("addGamePlayHP", null);
-        spendOne();
+        spendOne(callingGame());
     }
 
     /** One play, whatever the text: the game always sends "1". */
     public void spendHP(String num) {
         record("spendHP", num);
-        spendOne();
+        spendOne(callingGame());
     }
 
     public void earnHP(String num) {
@@ -148,15 +157,16 @@ public class MainPageV4Activity {
 
     public void showRewardedVideoWithType(String type) {
         record("showRewardedVideoWithType", type);
+        long game = callingGame();
         int t = parse(type);
         // Refill videos (type codes that are multiples of 10) fill the HP before the video ends.
-        if (t % 10 == 0) refill();
-        later(() -> send("onRewardedVideoCompleted", Integer.toString(t)));
+        if (t % 10 == 0) refill(game);
+        later(() -> send(game, "onRewardedVideoCompleted", Integer.toString(t)));
     }
 
     public void showLuckyRefillHPDialog() {
         record("showLuckyRefillHPDialog", null);
-        refill();
+        refill(callingGame());
     }
 
     public void sendFirebaseLogEvent(String event) {
@@ -212,7 +222,7 @@ public class MainPageV4Activity {
 
     // --- inside ------------------------------------------------------------------------------
 
-    private void announce() {
+    private void announce(long game) {
         now(() -> {
             String timeToRefill;
             int hp;
@@ -224,18 +234,18 @@ public class MainPageV4Activity {
                 gems = numGem;
                 timeToRefill = hp >= MAX_HP ? "-1" : Integer.toString(secondsToRefill(now));
             }
-            send("setMaxHp", Integer.toString(MAX_HP));
-            send("setRefillPeriod", Integer.toString(HP_RECOVER_TIME));
-            send("hpNumSync", Integer.toString(hp));
-            send("hpTimeSync", timeToRefill);
-            send("setGems", Integer.toString(gems));
-            send(hasRewardedVideo ? "setRewardedVideo" : "clearRewardedVideo", "");
-            send(isDoubleRewardPeriod ? "setDoubleReward" : "clearDoubleReward", "");
-            send("setCountry", country);
+            send(game, "setMaxHp", Integer.toString(MAX_HP));
+            send(game, "setRefillPeriod", Integer.toString(HP_RECOVER_TIME));
+            send(game, "hpNumSync", Integer.toString(hp));
+            send(game, "hpTimeSync", timeToRefill);
+            send(game, "setGems", Integer.toString(gems));
+            send(game, hasRewardedVideo ? "setRewardedVideo" : "clearRewardedVideo", "");
+            send(game, isDoubleRewardPeriod ? "setDoubleReward" : "clearDoubleReward", "");
+            send(game, "setCountry", country);
         });
     }
 
-    private void spendOne() {
+    private void spendOne(long game) {
         int hp;
         int seconds;
         synchronized (this) {
@@ -250,18 +260,18 @@ public class MainPageV4Activity {
             seconds = secondsToRefill(now);
         }
         now(() -> {
-            send("hpNumSync", Integer.toString(hp));
-            send("hpTimeSync", Integer.toString(seconds));
+            send(game, "hpNumSync", Integer.toString(hp));
+            send(game, "hpTimeSync", Integer.toString(seconds));
         });
     }
 
-    private void refill() {
+    private void refill(long game) {
         synchronized (this) {
             numHp = MAX_HP;
         }
         now(() -> {
-            send("hpNumSync", Integer.toString(MAX_HP));
-            send("hpTimeSync", "-1");
+            send(game, "hpNumSync", Integer.toString(MAX_HP));
+            send(game, "hpTimeSync", "-1");
         });
     }
 
@@ -289,9 +299,42 @@ public class MainPageV4Activity {
         worker.schedule(serverDelay, answer);
     }
 
-    private void send(String method, String arg) {
-        HostMessages.send(receiver, method, arg);
+    // The answer goes to the game that asked: with several games in the process, the newest
+    // one is not necessarily it. While one game is all the host has served, the unaddressed send
+    // reaches it as well, and an answer that comes after its finish waits for the next game
+    // instead of being dropped as sent to a finished one. Without a game to name, likewise.
+    private void send(long game, String method, String arg) {
+        if (game != 0 && severalGames) {
+            HostMessages.send(game, receiver, method, arg);
+        } else {
+            HostMessages.send(receiver, method, arg);
+        }
     }
+
+    // The game whose frame made the call on this thread, or 0: no frame runs here, or the
+    // game started this VM itself and plays alone (it binds no SwishGame natives).
+    private static long callingGame() {
+        if (!hasCurrent) return 0;
+        long game;
+        try {
+            game = SwishGame.current();
+        } catch (UnsatisfiedLinkError | NoClassDefFoundError e) {
+            hasCurrent = false;
+            return 0;
+        }
+        synchronized (LOCK) {
+            if (firstGame == 0) {
+                firstGame = game;
+            } else if (game != 0 && game != firstGame) {
+                severalGames = true;
+            }
+        }
+        return game;
+    }
+
+    private static volatile boolean hasCurrent = true;
+    private static long firstGame;  // the first game that called; guarded by LOCK
+    private static volatile boolean severalGames;
 
     // Decimal text as the game sends it; anything else counts as 0, as on the game's side.
     private static int parse(String text) {
