@@ -4,20 +4,25 @@
 # from its corpus in tests/fuzz/corpus/<target>. New inputs go to a scratch
 # folder, not the repository; a crash leaves its input in build-fuzz/crashes/
 # and fails the script.
-#   scripts/fuzz.sh                          # every target, a few seconds each (CI)
+#   scripts/fuzz.sh                          # every target, a few seconds each
 #   SWISH_FUZZ_SECONDS=3600 scripts/fuzz.sh preference_decoder_fuzz
+# SWISH_FUZZ_BUILD=DIR runs the targets of a build configured already with
+# -DSWISH_FUZZ=ON (CI uses its sanitizer build: one build less, fewer inputs a
+# second, as that build is unoptimised).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${SWISH_FUZZ_SECONDS:-5}
 jobs=${SWISH_FUZZ_JOBS:-$(nproc)}
-build="$root/build-fuzz"
+build="${SWISH_FUZZ_BUILD:-$root/build-fuzz}"
 
-# The clang that the sanitizer build uses (scripts/toolchains/clang-libc++.cmake), else the default one.
-cxx=$(command -v clang++-16 || command -v clang++)
-cc=$(command -v clang-16 || command -v clang)
-CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_FUZZ=ON \
-  -DSWISH_TESTS=OFF -DSWISH_BENCH=OFF -DSWISH_WINDOW=OFF >/dev/null
+if [[ -z "${SWISH_FUZZ_BUILD:-}" ]]; then
+  # The clang that the sanitizer build uses (scripts/toolchains/clang-libc++.cmake), else the default one.
+  cxx=$(command -v clang++-16 || command -v clang++)
+  cc=$(command -v clang-16 || command -v clang)
+  CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWISH_FUZZ=ON \
+    -DSWISH_TESTS=OFF -DSWISH_BENCH=OFF -DSWISH_WINDOW=OFF >/dev/null
+fi
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for src in "$root"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done

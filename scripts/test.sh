@@ -18,9 +18,18 @@ cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 sanitize="$root/build-sanitize"
+# The fuzz targets (tests/fuzz, libFuzzer) come with this build, where clang has libFuzzer.
+fuzz=OFF
+if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+    clang++-16 -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+  fuzz=ON
+fi
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWISH_SANITIZE=ON -DSWISH_BENCH=OFF \
-      --toolchain "$root/scripts/toolchains/clang-libc++.cmake"
+      -DSWISH_FUZZ="$fuzz" --toolchain "$root/scripts/toolchains/clang-libc++.cmake"
 targets=(swish swish_tests)
+if [[ "$fuzz" == ON ]]; then
+  for src in "$root"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
 # The JVM tests exist when a JDK was found; they bring the Java classes and the game library.
 # (Read the whole list: grep -q would stop early, and under pipefail ninja's SIGPIPE fails the test.)
 if ninja -C "$sanitize" -t targets all | grep '^swish_jni_tests:' >/dev/null; then targets+=(swish_jni_tests); fi
@@ -30,13 +39,9 @@ cmake --build "$sanitize" -j "$jobs" --target "${targets[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E 'window_pictures_under_xvfb|embedded_windows_under_xvfb'
 
-# The fuzz targets (tests/fuzz), a few seconds each, where clang and its libFuzzer are installed;
-# scripts/fuzz.sh runs them longer on request.
-fuzzcxx=$(command -v clang++-16 || command -v clang++ || true)
-if [[ -n "$fuzzcxx" ]] &&
-    echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-    "$fuzzcxx" -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
-  SWISH_FUZZ_SECONDS="${SWISH_FUZZ_SECONDS:-5}" "$root/scripts/fuzz.sh"
+# The fuzz targets, a few seconds each from their corpora; scripts/fuzz.sh runs them longer on request.
+if [[ "$fuzz" == ON ]]; then
+  SWISH_FUZZ_BUILD="$sanitize" SWISH_FUZZ_SECONDS="${SWISH_FUZZ_SECONDS:-5}" "$root/scripts/fuzz.sh"
 else
   echo "fuzz: skipped (no clang with libFuzzer)"
 fi

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -260,7 +262,18 @@ TEST(SeveralGamesRoutingTest, TheReferenceHostAnswersEachGameItself) {
     std::vector<std::string> got = received(player);
     for (std::size_t i = announced.size(); i < got.size(); ++i)
         if (got[i].rfind("hpTimeSync ", 0) == 0) got[i] = "hpTimeSync";
-    EXPECT_EQ(got, answered);
+    // The host's answers to different calls race each other on its thread (a
+    // reward's gems wait for its server delay, an advert's resume does not):
+    // compared in order per method.
+    const auto perMethod = [&](std::vector<std::string> v) {
+        if (v.size() > announced.size())
+            std::stable_sort(v.begin() + static_cast<std::ptrdiff_t>(announced.size()), v.end(),
+                             [](const std::string& a, const std::string& b) {
+                                 return a.substr(0, a.find(' ')) < b.substr(0, b.find(' '));
+                             });
+        return v;
+    };
+    EXPECT_EQ(perMethod(got), perMethod(answered));
     EXPECT_EQ(received(watcher), announced);
 }
 
