@@ -223,7 +223,9 @@ TEST(SeveralGamesRoutingTest, TheReferenceHostAnswersEachGameItself) {
     const engine::Vec2 ball = jvmtest::BallOnScreen(1080, 1920, dir);
     const Game player = kGames[0], watcher = kGames[1];
     std::vector<std::string> steps = jvmtest::Join({CreateGame(player, dir, "reference"), {"frames", "1"},
-                                                    CreateGame(watcher, dir, "reference"), {"frames", "1"}});
+                                                    CreateGame(watcher, dir, "reference"), {"frames", "1"},
+                                                    // both games hold the launch state before the first swipe
+                                                    {"hostidle", "use", "0", "frames", "1", "use", "1", "frames", "1"}});
     for (const auto& frame : Frames(player, ball)) {
         std::vector<std::string> own;  // the test's own setGems stays out: the host's answers are counted
         for (std::size_t i = 0; i < frame.size(); ++i)

@@ -61,6 +61,8 @@ import swish.platform.SwishGame;
  * try STEP...                runs STEP; an exception it throws is printed as one line
  *                            ("caught CLASS: MESSAGE") and the steps go on
  * sleep MILLISECONDS
+ * hostidle                   waits until the host activity has sent every answer due by now
+ *                            (its awaitIdle, when the activity on the class path has one)
  * </pre>
  *
  * Exits 0 when every step ran, 1 when a script failed, 2 on a bad step.
@@ -196,6 +198,7 @@ public final class Embedder {
             case "resume" -> SwishGame.resume(game);
             case "finish" -> SwishGame.finish(game);
             case "sleep" -> Thread.sleep(Long.parseLong(args[i++]));
+            case "hostidle" -> hostIdle();
             case "sigint" -> new ProcessBuilder("kill", "-INT", Long.toString(ProcessHandle.current().pid()))
                     .inheritIO().start().waitFor();
             case "waitclose" -> {
@@ -213,6 +216,14 @@ public final class Embedder {
                 System.exit(2);
             }
         }
+    }
+
+    // A host answers from its own threads, late on a loaded machine: a step that needs the
+    // answers waits for them here instead of for a guessed time.
+    private static void hostIdle() throws Exception {
+        Class<?> activity = Class.forName("app.quillfern.portal.sdk.MainPageV4Activity");
+        Object running = activity.getMethod("runningOrNull").invoke(null);
+        if (running != null) activity.getMethod("awaitIdle").invoke(running);
     }
 
     private long created(long handle) {
