@@ -190,8 +190,8 @@ TEST(SeveralGamesRoutingTest, AHostAnswersLaterToTheGameThatCalled) {
         if (i < second.size()) steps = jvmtest::Join({steps, {"use", "1"}, second[i]});
     }
     // The last answers come from the host's thread: wait for them, then a frame each takes them in.
-    steps = jvmtest::Join({steps, {"sleep", "300", "use", "0", "frames", "2", "finish", "use", "1", "frames", "2",
-                                   "finish"}});
+    steps = jvmtest::Join({steps, {"sleep", "300", "hostidle", "use", "0", "frames", "2", "finish", "use", "1",
+                                   "frames", "2", "finish"}});
     const SwishResult run =
         jvmtest::Embed(steps, dir, std::string(SWISH_JAVA_HOSTILE) + "/pergame:" + jvmtest::QuietHostClassPath());
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -228,13 +228,17 @@ TEST(SeveralGamesRoutingTest, TheReferenceHostAnswersEachGameItself) {
                                                     {"hostidle", "use", "0", "frames", "1", "use", "1", "frames", "1"}});
     for (const auto& frame : Frames(player, ball)) {
         std::vector<std::string> own;  // the test's own setGems stays out: the host's answers are counted
+        // Before each throw, the answers to the last one (the HP, the advert's resume that places
+        // the ball) have come: frames run unpaced, the host answers after its server delay.
+        if (frame.size() > 2 && frame[0] == "touch" && frame[2] == "0")
+            steps = jvmtest::Join({steps, {"sleep", "300", "hostidle", "use", "0", "frames", "1"}});
         for (std::size_t i = 0; i < frame.size(); ++i)
             if (frame[i] == "sendto") i += 2;
             else own.push_back(frame[i]);
         steps = jvmtest::Join({steps, {"use", "0"}, own, {"use", "1", "frames", "1"}});
     }
-    steps = jvmtest::Join({steps, {"sleep", "300", "use", "0", "frames", "2", "finish", "use", "1", "frames", "2",
-                                   "finish"}});
+    steps = jvmtest::Join({steps, {"sleep", "300", "hostidle", "use", "0", "frames", "2", "finish", "use", "1",
+                                   "frames", "2", "finish"}});
     const SwishResult run = jvmtest::Embed(steps, dir, std::string(SWISH_JAVA_CLASSES) + ":" + SWISH_JAVA_TESTHOST);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> announced{"setMaxHp 10",        "setRefillPeriod 180", "hpNumSync 10",

@@ -222,8 +222,16 @@ public final class Embedder {
     // answers waits for them here instead of for a guessed time.
     private static void hostIdle() throws Exception {
         Class<?> activity = Class.forName("app.quillfern.portal.sdk.MainPageV4Activity");
-        Object running = activity.getMethod("runningOrNull").invoke(null);
-        if (running != null) activity.getMethod("awaitIdle").invoke(running);
+        java.lang.reflect.Method runningOrNull;
+        java.lang.reflect.Method awaitIdle;
+        try {
+            runningOrNull = activity.getMethod("runningOrNull");
+            awaitIdle = activity.getMethod("awaitIdle");
+        } catch (NoSuchMethodException e) {
+            return;  // a host without the hooks: nothing to wait on
+        }
+        Object running = runningOrNull.invoke(null);
+        if (running != null) awaitIdle.invoke(running);
     }
 
     private long created(long handle) {
