@@ -222,16 +222,21 @@ TEST(SeveralGamesRoutingTest, TheReferenceHostAnswersEachGameItself) {
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = jvmtest::BallOnScreen(1080, 1920, dir);
     const Game player = kGames[0], watcher = kGames[1];
+    // The second game comes once the first holds its launch state: the host decides to name
+    // the game in its answers when a second game calls it, and until that game's first frame
+    // an unnamed answer would go to it as the newest.
     std::vector<std::string> steps = jvmtest::Join({CreateGame(player, dir, "reference"), {"frames", "1"},
+                                                    {"hostidle", "frames", "1"},
                                                     CreateGame(watcher, dir, "reference"), {"frames", "1"},
                                                     // both games hold the launch state before the first swipe
                                                     {"hostidle", "use", "0", "frames", "1", "use", "1", "frames", "1"}});
     for (const auto& frame : Frames(player, ball)) {
         std::vector<std::string> own;  // the test's own setGems stays out: the host's answers are counted
-        // Before each throw, the answers to the last one (the HP, the advert's resume that places
-        // the ball) have come: frames run unpaced, the host answers after its server delay.
+        // Before each throw, the answers to the last one (the HP, the advert's resume) have come,
+        // and the ball they let the game place (a second of game time after a goal) is there:
+        // frames run unpaced, the host answers after its server delay on the real clock.
         if (frame.size() > 2 && frame[0] == "touch" && frame[2] == "0")
-            steps = jvmtest::Join({steps, {"sleep", "300", "hostidle", "use", "0", "frames", "1"}});
+            steps = jvmtest::Join({steps, {"sleep", "300", "hostidle", "use", "0", "frames", "45"}});
         for (std::size_t i = 0; i < frame.size(); ++i)
             if (frame[i] == "sendto") i += 2;
             else own.push_back(frame[i]);
