@@ -1,23 +1,47 @@
-// The court in a 540x960 window (or the size given, window_frame_bench WxH)
-// under whatever OpenGL the display gives
-// (CI: Xvfb with Mesa's llvmpipe, LIBGL_ALWAYS_SOFTWARE=1): a scripted
-// session of throws, goals and misses, frames run back to back. Prints the
-// median and 99th-percentile frame time (events, game, drawing and swap),
-// the time from the runner's start to the first frame on screen, the peak
-// resident memory and the process's CPU time (every thread) per frame. Goals: p99 under 33 ms (aim 8 ms), start-up under
-// 0.5 s, peak memory under 150 MB. Without a display it says so and exits 0.
+// The court in a window under whatever OpenGL the display gives (CI: Xvfb
+// with Mesa's llvmpipe, LIBGL_ALWAYS_SOFTWARE=1), as a whole process: a
+// scripted session of throws, goals and misses at the game's own 30 fps,
+// paced to the clock as the player's window is, with the sound device open
+// (SDL's disk driver into /dev/null unless SDL_AUDIODRIVER says otherwise).
+//
+//   window_frame_bench [WxH ...] [--load N] [--repeat R] [--unpaced]
+//
+// Each size (default 540x960) runs as a child process of its own, first on
+// the machine as it is (the floor), then with N busy processes beside it
+// (--load, default 0: no loaded run), R times each. Per run it prints the
+// load average as the run started, the frames' work (events, game, drawing,
+// swap) median and 99th percentile in wall-clock time, the 99th percentile
+// of the frame interval (work and pacing: what the player sees), the
+// process's CPU time (every thread: llvmpipe draws on several) per frame as
+// its median, 99th percentile and mean over the whole process, start-up
+// included, the first frame, and the peak resident memory from the kernel;
+// then where the quiet run's memory was at its peak. --unpaced runs the
+// frames back to back instead. Goals: 540x960 p99 under 8 ms at low load
+// and peak memory under 120 MB; 1080x1920 p99 under 33 ms under load.
+// Without a display it says so and exits 0.
+//   xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" env LIBGL_ALWAYS_SOFTWARE=1 build/window_frame_bench
 #include "app/AppOptions.h"
 #include "app/WindowRunner.h"
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,20 +65,79 @@ double Percentile(std::vector<double> v, double q) {
     return v[std::min(i, v.size() - 1)];
 }
 
-}  // namespace
+double LoadAverage() {
+    double one = 0;
+    std::ifstream("/proc/loadavg") >> one;
+    return one;
+}
 
-int main(int argc, char** argv) {
-    // window_frame_bench [WxH]: another window size (default 540x960).
-    int width = 540, height = 960;
-    if (argc > 1 && (std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)) {
-        std::printf("usage: window_frame_bench [WxH]\n");
-        return 2;
+// Where resident memory is, by kind, in kB: the lines of /proc/self/smaps
+// summed by what each mapping is.
+std::map<std::string, long> ResidentByKind() {
+    std::map<std::string, long> kinds;
+    std::ifstream in("/proc/self/smaps");
+    std::string line, kind = "other";
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode, path;
+            fields >> range >> perms >> offset >> dev >> inode >> path;
+            if (path.find("libLLVM") != std::string::npos) kind = "LLVM (llvmpipe's compiler)";
+            else if (path.find("/dri/") != std::string::npos) kind = "GL driver";
+            else if (path.find(".so") != std::string::npos) kind = "other shared libraries";
+            else if (path.find("/fonts/") != std::string::npos) kind = "font files (mapped)";
+            else if (path == "[heap]") kind = "heap (malloc's main arena)";
+            else if (path.empty()) kind = "anonymous (large allocations, other arenas, stacks)";
+            else if (path.rfind("/SYSV", 0) == 0) kind = "shared memory (the picture to the X server)";
+            else kind = "other";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            kinds[kind] += std::strtol(line.c_str() + 4, nullptr, 10);
+        }
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::printf("window_frame_bench: no display; run under xvfb-run\n");
-        return 0;
+    return kinds;
+}
+
+long ResidentKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Watches the resident size on a thread of its own and keeps the breakdown
+// of the largest seen (taken again only when it grew by a quarter megabyte).
+class PeakWatch {
+public:
+    PeakWatch() : thread_([this] { Run(); }) {}
+    ~PeakWatch() {
+        stop_ = true;
+        thread_.join();
     }
-    const auto dir = std::filesystem::temp_directory_path() / "swish-window-bench";
+    std::map<std::string, long> peak() const { return peak_; }
+
+private:
+    void Run() {
+        long taken = 0;
+        while (!stop_) {
+            const long now = ResidentKb();
+            if (now > taken + 256) {
+                peak_ = ResidentByKind();
+                taken = now;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::map<std::string, long> peak_;
+    std::thread thread_;
+};
+
+// The child: one run in a window, its figures on stdout as key=value lines.
+int RunChild(int width, int height, bool unpaced) {
+    setenv("SDL_AUDIODRIVER", "disk", 0);
+    if (std::strcmp(std::getenv("SDL_AUDIODRIVER"), "disk") == 0) setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    const auto dir = std::filesystem::temp_directory_path() / ("swish-window-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto script = dir / "session.jsonl";
     std::ofstream(script) << kSession;
@@ -64,25 +147,169 @@ int main(int argc, char** argv) {
     options.scriptPath = script.string();
     options.prefsPath = (dir / "prefs.json").string();
     options.seed = 5;
+    options.unpaced = unpaced;
     app::WindowRunStats stats;
-    const int code = app::WindowRunner::Run(options, std::cerr, &stats);
-    if (code != 0) {
-        std::printf("window_frame_bench: the run failed (exit %d)\n", code);
-        return code;
+    int code = 0;
+    std::map<std::string, long> peak;
+    {
+        PeakWatch watch;
+        code = app::WindowRunner::Run(options, std::cerr, &stats);
+        peak = watch.peak();
     }
+    std::filesystem::remove_all(dir);
+    if (code != 0) return code;
+    std::printf("frames=%zu\n", stats.frameSeconds.size());
+    std::printf("work50=%.3f\nwork99=%.3f\n", Percentile(stats.frameSeconds, 0.5) * 1e3,
+                Percentile(stats.frameSeconds, 0.99) * 1e3);
+    std::printf("interval99=%.3f\n", Percentile(stats.frameIntervals, 0.99) * 1e3);
+    std::printf("cpu50=%.3f\ncpu99=%.3f\n", Percentile(stats.frameCpuSeconds, 0.5) * 1e3,
+                Percentile(stats.frameCpuSeconds, 0.99) * 1e3);
+    std::printf("first=%.3f\n", stats.startupSeconds);
+    for (const auto& [kind, kb] : peak) std::printf("rss %s=%ld\n", kind.c_str(), kb);
+    return 0;
+}
+
+struct RunResult {
+    bool ok = false;
+    double load = 0;
+    std::map<std::string, double> figures;
+    std::map<std::string, long> resident;
+    double cpuSeconds = 0;
+    long maxRssKb = 0;
+};
+
+RunResult RunOnce(int width, int height, bool unpaced) {
+    RunResult r;
+    r.load = LoadAverage();
+    int out[2];
+    if (pipe(out) != 0) return r;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<const char*> args{"window_frame_bench", "--child", size.c_str()};
+        if (unpaced) args.push_back("--unpaced");
+        args.push_back(nullptr);
+        execv("/proc/self/exe", const_cast<char* const*>(args.data()));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double medianMs = Percentile(stats.frameSeconds, 0.5) * 1e3;
-    const double p99Ms = Percentile(stats.frameSeconds, 0.99) * 1e3;
-    std::printf("window_frame_bench: %zu frames at %dx%d\n", stats.frameSeconds.size(), width, height);
-    std::printf("  frame median   %7.2f ms\n", medianMs);
-    std::printf("  frame p99      %7.2f ms   (goal < 33 ms, aim < 8 ms)\n", p99Ms);
-    std::printf("  first frame    %7.3f s    (goal < 0.5 s)\n", stats.startupSeconds);
-    std::printf("  peak RSS       %7.1f MB   (goal < 150 MB)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-    // Every thread's time (llvmpipe draws on one per core), start-up included, over the frames drawn.
-    const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    std::printf("  process CPU    %7.2f ms per frame\n",
-                cpuSeconds * 1e3 / static_cast<double>(std::max<std::size_t>(1, stats.frameSeconds.size())));
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto eq = line.rfind('=');
+        if (eq == std::string::npos) continue;
+        if (line.rfind("rss ", 0) == 0) r.resident[line.substr(4, eq - 4)] = std::stol(line.substr(eq + 1));
+        else r.figures[line.substr(0, eq)] = std::stod(line.substr(eq + 1));
+    }
+    r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    r.maxRssKb = usage.ru_maxrss;
+    r.ok = r.figures.count("frames") != 0;
+    return r;
+}
+
+// N processes that only spin, beside the measured one, until they go.
+class BusyLoad {
+public:
+    explicit BusyLoad(int n) {
+        for (int i = 0; i < n; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) pids_.push_back(pid);
+        }
+    }
+    ~BusyLoad() {
+        for (pid_t pid : pids_) kill(pid, SIGKILL);
+        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+void PrintRun(const char* label, const RunResult& r) {
+    if (!r.ok) {
+        std::printf("  %-14s  the run failed\n", label);
+        return;
+    }
+    const auto f = [&](const char* k) { return r.figures.at(k); };
+    const double frames = std::max(1.0, f("frames"));
+    std::printf("  %-14s %5.1f %6.0f %8.2f %8.2f %9.2f %8.2f %8.2f %8.2f %7.3f %8.1f\n", label, r.load, f("frames"),
+                f("work50"), f("work99"), f("interval99"), f("cpu50"), f("cpu99"), r.cpuSeconds * 1e3 / frames,
+                f("first"), static_cast<double>(r.maxRssKb) / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::pair<int, int>> sizes;
+    int load = 0, repeat = 1;
+    bool unpaced = false, child = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        int w = 0, h = 0;
+        if (a == "--load" && i + 1 < argc) load = std::atoi(argv[++i]);
+        else if (a == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--unpaced") unpaced = true;
+        else if (a == "--child") child = true;
+        else if (std::sscanf(a.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0) sizes.emplace_back(w, h);
+        else {
+            std::printf("usage: window_frame_bench [WxH ...] [--load N] [--repeat R] [--unpaced]\n");
+            return 2;
+        }
+    }
+    if (sizes.empty()) sizes.emplace_back(540, 960);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::printf("window_frame_bench: no display; run under xvfb-run\n");
+        return 0;
+    }
+    if (child) return RunChild(sizes.front().first, sizes.front().second, unpaced);
+
+    std::printf("window_frame_bench: %s; times in ms, load = 1-minute load average as the run started, on %ld cores\n",
+                unpaced ? "frames back to back" : "paced to the game's 30 fps", sysconf(_SC_NPROCESSORS_ONLN));
+    for (const auto& [width, height] : sizes) {
+        std::printf("%dx%d%s\n", width, height, load > 0 ? (", then beside " + std::to_string(load) + " busy processes").c_str() : "");
+        std::printf("  %-14s %5s %6s %8s %8s %9s %8s %8s %8s %7s %8s\n", "run", "load", "frames", "work p50", "work p99",
+                    "interval", "CPU p50", "CPU p99", "CPU mean", "first s", "peak MB");
+        std::printf("  %-14s %5s %6s %8s %8s %9s %8s %8s %8s %7s %8s\n", "", "", "", "", "", "p99", "/frame", "/frame",
+                    "/frame", "", "");
+        RunResult quiet;
+        for (int r = 0; r < repeat; ++r) {
+            const RunResult q = RunOnce(width, height, unpaced);
+            PrintRun("quiet (floor)", q);
+            if (r == 0) quiet = q;
+        }
+        if (load > 0) {
+            const std::string label = "load " + std::to_string(load);
+            for (int r = 0; r < repeat; ++r) {
+                BusyLoad busy(load);
+                std::this_thread::sleep_for(std::chrono::seconds(1));  // the load average starts to show it
+                PrintRun(label.c_str(), RunOnce(width, height, unpaced));
+            }
+        }
+        if (quiet.ok) {
+            long total = 0;
+            for (const auto& [kind, kb] : quiet.resident) total += kb;
+            std::printf("  resident at the quiet run's peak: %.1f MB\n", static_cast<double>(total) / 1024.0);
+            std::vector<std::pair<long, std::string>> byKb;
+            for (const auto& [kind, kb] : quiet.resident) byKb.emplace_back(kb, kind);
+            std::sort(byKb.rbegin(), byKb.rend());
+            for (const auto& [kb, kind] : byKb) std::printf("    %7.1f MB  %s\n", static_cast<double>(kb) / 1024.0, kind.c_str());
+        }
+    }
+    std::printf("goals: 540x960 work p99 < 8 ms at low load, peak < 120 MB; 1080x1920 work p99 < 33 ms under load\n");
     return 0;
 }

@@ -23,6 +23,8 @@ namespace app {
 struct WindowRunStats {
     double startupSeconds = 0;          // from Run's start to the first frame on screen
     std::vector<double> frameSeconds;   // each frame's work: events, game, drawing, swap
+    std::vector<double> frameIntervals; // from each frame's start to the next one's (work and pacing)
+    std::vector<double> frameCpuSeconds; // the process's CPU time (every thread) over each frame's work
 };
 
 class WindowRunner {

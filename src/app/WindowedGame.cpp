@@ -14,12 +14,20 @@
 
 #include <fmt/format.h>
 
+#include <ctime>
+
 namespace app {
 
 namespace {
 
 double SecondsSince(WindowedGame::Clock::time_point t) {
     return std::chrono::duration<double>(WindowedGame::Clock::now() - t).count();
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -56,6 +64,7 @@ engine::gl::GlRenderer& WindowedGame::renderer() { return backends_->renderer();
 
 void WindowedGame::Frame(float dt) {
     const auto begin = Clock::now();
+    const double cpuBegin = stats_ ? ProcessCpuSeconds() : 0.0;
     backends_->PollAudio();
     int ww = 0, wh = 0, dw = 0, dh = 0;
     window_.WindowSize(ww, wh);
@@ -82,7 +91,10 @@ void WindowedGame::Frame(float dt) {
         engine_.log().Flush();
     } else if (stats_) {
         stats_->frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+        stats_->frameIntervals.push_back(std::chrono::duration<double>(begin - lastBegin_).count());
+        stats_->frameCpuSeconds.push_back(ProcessCpuSeconds() - cpuBegin);
     }
+    lastBegin_ = begin;
     firstFrame_ = false;
 }
 

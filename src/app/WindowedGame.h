@@ -75,6 +75,7 @@ private:
     std::vector<ScheduledScreenshot> shots_;
     WindowRunStats* stats_ = nullptr;
     Clock::time_point started_;
+    Clock::time_point lastBegin_;
     bool quit_ = false;
     bool firstFrame_ = true;
 };

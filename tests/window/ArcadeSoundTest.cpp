@@ -1,5 +1,5 @@
 // The arcade's sounds as SDL's "disk" device writes them (32-bit float
-// stereo at 44.1 kHz, in real time): the whole arcade scene, built as the
+// mono at 44.1 kHz, in real time): the whole arcade scene, built as the
 // game builds it, plays a short game into a real SDL_mixer device over its
 // music. The menu's buttons click, the last seconds tick, the end of a game
 // with a new best chimes, each of them heard in the stream where the trace

@@ -1,5 +1,5 @@
 // The court's sounds as SDL's "disk" device writes them (32-bit float
-// stereo at 44.1 kHz, in real time): the whole court, built as the game
+// mono at 44.1 kHz, in real time): the whole court, built as the game
 // builds it, plays into a real SDL_mixer device. A ball dropped through the
 // ring's middle (a swish: only the net) and one that rattles in off the rim
 // sound measurably apart, a miss sounds, and a fast session of throws over
@@ -39,7 +39,7 @@ namespace {
 
 constexpr int kRate = DiskAudio::kRate;
 
-// One channel (left) of an interleaved stereo stream.
+// The first channel of the stream (its only one while the mix is mono).
 std::vector<float> Left(const std::vector<float>& stereo) {
     std::vector<float> left;
     for (std::size_t i = 0; i + DiskAudio::kChannels <= stereo.size(); i += DiskAudio::kChannels) left.push_back(stereo[i]);

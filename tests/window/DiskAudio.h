@@ -1,7 +1,7 @@
 #pragma once
 // SDL's "disk" audio driver for one test: an SDL audio device opened while
 // this lives writes its mixed stream (the mixer's format: 32-bit float
-// stereo at kRate, in real time) to a file of the test's own, instead of a
+// mono at kRate, in real time) to a file of the test's own, instead of a
 // speaker. Make it before the device opens (SDL reads the driver from the
 // environment then) and close the device before it goes: it takes the
 // environment back and removes the file. Main thread only.
@@ -13,7 +13,7 @@
 class DiskAudio {
 public:
     static constexpr int kRate = 44100;
-    static constexpr int kChannels = 2;
+    static constexpr int kChannels = 1;
 
     // The file is named from `prefix`, the process and the running test.
     explicit DiskAudio(const std::string& prefix);

@@ -85,7 +85,7 @@ TEST_F(SdlMixerAudioTest, ClipsWithoutSoundAreIgnored) {
     EXPECT_FALSE(audio_->MusicPlaying());
 }
 
-// The mixer's device format is 32-bit float stereo, which the disk device
+// The mixer's device format is 32-bit float mono, which the disk device
 // writes as it comes.
 class SdlMixerDiskTest : public ::testing::Test {
 protected:

@@ -2,21 +2,24 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace engine::gl {
 
 namespace {
-constexpr int kPadding = 1;  // keeps linear filtering from bleeding between glyphs
+// Each glyph's cell has a blank texel on every side, uploaded with the glyph:
+// linear filtering at the glyph's edge reads blank, and nothing outside the
+// cells is ever read.
+constexpr int kBorder = 1;
 }
 
 GlyphAtlas::GlyphAtlas(GlyphSource& source) : source_(&source) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kSize, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    // Left undefined rather than cleared: a software renderer then keeps in
+    // memory only the rows glyphs were written to (a run fills a third of it).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -41,17 +44,23 @@ const AtlasGlyph* GlyphAtlas::Find(char32_t cp, int px, bool bold) {
         return nullptr;
     }
     int x = 0, y = 0;
-    if (scratch_.width > 0 && !Place(scratch_.width, scratch_.height, x, y)) {
+    const int cellW = scratch_.width + 2 * kBorder, cellH = scratch_.height + 2 * kBorder;
+    if (scratch_.width > 0 && !Place(cellW, cellH, x, y)) {
         if (!warnedFull_) std::fprintf(stderr, "swish: glyph atlas full; cleared and refilled\n");
         warnedFull_ = true;
         Clear();
-        if (!Place(scratch_.width, scratch_.height, x, y)) return nullptr;  // larger than the atlas
+        if (!Place(cellW, cellH, x, y)) return nullptr;  // larger than the atlas
     }
     if (scratch_.width > 0) {
+        cell_.assign(static_cast<std::size_t>(cellW) * cellH, 0);
+        for (int row = 0; row < scratch_.height; ++row)
+            std::copy_n(scratch_.coverage.begin() + static_cast<std::ptrdiff_t>(row) * scratch_.width, scratch_.width,
+                        cell_.begin() + static_cast<std::ptrdiff_t>(row + kBorder) * cellW + kBorder);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, scratch_.width, scratch_.height, GL_RED, GL_UNSIGNED_BYTE,
-                        scratch_.coverage.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, cellW, cellH, GL_RED, GL_UNSIGNED_BYTE, cell_.data());
+        x += kBorder;
+        y += kBorder;
     }
     const float s = 1.0f / kSize;
     AtlasGlyph g{x * s, y * s, (x + scratch_.width) * s, (y + scratch_.height) * s,
@@ -60,16 +69,16 @@ const AtlasGlyph* GlyphAtlas::Find(char32_t cp, int px, bool bold) {
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-    if (w + kPadding > kSize || h + kPadding > kSize) return false;
-    if (shelfX_ + w + kPadding > kSize) {
-        shelfY_ += shelfHeight_ + kPadding;
+    if (w > kSize || h > kSize) return false;
+    if (shelfX_ + w > kSize) {
+        shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kPadding > kSize) return false;
+    if (shelfY_ + h > kSize) return false;
     x = shelfX_;
     y = shelfY_;
-    shelfX_ += w + kPadding;
+    shelfX_ += w;
     if (h > shelfHeight_) shelfHeight_ = h;
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::gl {
 
@@ -45,6 +46,7 @@ private:
     std::unordered_map<std::uint64_t, bool> missing_;
     std::unordered_map<std::uint64_t, FontMetrics> metrics_;
     GlyphBitmap scratch_;
+    std::vector<std::uint8_t> cell_;  // the glyph with its blank border, as uploaded
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool warnedFull_ = false;
 };

@@ -28,6 +28,10 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     ImGui_ImplOpenGL3_Init(gl::GlShader::VersionLine());
     // Its shader and font texture now, at start-up, rather than in the first frame.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
+    // The texture now holds the glyphs: the font file's bytes and the pixels
+    // it was built from are not needed again (the atlas is never rebuilt).
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
 }
 
 ImGuiImmediateGui::~ImGuiImmediateGui() {

@@ -45,17 +45,20 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
         deviceHeld = false;
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+    // Every sound of the game is mono, so the mix is too: SDL spreads it over
+    // the device's speakers, and each clip's copy for the mixer is half the
+    // size a stereo one would be. The rate may follow the device's.
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 1, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         error = NoDevice(Mix_GetError(), alsa);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceHeld = false;
         return nullptr;
     }
-    int rate = 44100, channels = 2;
+    int rate = 44100, channels = 1;
     Uint16 format = AUDIO_F32SYS;
     Mix_QuerySpec(&rate, &format, &channels);
-    if (format != AUDIO_F32SYS || channels != 2) {
-        error = "the audio mixer refused float stereo; playing silently";
+    if (format != AUDIO_F32SYS || channels != 1) {
+        error = "the audio mixer refused float mono; playing silently";
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceHeld = false;
@@ -70,9 +73,8 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
 }
 
 void SdlMixerAudio::LimitMix(void* self, unsigned char* stream, int bytes) {
-    constexpr int kStereo = 2;
-    const auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * kStereo);
-    static_cast<SdlMixerAudio*>(self)->limiter_.Process(reinterpret_cast<float*>(stream), frames, kStereo);
+    const auto frames = static_cast<std::size_t>(bytes) / sizeof(float);
+    static_cast<SdlMixerAudio*>(self)->limiter_.Process(reinterpret_cast<float*>(stream), frames, 1);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
@@ -97,15 +99,14 @@ Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
     c.sourceSize = samples.size();
     const double step = double(clip.sampleRate) / double(rate_);
     const auto frames = static_cast<std::size_t>(double(samples.size()) / step);
-    c.pcm.resize(frames * 2);
+    c.pcm.resize(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         const double at = double(i) * step;
         const auto k = static_cast<std::size_t>(at);
         const float t = static_cast<float>(at - double(k));
         const float a = samples[k];
         const float b = k + 1 < samples.size() ? samples[k + 1] : a;
-        const float v = std::clamp(a + (b - a) * t, -1.0f, 1.0f);
-        c.pcm[2 * i] = c.pcm[2 * i + 1] = v;
+        c.pcm[i] = std::clamp(a + (b - a) * t, -1.0f, 1.0f);
     }
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
                                 static_cast<Uint32>(c.pcm.size() * sizeof(float)));

@@ -1,5 +1,6 @@
 #pragma once
-// AudioBackend on SDL2_mixer. The mix is made in 32-bit float stereo, which
+// AudioBackend on SDL2_mixer. The mix is made in 32-bit float mono (every
+// sound of the game is mono; SDL spreads it over the speakers), which
 // SDL sums without clipping, and a PeakLimiter after the mix keeps the sum
 // under full scale before SDL hands it to the device (which may be 16-bit):
 // however many sounds overlap, none clips. Clips are converted once to that
@@ -40,7 +41,7 @@ public:
 
 private:
     struct Converted {
-        std::vector<float> pcm;  // interleaved stereo
+        std::vector<float> pcm;  // mono, at the device's rate
         Mix_Chunk* chunk = nullptr;
         std::size_t sourceSize = 0;
     };

@@ -1,5 +1,7 @@
 #include "engine/sdl/TtfGlyphSource.h"
 
+#include "engine/sdl/MappedFile.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -50,6 +52,22 @@ std::vector<unsigned char> ReadWhole(const std::string& path) {
 
 }  // namespace
 
+TtfGlyphSource::Bytes TtfGlyphSource::Load(const std::string& path) {
+    std::shared_ptr<const MappedFile> mapped = MappedFile::Open(path);
+    if (!mapped) return Keep(ReadWhole(path));  // a file that cannot be mapped (a pipe, say) is read whole
+    const unsigned char* data = mapped->data();
+    const std::size_t size = mapped->size();
+    return {std::move(mapped), data, size};
+}
+
+TtfGlyphSource::Bytes TtfGlyphSource::Keep(std::vector<unsigned char> data) {
+    if (data.empty()) return {};
+    auto owned = std::make_shared<const std::vector<unsigned char>>(std::move(data));
+    const unsigned char* bytes = owned->data();
+    const std::size_t size = owned->size();
+    return {std::move(owned), bytes, size};
+}
+
 TtfGlyphSource::TtfGlyphSource(LogLine log, std::vector<FontFile> fallbacks) : log_(std::move(log)) {
     if (TTF_Init() != 0) {
         log_(std::string("no font renderer (") + TTF_GetError() + "); texts use the built-in font");
@@ -67,7 +85,7 @@ TtfGlyphSource::TtfGlyphSource(LogLine log, std::vector<FontFile> fallbacks) : l
         if (paths_[face].empty()) continue;
         for (int earlier = 0; earlier < face && data_[face].empty(); ++earlier)
             if (paths_[earlier] == paths_[face]) data_[face] = data_[earlier];
-        if (data_[face].empty()) data_[face] = ReadWhole(paths_[face]);
+        if (data_[face].empty()) data_[face] = Load(paths_[face]);
         if (data_[face].empty()) {
             log_("cannot read the font " + paths_[face] + "; skipped");
             paths_[face].clear();
@@ -89,13 +107,13 @@ TtfGlyphSource::TtfGlyphSource(LogLine log, std::vector<FontFile> fallbacks) : l
 
 void TtfGlyphSource::TakeFallbacks(std::vector<FontFile> fallbacks) {
     for (FontFile& file : fallbacks) {
-        if (file.data.empty()) file.data = ReadWhole(file.name);
-        if (file.data.empty()) {
+        const Bytes bytes = file.data.empty() ? Load(file.name) : Keep(std::move(file.data));
+        if (bytes.empty()) {
             log_("cannot read the font " + file.name + "; skipped");
             continue;
         }
         // Which faces it can stand for: opened once, at a size that does not matter.
-        SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
         TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
         if (!font) {
             log_("cannot open the font " + file.name + " (" + TTF_GetError() + "); skipped");
@@ -107,7 +125,7 @@ void TtfGlyphSource::TakeFallbacks(std::vector<FontFile> fallbacks) {
         for (int face = 0; face < kFaces; ++face) {
             if (!paths_[face].empty() || !(face == kJapanese ? kana : latin)) continue;
             paths_[face] = file.name;
-            data_[face] = file.data;
+            data_[face] = bytes;
         }
     }
 }
@@ -123,7 +141,7 @@ TTF_Font* TtfGlyphSource::FontFor(int face, int px) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = nullptr;
     if (ttfReady_ && !paths_[face].empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(data_[face].data(), static_cast<int>(data_[face].size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(data_[face].data, static_cast<int>(data_[face].size));
         font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
         if (!font) {
             log_("cannot open the font " + paths_[face] + " (" + TTF_GetError() + "); skipped");

@@ -7,14 +7,17 @@
 // for the Latin faces, the first that has kana for the Japanese one. A font
 // that cannot be found or opened is logged once and skipped; with no font at
 // all, glyphs come from a small built-in vector font covering printable
-// ASCII, so text still shows. Each font file is read whole into memory when the source is
-// made, before the first frame, and every size is opened from that copy:
-// drawing a text never reads a file, whatever language or size comes up.
+// ASCII, so text still shows. Each font file is mapped into memory when the
+// source is made, before the first frame, with the kernel asked to read it
+// ahead, and every size is opened from that mapping: only the pages of the
+// glyphs drawn become the process's memory (a CJK face is megabytes, of which
+// a run draws a few dozen characters), and they come from the page cache.
 // Fonts are opened once per pixel size and kept. Main thread only.
 #include "engine/gl/GlyphSource.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +55,17 @@ private:
     LogLine log_;
     bool ttfReady_ = false;
     std::string paths_[kFaces];
-    std::vector<unsigned char> data_[kFaces];  // each face's file, read once
+    // A font file's bytes, shared by the faces that use the same file.
+    struct Bytes {
+        std::shared_ptr<const void> owner;  // the mapping, or the vector the bytes came in
+        const unsigned char* data = nullptr;
+        std::size_t size = 0;
+        bool empty() const { return size == 0; }
+    };
+    static Bytes Load(const std::string& path);
+    static Bytes Keep(std::vector<unsigned char> data);
+
+    Bytes data_[kFaces];
     std::vector<std::string> files_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (face, size)
 };
