@@ -5,7 +5,7 @@
 # allocation counts (court_session_bench), the engine frame against bare
 # Bullet (engine_frame_bench), the embedded offscreen frame and its pixel read
 # beside a bare EGL clear-and-read (offscreen_read_bench) and, with a display
-# or xvfb-run, the window (window_frame_bench, the first frame with an empty
+# or xvfb-run, the window at 30 fps, quiet and loaded (window_frame_bench), the first frame with an empty
 # shader cache in first_frame_bench, and the window start-up in
 # session_process_bench), and on a virtual X server of its own the reference
 # desktop host's frame by how its picture reaches the screen (desktop_host_bench.sh).
@@ -27,6 +27,8 @@ fi
 "$build/court_session_bench"
 "$build/engine_frame_bench"
 "$build/offscreen_read_bench"
-"${window[@]}" "$build/window_frame_bench"
+# The window at the phone's two common sizes, each quiet and then beside twice
+# as many busy processes as there are cores (a machine shared with builds).
+"${window[@]}" "$build/window_frame_bench" 540x960 1080x1920 --load $((2 * $(nproc)))
 "${window[@]}" "$build/first_frame_bench"
 if command -v Xvfb >/dev/null; then "$root/bench/desktop_host_bench.sh" "$build"; fi

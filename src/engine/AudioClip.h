@@ -13,7 +13,9 @@
 
 namespace engine {
 
-struct AudioClip {
+// Made through make_shared (as Synthesised does), a clip can be kept alive
+// by what plays straight from its samples (shared_from_this).
+struct AudioClip : std::enable_shared_from_this<AudioClip> {
     std::string name;
     int sampleRate = 44100;
     std::vector<float> samples;  // read through Samples(), which fills them first if need be

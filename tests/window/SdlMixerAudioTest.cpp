@@ -139,6 +139,33 @@ TEST_F(SdlMixerDiskTest, NoSumOfSoundsClips) {
     EXPECT_LE(peak, engine::PeakLimiter::kCeiling + 1e-4f);
 }
 
+// A clip dropped by its owner while it plays (the mixer plays a shared
+// clip's own samples) and one no shared_ptr owns (copied), at the device's
+// rate and at half of it (resampled): each is heard at its level after it is gone.
+TEST_F(SdlMixerDiskTest, AClipGoneWhileItPlaysIsStillHeard) {
+    for (const bool shared : {true, false}) {
+        for (const int rate : {DiskAudio::kRate, DiskAudio::kRate / 2}) {
+            SCOPED_TRACE(std::string(shared ? "shared" : "unshared") + " clip at " + std::to_string(rate) + " Hz");
+            if (!audio_) {
+                std::string why;
+                audio_ = engine::sdl::SdlMixerAudio::Open(why);
+                ASSERT_NE(audio_, nullptr) << why;
+            }
+            {
+                auto owned = std::make_shared<engine::AudioClip>(Tone("gone", 3.0f, rate));
+                engine::AudioClip local = Tone("gone", 3.0f, rate);
+                audio_->PlayOneShot(shared ? *owned : local, 1.0f);
+                // Played from as it is, the clip is kept by the mixer; a copy leaves it alone.
+                EXPECT_EQ(owned.use_count(), shared && rate == DiskAudio::kRate ? 2 : 1);
+                // Both go here; the mixer overwrites the unshared one's bytes if it still read them.
+                local.samples.assign(local.samples.size(), 0.0f);
+            }
+            const float peak = PeakOver(0.5);
+            EXPECT_NEAR(peak, 0.3f, 0.02f);
+        }
+    }
+}
+
 // A second game of the process with sound plays silently (one reason) and
 // leaves the first game's sound as it was; once the first is gone the next opens.
 TEST_F(SdlMixerAudioTest, ASecondGameWithSoundPlaysSilentlyAndLeavesTheFirstsSound) {

@@ -97,6 +97,17 @@ Mix_Chunk* SdlMixerAudio::ChunkFor(const AudioClip& clip) {
     }
     Converted c;
     c.sourceSize = samples.size();
+    if (clip.sampleRate == rate_) {
+        // At the device's rate the mixer plays the clip's own samples, the
+        // clip kept alive for it; only a clip nothing shares is copied.
+        c.clip = clip.weak_from_this().lock();
+        if (!c.clip) c.pcm = samples;
+        const std::vector<float>& pcm = c.clip ? samples : c.pcm;
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(pcm.data())),
+                                    static_cast<Uint32>(pcm.size() * sizeof(float)));
+        if (!c.chunk) return nullptr;
+        return chunks_.emplace(samples.data(), std::move(c)).first->second.chunk;
+    }
     const double step = double(clip.sampleRate) / double(rate_);
     const auto frames = static_cast<std::size_t>(double(samples.size()) / step);
     c.pcm.resize(frames);

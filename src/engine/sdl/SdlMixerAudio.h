@@ -3,9 +3,11 @@
 // sound of the game is mono; SDL spreads it over the speakers), which
 // SDL sums without clipping, and a PeakLimiter after the mix keeps the sum
 // under full scale before SDL hands it to the device (which may be 16-bit):
-// however many sounds overlap, none clips. Clips are converted once to that
-// format (resampled when their rate differs) and kept while the backend
-// lives, keyed by the clip's sample storage. One-shots take any free mixing
+// however many sounds overlap, none clips. A clip at the device's rate is
+// played from its own samples, the clip kept alive by the backend (a clip
+// no shared_ptr owns is copied instead); one at another rate is resampled
+// once into a copy. Either is kept while the backend lives, keyed by the
+// clip's sample storage. One-shots take any free mixing
 // channel at their own volume, set before they start, so they overlap; the
 // music loop has a reserved channel of its own. Open() returns null with one
 // line of reason when no audio device can be opened, or while another
@@ -41,7 +43,8 @@ public:
 
 private:
     struct Converted {
-        std::vector<float> pcm;  // mono, at the device's rate
+        std::shared_ptr<const AudioClip> clip;  // played from as it is (at the device's rate)
+        std::vector<float> pcm;  // or its copy for the mixer: mono, at the device's rate
         Mix_Chunk* chunk = nullptr;
         std::size_t sourceSize = 0;
     };
