@@ -131,26 +131,29 @@ void TtfGlyphSource::TakeFallbacks(std::vector<FontFile> fallbacks) {
 }
 
 TtfGlyphSource::~TtfGlyphSource() {
-    for (auto& [key, font] : fonts_)
+    for (TTF_Font* font : fonts_)
         if (font) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TtfGlyphSource::FontFor(int face, int px) {
-    const auto key = std::make_pair(face, px);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (ttfReady_ && !paths_[face].empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(data_[face].data, static_cast<int>(data_[face].size));
-        font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (!font) {
-            log_("cannot open the font " + paths_[face] + " (" + TTF_GetError() + "); skipped");
-            paths_[face].clear();
-        } else {
-            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        }
+    TTF_Font*& font = fonts_[face];
+    if (font) {
+        // Each glyph is drawn once into the atlas, so a size change (which
+        // empties the font's own glyph cache) costs little.
+        if (sizes_[face] != px && TTF_SetFontSize(font, px) == 0) sizes_[face] = px;
+        return sizes_[face] == px ? font : nullptr;
     }
-    fonts_[key] = font;
+    if (!ttfReady_ || paths_[face].empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data_[face].data, static_cast<int>(data_[face].size));
+    font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (!font) {
+        log_("cannot open the font " + paths_[face] + " (" + TTF_GetError() + "); skipped");
+        paths_[face].clear();
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    sizes_[face] = px;
     return font;
 }
 

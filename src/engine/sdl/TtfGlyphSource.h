@@ -12,11 +12,10 @@
 // ahead, and every size is opened from that mapping: only the pages of the
 // glyphs drawn become the process's memory (a CJK face is megabytes, of which
 // a run draws a few dozen characters), and they come from the page cache.
-// Fonts are opened once per pixel size and kept. Main thread only.
+// Each face is opened once and set to each pixel size as it is asked for. Main thread only.
 #include "engine/gl/GlyphSource.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +66,10 @@ private:
 
     Bytes data_[kFaces];
     std::vector<std::string> files_;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (face, size)
+    // One font per face, set to the size asked for last: a face opened per
+    // size would hold a copy of the file's tables and a glyph cache each.
+    TTF_Font* fonts_[kFaces] = {};
+    int sizes_[kFaces] = {};
 };
 
 }  // namespace engine::sdl
