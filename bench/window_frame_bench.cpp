@@ -8,8 +8,11 @@
 //
 // Each size (default 540x960) runs as a child process of its own, first on
 // the machine as it is (the floor), then with N busy processes beside it
-// (--load, default 0: no loaded run), R times each. Per run it prints the
-// load average as the run started, the frames' work (events, game, drawing,
+// (--load, default 0: no loaded run), in the bench's session (competing with
+// the game thread by thread) and then apart, in a session of their own (a
+// build in another terminal: the kernel's autogroup shares the machine
+// between the sessions), R times each. Per run it prints the load average
+// as the run ended, the frames' work (events, game, drawing,
 // swap) median and 99th percentile in wall-clock time, the 99th percentile
 // of the frame interval (work and pacing: what the player sees), the
 // process's CPU time (every thread: llvmpipe draws on several) per frame as
@@ -180,7 +183,6 @@ struct RunResult {
 
 RunResult RunOnce(int width, int height, bool unpaced) {
     RunResult r;
-    r.load = LoadAverage();
     int out[2];
     if (pipe(out) != 0) return r;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -203,6 +205,7 @@ RunResult RunOnce(int width, int height, bool unpaced) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    r.load = LoadAverage();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
@@ -218,25 +221,46 @@ RunResult RunOnce(int width, int height, bool unpaced) {
     return r;
 }
 
-// N processes that only spin, beside the measured one, until they go.
+[[noreturn]] void Spin() {
+    volatile unsigned long spin = 0;
+    for (;;) spin = spin + 1;
+}
+
+// N processes that only spin, beside the measured one, until they go. In
+// the bench's own session they compete with the game thread by thread; apart,
+// they share a session of their own, as a build started from another terminal
+// does (with the kernel's autogroup scheduling that session as a whole
+// shares the machine with the game's).
 class BusyLoad {
 public:
-    explicit BusyLoad(int n) {
+    BusyLoad(int n, bool apart) {
+        if (apart) {
+            leader_ = fork();
+            if (leader_ == 0) {
+                setsid();
+                for (int i = 0; i < n; ++i)
+                    if (fork() == 0) Spin();
+                for (;;) pause();
+            }
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const pid_t pid = fork();
-            if (pid == 0) {
-                volatile unsigned long spin = 0;
-                for (;;) spin = spin + 1;
-            }
+            if (pid == 0) Spin();
             if (pid > 0) pids_.push_back(pid);
         }
     }
     ~BusyLoad() {
+        if (leader_ > 0) {
+            kill(-leader_, SIGKILL);  // the leader and its spinners: the group setsid made
+            waitpid(leader_, nullptr, 0);
+        }
         for (pid_t pid : pids_) kill(pid, SIGKILL);
         for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
     }
 
 private:
+    pid_t leader_ = -1;
     std::vector<pid_t> pids_;
 };
 
@@ -278,7 +302,7 @@ int main(int argc, char** argv) {
     }
     if (child) return RunChild(sizes.front().first, sizes.front().second, unpaced);
 
-    std::printf("window_frame_bench: %s; times in ms, load = 1-minute load average as the run started, on %ld cores\n",
+    std::printf("window_frame_bench: %s; times in ms, load = 1-minute load average as the run ended, on %ld cores\n",
                 unpaced ? "frames back to back" : "paced to the game's 30 fps", sysconf(_SC_NPROCESSORS_ONLN));
     for (const auto& [width, height] : sizes) {
         std::printf("%dx%d%s\n", width, height, load > 0 ? (", then beside " + std::to_string(load) + " busy processes").c_str() : "");
@@ -292,11 +316,11 @@ int main(int argc, char** argv) {
             PrintRun("quiet (floor)", q);
             if (r == 0) quiet = q;
         }
-        if (load > 0) {
-            const std::string label = "load " + std::to_string(load);
+        for (const bool apart : {false, true}) {
+            if (load <= 0) break;
+            const std::string label = "load " + std::to_string(load) + (apart ? " apart" : "");
             for (int r = 0; r < repeat; ++r) {
-                BusyLoad busy(load);
-                std::this_thread::sleep_for(std::chrono::seconds(1));  // the load average starts to show it
+                BusyLoad busy(load, apart);
                 PrintRun(label.c_str(), RunOnce(width, height, unpaced));
             }
         }
