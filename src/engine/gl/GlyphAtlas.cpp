@@ -17,8 +17,8 @@ constexpr int kBorder = 1;
 GlyphAtlas::GlyphAtlas(GlyphSource& source) : source_(&source) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    // Left undefined rather than cleared: a software renderer then keeps in
-    // memory only the rows glyphs were written to (a run fills a third of it).
+    // Left undefined rather than cleared from a 4 MB buffer of zeros at
+    // start-up: only the glyphs' cells, borders included, are ever read.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
