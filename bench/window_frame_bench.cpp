@@ -12,7 +12,8 @@
 // the game thread by thread) and then apart, in a session of their own (a
 // build in another terminal: the kernel's autogroup shares the machine
 // between the sessions), R times each. Per run it prints the load average
-// as the run ended, the frames' work (events, game, drawing,
+// as the run ended, how many frames' work took longer than a frame at
+// 30 fps, the frames' work (events, game, drawing,
 // swap) median and 99th percentile in wall-clock time, the 99th percentile
 // of the frame interval (work and pacing: what the player sees), the
 // process's CPU time (every thread: llvmpipe draws on several) per frame as
@@ -165,6 +166,8 @@ int RunChild(int width, int height, bool unpaced) {
     std::printf("work50=%.3f\nwork99=%.3f\n", Percentile(stats.frameSeconds, 0.5) * 1e3,
                 Percentile(stats.frameSeconds, 0.99) * 1e3);
     std::printf("interval99=%.3f\n", Percentile(stats.frameIntervals, 0.99) * 1e3);
+    std::printf("late=%td\n", std::count_if(stats.frameSeconds.begin(), stats.frameSeconds.end(),
+                                            [](double s) { return s > 1.0 / 30.0; }));
     std::printf("cpu50=%.3f\ncpu99=%.3f\n", Percentile(stats.frameCpuSeconds, 0.5) * 1e3,
                 Percentile(stats.frameCpuSeconds, 0.99) * 1e3);
     std::printf("first=%.3f\n", stats.startupSeconds);
@@ -271,8 +274,8 @@ void PrintRun(const char* label, const RunResult& r) {
     }
     const auto f = [&](const char* k) { return r.figures.at(k); };
     const double frames = std::max(1.0, f("frames"));
-    std::printf("  %-14s %5.1f %6.0f %8.2f %8.2f %9.2f %8.2f %8.2f %8.2f %7.3f %8.1f\n", label, r.load, f("frames"),
-                f("work50"), f("work99"), f("interval99"), f("cpu50"), f("cpu99"), r.cpuSeconds * 1e3 / frames,
+    std::printf("  %-14s %5.1f %6.0f %5.0f %8.2f %8.2f %9.2f %8.2f %8.2f %8.2f %7.3f %8.1f\n", label, r.load, f("frames"),
+                f("late"), f("work50"), f("work99"), f("interval99"), f("cpu50"), f("cpu99"), r.cpuSeconds * 1e3 / frames,
                 f("first"), static_cast<double>(r.maxRssKb) / 1024.0);
 }
 
@@ -306,10 +309,10 @@ int main(int argc, char** argv) {
                 unpaced ? "frames back to back" : "paced to the game's 30 fps", sysconf(_SC_NPROCESSORS_ONLN));
     for (const auto& [width, height] : sizes) {
         std::printf("%dx%d%s\n", width, height, load > 0 ? (", then beside " + std::to_string(load) + " busy processes").c_str() : "");
-        std::printf("  %-14s %5s %6s %8s %8s %9s %8s %8s %8s %7s %8s\n", "run", "load", "frames", "work p50", "work p99",
-                    "interval", "CPU p50", "CPU p99", "CPU mean", "first s", "peak MB");
-        std::printf("  %-14s %5s %6s %8s %8s %9s %8s %8s %8s %7s %8s\n", "", "", "", "", "", "p99", "/frame", "/frame",
-                    "/frame", "", "");
+        std::printf("  %-14s %5s %6s %5s %8s %8s %9s %8s %8s %8s %7s %8s\n", "run", "load", "frames", "late", "work p50",
+                    "work p99", "interval", "CPU p50", "CPU p99", "CPU mean", "first s", "peak MB");
+        std::printf("  %-14s %5s %6s %5s %8s %8s %9s %8s %8s %8s %7s %8s\n", "", "", "", ">33ms", "", "", "p99", "/frame",
+                    "/frame", "/frame", "", "");
         RunResult quiet;
         for (int r = 0; r < repeat; ++r) {
             const RunResult q = RunOnce(width, height, unpaced);
