@@ -176,6 +176,32 @@ TEST_P(ArcadeScreens, ButtonsScaleWithTheScreenTheChoiceShowsAndThePauseDims) {
     else std::printf("pictures kept in %s\n", dir.c_str());
 }
 
+// The gui's texture and shader are made with the first widget, inside that
+// frame: its menu (the plates behind the title, the buttons, their words)
+// is already the one the frames after it show.
+TEST_P(ArcadeScreens, TheVeryFirstFrameShowsTheMenuAsTheNextOnesDo) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; the window tests run under xvfb-run";
+    const Screen size = GetParam();
+    const auto dir = ScratchFolder();
+    const std::string window = std::to_string(size.w) + "x" + std::to_string(size.h);
+    const SwishResult r = RunSwish({"--scene", "arcade", "--window", window, "--prefs", (dir / "p.json").string(),
+                                    "--frames", "4", "--screenshot-at", "0", (dir / "first.png").string(),
+                                    "--screenshot-at", "0.07", (dir / "third.png").string()},
+                                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture first = Picture::Load((dir / "first.png").string());
+    const Picture third = Picture::Load((dir / "third.png").string());
+    ASSERT_EQ(first.width(), size.w);
+    ASSERT_EQ(third.width(), size.w);
+    const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
+    EXPECT_LT(first.CountDifferent(third, Rect{0, 0, w, h}, 60), size.w * size.h / 200) << "the first frame's menu differs";
+    // And the menu is there: the buttons' blue covers a good part of the middle.
+    const auto blue = [](Rgb p) { return p.b > p.r + 60 && p.b > 120; };
+    EXPECT_GT(first.Count(Rect{0, 0.3f * h, w, 0.4f * h}, blue), size.w * size.h / 100) << "no buttons on the first frame";
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+    else std::printf("pictures kept in %s\n", dir.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ArcadeScreens, testing::Values(Screen{540, 960}, Screen{1080, 1920}, Screen{960, 540}),
                          ScreenName);
 

@@ -26,12 +26,22 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init(gl::GlShader::VersionLine());
-    // Its shader and font texture now, at start-up, rather than in the first frame.
+    // The glyphs are laid out now; the shader and the font texture wait for
+    // the first widget: a scene that never shows one (the court) never has them.
+    io.Fonts->Build();
+}
+
+void ImGuiImmediateGui::MakeDeviceObjects() {
+    if (deviceObjects_) return;
+    deviceObjects_ = true;
     ImGui_ImplOpenGL3_CreateDeviceObjects();
-    // The texture now holds the glyphs: the font file's bytes and the pixels
-    // it was built from are not needed again (the atlas is never rebuilt).
-    io.Fonts->ClearTexData();
-    io.Fonts->ClearInputData();
+    ImGuiIO& io = ImGui::GetIO();
+    // The frame's background and foreground lists began before the texture
+    // existed: they draw with it from here.
+    for (ImDrawList* list : {ImGui::GetBackgroundDrawList(), ImGui::GetForegroundDrawList()}) {
+        list->PopTextureID();
+        list->PushTextureID(io.Fonts->TexID);
+    }
 }
 
 ImGuiImmediateGui::~ImGuiImmediateGui() {
@@ -45,7 +55,15 @@ ImGuiImmediateGui::~ImGuiImmediateGui() {
 void ImGuiImmediateGui::BeginFrame() {
     ImGui::SetCurrentContext(context_);
     if (inFrame_) ImGui::EndFrame();
-    ImGui_ImplOpenGL3_NewFrame();
+    if (deviceObjects_ && !fontSourcesFreed_) {
+        // The texture holds the glyphs: the font file's bytes and the pixels
+        // it was built from are not needed again (the atlas is never rebuilt).
+        // Freed between frames, while ImGui lets the atlas change.
+        ImGui::GetIO().Fonts->ClearTexData();
+        ImGui::GetIO().Fonts->ClearInputData();
+        fontSourcesFreed_ = true;
+    }
+    if (deviceObjects_) ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     inFrame_ = true;
@@ -60,12 +78,13 @@ void ImGuiImmediateGui::Draw() {
     ImGui::SetCurrentContext(context_);
     ImGui::Render();
     inFrame_ = false;
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (deviceObjects_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 bool ImGuiImmediateGui::Place(const Rect& rect, std::string_view text) {
     if (!inFrame_) return false;
     ImGui::SetCurrentContext(context_);
+    MakeDeviceObjects();
     char name[32];
     std::snprintf(name, sizeof name, "##gui%d", widgets_++);
     // The display may be scaled against the drawable (high-DPI): ImGui works in window points.
@@ -132,6 +151,7 @@ void ImGuiImmediateGui::Label(const Rect& rect, std::string_view text) {
 void ImGuiImmediateGui::Plate(const Rect& rect) {
     if (!inFrame_) return;
     ImGui::SetCurrentContext(context_);
+    MakeDeviceObjects();
     // In the background list: under every widget window, taking no input and never rising over them.
     const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
     const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;

@@ -46,7 +46,11 @@ private:
     // Opens the widget's window on `rect` with the style's text size, shrunk
     // so that `text` fits its width.
     bool Place(const Rect& rect, std::string_view text);
+    // The shader and the font texture, made the first time a widget is placed.
+    void MakeDeviceObjects();
     ImGuiContext* context_ = nullptr;
+    bool deviceObjects_ = false;
+    bool fontSourcesFreed_ = false;
     int screenHeight_;
     int widgets_ = 0;  // this frame's, for unique window names
     bool inFrame_ = false;
