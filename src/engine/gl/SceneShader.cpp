@@ -21,7 +21,6 @@ constexpr const char* kVertex = R"(
 #endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
@@ -31,7 +30,6 @@ uniform float uTaper;
 AT(0) out vec3 vWorld;
 AT(1) out vec3 vNormal;
 AT(2) out vec3 vLocal;
-AT(3) out vec2 vUv;
 void main() {
     vec3 p = aPos;
     if (uTaper > 0.5) {
@@ -43,7 +41,6 @@ void main() {
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vLocal = p;
-    vUv = aUv;
     gl_Position = uViewProj * w;
 }
 )";
@@ -57,7 +54,6 @@ constexpr const char* kFragment = R"(
 AT(0) in vec3 vWorld;
 AT(1) in vec3 vNormal;
 AT(2) in vec3 vLocal;
-AT(3) in vec2 vUv;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir;
 uniform vec3 uSpotPos;
