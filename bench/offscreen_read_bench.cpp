@@ -19,6 +19,7 @@
 #include "app/AppOptions.h"
 #include "embed/EmbeddedGame.h"
 #include "engine/Engine.h"
+#include "engine/HostMessageRouter.h"
 #include "engine/gl/EglOffscreenContext.h"
 #include "engine/gl/GlRenderer.h"
 
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +163,12 @@ bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figu
             return false;
         }
         game->engine().log().SetEcho(false);
+        // What a host app sends at launch (the bench has no JVM): lives to
+        // play with, or every frame would show the out-of-lives dialog.
+        for (const auto& [method, arg] : {std::pair<const char*, const char*>{"setMaxHp", "5"},
+                                          {"setRefillPeriod", "600"}, {"hpNumSync", "5"}, {"hpTimeSync", "-1"},
+                                          {"setGems", "100"}})
+            game->engine().host().queue().Post({options.game.hostReceiverName, method, arg});
         int width = 0, height = 0;
         double readCpu = 0;
         auto step = [&](bool timed) {

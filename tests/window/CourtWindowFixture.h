@@ -36,9 +36,10 @@ inline engine::GlApi TestGlApi() {
     return kind == "es" ? engine::GlApi::Es : kind == "desktop" ? engine::GlApi::Desktop : engine::GlApi::Auto;
 }
 
-// The window's renderer, drawing only while `drawing` is set. The renderer keeps nothing from one
-// frame to the next, so a picture of the last frame of a run is the same whether or not the frames
-// before it were drawn; skipping them spares the software renderer most of a test's frames.
+// The window's renderer, drawing only while `drawing` is set. What the renderer keeps from one
+// frame to the next (the layer of meshes that stood still) never changes a picture, so the last
+// frame of a run is the same whether or not the frames before it were drawn; skipping them spares
+// the software renderer most of a test's frames.
 class DrawWhenAsked : public engine::RenderBackend {
 public:
     explicit DrawWhenAsked(std::unique_ptr<engine::gl::GlRenderer> gl) : gl_(std::move(gl)) {}

@@ -10,6 +10,7 @@
 #include "engine/gl/PngFile.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/SceneShader.h"
+#include "engine/gl/StaticLayer.h"
 #include "engine/gl/TextLayout.h"
 #include "engine/gl/UiPainter.h"
 #include "engine/gl/WorldSprites.h"
@@ -89,6 +90,8 @@ GlRenderer::~GlRenderer() {
     if (resolveBuffer_) glDeleteRenderbuffers(1, &resolveBuffer_);
 }
 
+unsigned GlRenderer::shownFbo() const { return samples_ > 1 ? resolveFbo_ : fbo_; }
+
 bool GlRenderer::Init(int wantedSamples, std::string& error) {
     const bool desktop = epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
@@ -99,6 +102,7 @@ bool GlRenderer::Init(int wantedSamples, std::string& error) {
         return false;
     }
     readsBgra_ = desktop || HasGlExtension("GL_EXT_read_format_bgra");
+    copiesMultisampled_ = desktop;
     meshes_ = std::make_unique<GlMeshCache>();
     atlas_ = std::make_unique<GlyphAtlas>(*glyphSource_);
     text_ = std::make_unique<TextLayout>(*atlas_);
@@ -106,6 +110,7 @@ bool GlRenderer::Init(int wantedSamples, std::string& error) {
     quads_ = std::make_unique<QuadBatch>();
     ui_ = std::make_unique<UiPainter>(*text_);
     sprites_ = std::make_unique<WorldSprites>(*text_);
+    layer_ = std::make_unique<StaticLayer>();
     if (!shader_->Init(error)) {
         error = "scene shader: " + error;
         return false;
@@ -123,6 +128,7 @@ bool GlRenderer::Init(int wantedSamples, std::string& error) {
                    (rendererName ? rendererName : "an unnamed renderer") + ", " + std::to_string(samples_) +
                    (samples_ == 1 ? " sample" : " samples") + " per pixel";
     opaque_.reserve(256);
+    layerItems_.reserve(256);
     transparent_.reserve(64);
     mirrors_.reserve(4);
     return true;
@@ -134,8 +140,6 @@ void GlRenderer::EnsureTarget(int width, int height) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorBuffer_);
         glGenRenderbuffers(1, &depthBuffer_);
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &resolveBuffer_);
     }
     width_ = width;
     height_ = height;
@@ -150,6 +154,12 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    // One sample is shown and read straight from where it is drawn.
+    if (samples_ == 1) return;
+    if (!resolveFbo_) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &resolveBuffer_);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -166,11 +176,12 @@ void GlRenderer::CollectMeshes(Engine& engine) {
         if (!o->activeInHierarchy()) continue;
         const auto* r = o->GetComponent<MeshRenderer>();
         if (!r || !r->enabled() || !r->mesh || !r->material || r->mesh->indices.empty()) continue;
-        const float depth = glm::length(o->transform().position() - eye);
-        if (reflects_ && reflects_(*o)) mirrors_.push_back({r, depth});
-        else if (r->material->GetColor("_Color").a < 0.999f || ResolvePattern(*o, *r->material) == SurfacePattern::Net)
-            transparent_.push_back({r, depth});
-        else opaque_.push_back({r, depth});
+        const DrawItem item{r, glm::length(o->transform().position() - eye),
+                            glm::scale(r->transform().localToWorld(), r->drawScale), ParamsOf(*r)};
+        if (reflects_ && reflects_(*o)) mirrors_.push_back(item);
+        else if (item.surface.color.a < 0.999f || item.surface.pattern == SurfacePattern::Net)
+            transparent_.push_back(item);
+        else opaque_.push_back(item);
     }
     // Near first, so hidden fragments fail the depth test before shading.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
@@ -178,17 +189,31 @@ void GlRenderer::CollectMeshes(Engine& engine) {
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
-void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane) {
-    for (const DrawItem& item : items) {
-        Mat4 model = glm::scale(item.renderer->transform().localToWorld(), item.renderer->drawScale);
+void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane, DrawOnly only) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (only != DrawOnly::All && layer_->inLayer(i) != (only == DrawOnly::Layer)) continue;
+        const DrawItem& item = items[i];
+        Mat4 model = item.model;
         if (mirrorPlane) {
             const float y = *mirrorPlane;
             const Mat4 mirror = glm::translate(Mat4(1), {0, y, 0}) * glm::scale(Mat4(1), {1, -1, 1}) *
                                 glm::translate(Mat4(1), {0, -y, 0});
             model = mirror * model;
         }
-        shader_->Draw(meshes_->Get(item.renderer->mesh), model, ParamsOf(*item.renderer));
+        shader_->Draw(meshes_->Get(item.renderer->mesh), model, item.surface);
     }
+}
+
+StaticLayer::Start GlRenderer::PlanStart(const StaticLayer::View& view) {
+    // The mirrored pass draws every mesh again under the floor, which the
+    // layer does not hold; without a camera there is nothing to hold.
+    // OpenGL ES copies nothing into a multisampled framebuffer.
+    if (!staticLayer_ || !mirrors_.empty() || opaque_.empty() || (view.samples > 1 && !copiesMultisampled_))
+        return StaticLayer::Start::Clear;
+    layerItems_.clear();
+    for (const DrawItem& item : opaque_)
+        layerItems_.push_back({item.renderer, item.renderer->mesh, item.model, item.surface});
+    return layer_->Plan(view, layerItems_);
 }
 
 void GlRenderer::Render(Engine& engine) {
@@ -196,25 +221,43 @@ void GlRenderer::Render(Engine& engine) {
     const int w = std::max(1, engine.screenWidth());
     const int h = std::max(1, engine.screenHeight());
     EnsureTarget(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, w, h);
     const Camera* camera = Camera::main(engine.scene());
     const Color bg = camera ? camera->background : Color{0.1f, 0.1f, 0.12f, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     if (camera) {
         CollectMeshes(engine);
-        const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
-        const Vec3 eye = camera->DrawnEye();
-        const float time = static_cast<float>(engine.time().time);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
+    } else {
+        opaque_.clear();
+        transparent_.clear();
+        mirrors_.clear();
+    }
+    const Mat4 viewProj = camera ? camera->ProjectionMatrix() * camera->ViewMatrix() : Mat4(1);
+    const Vec3 eye = camera ? camera->DrawnEye() : Vec3{0, 0, 0};
+    const float time = static_cast<float>(engine.time().time);
+    const auto start = PlanStart({viewProj, eye, bg, w, h, samples_});
 
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    if (start == StaticLayer::Start::Rebuild) {
+        layer_->BeginRebuild();
+        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+        DrawMeshes(opaque_, nullptr, DrawOnly::Layer);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, w, h);
+    if (start == StaticLayer::Start::Clear) {
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        layer_->CopyInto(fbo_);
+        ++framesFromLayer_;
+    }
+
+    if (camera) {
         if (!mirrors_.empty()) {
             // The world mirrored under the surface, then the surface itself
             // laid over it part-transparent; depth is cleared in between so
@@ -234,8 +277,7 @@ void GlRenderer::Render(Engine& engine) {
             glDisable(GL_BLEND);
         }
         shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-        glFrontFace(GL_CW);
-        DrawMeshes(opaque_, nullptr);
+        DrawMeshes(opaque_, nullptr, start == StaticLayer::Start::Clear ? DrawOnly::All : DrawOnly::OutsideLayer);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -275,13 +317,15 @@ void GlRenderer::Render(Engine& engine) {
     if (overlay_) overlay_();
 
     // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     if (present_) {
         const int ww = windowWidth_ > 0 ? windowWidth_ : w;
         const int wh = windowHeight_ > 0 ? windowHeight_ : h;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
@@ -294,7 +338,7 @@ bool GlRenderer::PresentLastFrame() {
     if (!fbo_ || framesDrawn_ == 0 || !present_) return false;
     const int ww = windowWidth_ > 0 ? windowWidth_ : width_;
     const int wh = windowHeight_ > 0 ? windowHeight_ : height_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -306,7 +350,7 @@ bool GlRenderer::PresentLastFrame() {
 bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) {
     if (!fbo_ || framesDrawn_ == 0) return false;
     rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -329,7 +373,7 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
     const auto w = static_cast<std::size_t>(width_);
     const std::size_t pixels = w * static_cast<std::size_t>(height_);
     if (capacity < pixels) return false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // BGRA bytes are 0xAARRGGBB read as a little-endian word.
     if (readsBgra_) {

@@ -8,13 +8,15 @@
 // framebuffer, so they always see the last whole frame.
 //
 // Per frame: the planar reflection pass (when a surface the reflection test
-// accepts is active), opaque meshes, ball shadows, transparent meshes far to
+// accepts is active), opaque meshes (those that stood still copied in from
+// the StaticLayer, the rest drawn), ball shadows, transparent meshes far to
 // near, particles, 3D texts, the canvas. GL objects are made at Init, when a
 // mesh is first drawn, and when the screen size changes; never per frame.
 //
 // Created, used and destroyed on the thread that owns the current GL
 // context, with that context current. The glyph source must outlive it.
 #include "engine/RenderBackend.h"
+#include "engine/gl/StaticLayer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +78,12 @@ public:
     int samples() const { return samples_; }
     // The context and the sample count, for the log ("OpenGL ES 3.2 Mesa … on llvmpipe …, 1 sample per pixel").
     const std::string& description() const { return description_; }
+    // Whether opaque meshes that stand still are kept in a layer of their
+    // own and copied in (the default), or every mesh is drawn every frame.
+    // The pictures are the same either way.
+    void SetStaticLayer(bool on) { staticLayer_ = on; }
+    // Frames drawn so far that started from the layer's copy.
+    long framesFromLayer() const { return framesFromLayer_; }
     // False when the context has no window to copy frames to (offscreen).
     void SetPresent(bool present) { present_ = present; }
     // Copies the last whole frame to the window again (an exposed window
@@ -97,10 +105,17 @@ private:
     struct DrawItem {
         const MeshRenderer* renderer;
         float depth;
+        Mat4 model;
+        SurfaceParams surface;
     };
+    // Which of the opaque items a DrawMeshes call draws.
+    enum class DrawOnly { All, Layer, OutsideLayer };
     void EnsureTarget(int width, int height);
     void CollectMeshes(Engine& engine);
-    void DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane);
+    StaticLayer::Start PlanStart(const StaticLayer::View& view);
+    void DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane, DrawOnly only = DrawOnly::All);
+    // Where the last whole frame is: the resolved copy when multisampled.
+    unsigned shownFbo() const;
 
     GlyphSource* glyphSource_;
     std::unique_ptr<GlMeshCache> meshes_;
@@ -113,9 +128,14 @@ private:
     std::function<bool(const GameObject&)> reflects_;
     std::function<void()> overlay_;
     std::vector<DrawItem> opaque_, transparent_, mirrors_;
-    // Drawn into (multisampled), and resolved into (one sample; what is shown and read back).
+    std::unique_ptr<StaticLayer> layer_;
+    std::vector<StaticLayer::Item> layerItems_;
+    bool staticLayer_ = true;
+    long framesFromLayer_ = 0;
+    // Drawn into, and (when multisampled) resolved into: what is shown and read back.
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     unsigned resolveFbo_ = 0, resolveBuffer_ = 0;
+    bool copiesMultisampled_ = false;  // a framebuffer blit may write a multisampled one (not on ES)
     bool readsBgra_ = false;  // the driver reads GL_BGRA (desktop GL; ES with GL_EXT_read_format_bgra)
     int samples_ = 1;
     std::string description_;

@@ -1,0 +1,137 @@
+#include "engine/gl/StaticLayer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace engine::gl {
+
+namespace {
+
+bool ById(const void* a, const void* b) { return std::less<const void*>{}(a, b); }
+
+}  // namespace
+
+StaticLayer::~StaticLayer() { Drop(); }
+
+bool StaticLayer::SameDrawing(const Item& a, const Item& b) {
+    const SurfaceParams& s = a.surface;
+    const SurfaceParams& t = b.surface;
+    return a.id == b.id && a.mesh == b.mesh && a.model == b.model && s.color == t.color && s.emission == t.emission &&
+           s.gloss == t.gloss && s.offset == t.offset && s.pattern == t.pattern;
+}
+
+StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& items) {
+    now_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        const auto seen = std::lower_bound(last_.begin(), last_.end(), item.id,
+                                           [](const Seen& s, const void* id) { return ById(s.item.id, id); });
+        const bool unchanged = seen != last_.end() && SameDrawing(seen->item, item);
+        now_.push_back({item, unchanged ? seen->unchangedFrames + 1 : 1, i});
+    }
+    std::sort(now_.begin(), now_.end(), [](const Seen& a, const Seen& b) { return ById(a.item.id, b.item.id); });
+    stillFrames_ = haveLastView_ && view == lastView_ ? stillFrames_ + 1 : 1;
+    lastView_ = view;
+    haveLastView_ = true;
+
+    inLayer_.assign(items.size(), 0);
+    Start start = Start::Clear;
+    if (valid_ && view == view_) {
+        // Each mesh of the layer must be drawn now exactly as it is in it; the
+        // lists are sorted alike, so one walk pairs them.
+        bool intact = true;
+        bool settledOutside = false;
+        auto held = layer_.begin();
+        for (const Seen& s : now_) {
+            if (held != layer_.end() && held->item.id == s.item.id) {
+                if (!SameDrawing(held->item, s.item)) intact = false;
+                inLayer_[s.index] = 1;
+                ++held;
+            } else if (held != layer_.end() && ById(held->item.id, s.item.id)) {
+                intact = false;  // a mesh of the layer is no longer drawn
+                break;
+            } else if (s.unchangedFrames >= kRefreshFrames) {
+                settledOutside = true;
+            }
+        }
+        if (held != layer_.end()) intact = false;
+        if (intact && !settledOutside) start = Start::Reuse;
+    }
+    if (start != Start::Reuse) {
+        valid_ = false;
+        layer_.clear();
+        inLayer_.assign(items.size(), 0);
+        if (stillFrames_ >= kSettleFrames) {
+            for (const Seen& s : now_)
+                if (s.unchangedFrames >= kSettleFrames) {
+                    layer_.push_back(s);
+                    inLayer_[s.index] = 1;
+                }
+            if (!layer_.empty()) {
+                valid_ = true;
+                view_ = view;
+                start = Start::Rebuild;
+            }
+        }
+    }
+    last_.swap(now_);
+    return start;
+}
+
+void StaticLayer::EnsureTarget() {
+    if (fbo_ && fboWidth_ == view_.width && fboHeight_ == view_.height && fboSamples_ == view_.samples) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    fboWidth_ = view_.width;
+    fboHeight_ = view_.height;
+    fboSamples_ = view_.samples;
+    // The frame's own formats, so the copy is a plain copy of the buffers.
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    if (fboSamples_ > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, fboSamples_, GL_RGBA8, fboWidth_, fboHeight_);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, fboWidth_, fboHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    if (fboSamples_ > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, fboSamples_, GL_DEPTH24_STENCIL8, fboWidth_, fboHeight_);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, fboWidth_, fboHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+}
+
+void StaticLayer::BeginRebuild() {
+    EnsureTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, fboWidth_, fboHeight_);
+    glClearColor(view_.background.r, view_.background.g, view_.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void StaticLayer::CopyInto(unsigned target) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // Depth with stencil: the whole buffer, which a driver copies as it is
+    // (depth alone is drawn through a shader on Mesa).
+    glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, 0, 0, fboWidth_, fboHeight_,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+void StaticLayer::Drop() {
+    valid_ = false;
+    layer_.clear();
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    fbo_ = colorBuffer_ = depthBuffer_ = 0;
+    fboWidth_ = fboHeight_ = fboSamples_ = 0;
+}
+
+}  // namespace engine::gl

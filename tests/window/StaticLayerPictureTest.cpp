@@ -1,0 +1,116 @@
+// The court drawn offscreen frame by frame with the layer of meshes that
+// stood still and without it: every frame has the same pixels, while the
+// ball waits, flies, scores and the camera moves to the next ball, and at
+// one sample and at four (OpenGL ES draws every multisampled frame whole,
+// as it copies nothing into one). Without the layer's copies in use the comparison
+// would prove nothing, so most frames must have started from the layer.
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "app/GlBackends.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "app/SwishProcess.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/gl/EglOffscreenContext.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/null/ScriptedGui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 180;
+constexpr int kHeight = 320;
+
+constexpr const char* kSession = R"({"wait": 1.5}
+{"swipe_ball": {"angle": 90, "length": 233, "seconds": 0.2}}
+{"wait": 3}
+{"swipe_ball": {"angle": 70, "length": 120, "seconds": 0.25}}
+{"wait": 2}
+)";
+
+struct Played {
+    std::vector<std::uint64_t> frames;  // a hash of each frame's pixels
+    long fromLayer = 0;
+};
+
+std::uint64_t Hash(const std::vector<std::uint32_t>& pixels) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint32_t p : pixels) h = (h ^ p) * 1099511628211ull;
+    return h;
+}
+
+Played Play(engine::GlApi api, int samples, bool layer, const std::filesystem::path& scratch, std::string& why) {
+    Played played;
+    auto context = engine::gl::EglOffscreenContext::Open(api, why);
+    if (!context) return played;
+    app::AppOptions options;
+    options.screen = {kWidth, kHeight};
+    options.seed = 3;
+    options.prefsPath = (scratch / ("prefs" + std::to_string(samples) + (layer ? "l" : "") + ".json")).string();
+    auto session = app::GameSession::Start(options, engine::MakeVirtualClock(1.7e9), why);
+    if (!session) return played;
+    engine::Engine& engine = session->engine();
+    engine::ScriptedGui gui(engine);
+    engine.SetGui(&gui);
+    auto backends = app::GlBackends::Install(engine, nullptr, samples, why);
+    if (!backends) return played;
+    engine::gl::GlRenderer& renderer = backends->renderer();
+    renderer.SetPresent(false);
+    renderer.SetStaticLayer(layer);
+    engine.StartUp();
+
+    const auto path = scratch / "session.jsonl";
+    std::ofstream(path) << kSession;
+    app::ScenarioScript script;
+    app::ScriptError error;
+    EXPECT_TRUE(app::ScenarioScript::Load(path.string(), script, error)) << error.Describe("script");
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    app::ScenarioOptions run;
+    run.hostReceiver = "OrvaneFunctionCaller";
+    run.drawing = true;
+    run.runFrame = [&](float dt) {
+        engine.Frame(dt);
+        int width = 0, height = 0;
+        EXPECT_TRUE(renderer.ReadFrameArgb(pixels.data(), pixels.size(), width, height));
+        played.frames.push_back(Hash(pixels));
+    };
+    app::ScenarioRunner runner(engine, std::move(run));
+    EXPECT_TRUE(runner.Run(script, error)) << error.Describe("script");
+    played.fromLayer = renderer.framesFromLayer();
+    backends.reset();  // the renderer goes while its context is current
+    engine.SetGui(nullptr);
+    return played;
+}
+
+TEST(StaticLayerPicture, FramesBuiltOnTheLayerHaveThePixelsOfFramesDrawnWhole) {
+    const auto scratch = ScratchFolder();
+    for (const engine::GlApi api : {engine::GlApi::Desktop, engine::GlApi::Es})
+        for (const int samples : {1, 4}) {
+            std::string why;
+            const Played whole = Play(api, samples, false, scratch, why);
+            if (whole.frames.empty()) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+            const Played layered = Play(api, samples, true, scratch, why);
+            const std::string run = std::string(engine::NameOf(api)) + ", " + std::to_string(samples) + " samples";
+            ASSERT_EQ(layered.frames.size(), whole.frames.size()) << run;
+            EXPECT_EQ(whole.fromLayer, 0) << run;
+            // OpenGL ES cannot copy into a multisampled frame: no layer there.
+            if (api == engine::GlApi::Es && samples > 1) EXPECT_EQ(layered.fromLayer, 0) << run;
+            else EXPECT_GT(layered.fromLayer, static_cast<long>(layered.frames.size()) / 2) << run;
+            for (std::size_t i = 0; i < whole.frames.size(); ++i)
+                if (layered.frames[i] != whole.frames[i]) {
+                    ADD_FAILURE() << run << ": frame " << i << " of " << whole.frames.size() << " differs";
+                    break;
+                }
+        }
+    std::filesystem::remove_all(scratch);
+}
+
+}  // namespace
