@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 namespace engine::gl {
@@ -216,6 +217,14 @@ void Set1(bool separate, GLuint program, GLint at, float v) {
     else glUniform1f(at, v);
 }
 
+struct Named {
+    int* location;
+    const char* name;
+};
+void LookUp(const GlShader& shader, std::initializer_list<Named> uniforms) {
+    for (const Named& u : uniforms) *u.location = shader.Uniform(u.name);
+}
+
 std::string Defines(bool separate, SurfacePattern pattern, bool clip) {
     return std::string("#define SEPARATE ") + (separate ? "1" : "0") + "\n#define PATTERN " +
            std::to_string(static_cast<int>(pattern)) + "\n#define CLIP " + (clip ? "1" : "0") + "\n";
@@ -260,12 +269,8 @@ bool SceneShader::BuildVertexStage(std::string& error) {
 SceneShader::VertexUniforms SceneShader::VertexUniformsOf(const GlShader& sh) {
     VertexUniforms u;
     u.program = sh.id();
-    u.viewProj = sh.Uniform("uViewProj");
-    u.model = sh.Uniform("uModel");
-    u.normalMat = sh.Uniform("uNormalMat");
-    u.boundsMin = sh.Uniform("uBoundsMin");
-    u.boundsMax = sh.Uniform("uBoundsMax");
-    u.taper = sh.Uniform("uTaper");
+    LookUp(sh, {{&u.viewProj, "uViewProj"}, {&u.model, "uModel"}, {&u.normalMat, "uNormalMat"},
+                {&u.boundsMin, "uBoundsMin"}, {&u.boundsMax, "uBoundsMax"}, {&u.taper, "uTaper"}});
     return u;
 }
 
@@ -303,17 +308,9 @@ bool SceneShader::Build(SurfacePattern pattern, bool clip, std::string& error) {
         v.ownVertex = VertexUniformsOf(sh);
         v.vertex = &v.ownVertex;
     }
-    v.camPos = sh.Uniform("uCamPos");
-    v.lightDir = sh.Uniform("uLightDir");
-    v.spotPos = sh.Uniform("uSpotPos");
-    v.color = sh.Uniform("uColor");
-    v.emission = sh.Uniform("uEmission");
-    v.gloss = sh.Uniform("uGloss");
-    v.offset = sh.Uniform("uOffset");
-    v.boundsMin = sh.Uniform("uBoundsMin");
-    v.boundsMax = sh.Uniform("uBoundsMax");
-    v.time = sh.Uniform("uTime");
-    v.clipAbove = sh.Uniform("uClipAbove");
+    LookUp(sh, {{&v.camPos, "uCamPos"}, {&v.lightDir, "uLightDir"}, {&v.spotPos, "uSpotPos"}, {&v.color, "uColor"},
+                {&v.emission, "uEmission"}, {&v.gloss, "uGloss"}, {&v.offset, "uOffset"}, {&v.boundsMin, "uBoundsMin"},
+                {&v.boundsMax, "uBoundsMax"}, {&v.time, "uTime"}, {&v.clipAbove, "uClipAbove"}});
     return true;
 }
 
