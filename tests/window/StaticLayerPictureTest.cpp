@@ -1,8 +1,9 @@
-// The court drawn offscreen frame by frame with the layer of meshes that
-// stood still and without it: every frame has the same pixels, while the
-// ball waits, flies, scores and the camera moves to the next ball, and at
-// one sample and at four (OpenGL ES draws every multisampled frame whole,
-// as it copies nothing into one). Without the layer's copies in use the comparison
+// The court, and the arcade with its reflecting floor, drawn offscreen frame
+// by frame with the layer of meshes that stood still and without it: every
+// frame has the same pixels, while the ball waits, flies (its mirror image
+// in the arcade's floor too), scores and the camera moves to the next ball,
+// and at one sample and at four (OpenGL ES, and a reflecting floor, draw
+// every multisampled frame whole). Without the layer's copies in use the comparison
 // would prove nothing, so most frames must have started from the layer.
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
@@ -15,6 +16,7 @@
 #include "engine/gl/EglOffscreenContext.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/null/ScriptedGui.h"
+#include "scenes/ArcadeScene.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +31,25 @@ namespace {
 constexpr int kWidth = 180;
 constexpr int kHeight = 320;
 
-constexpr const char* kSession = R"({"wait": 1.5}
+struct Session {
+    const char* scene;
+    std::string script;
+};
+
+const Session kCourt{"court", R"({"wait": 1.5}
 {"swipe_ball": {"angle": 90, "length": 233, "seconds": 0.2}}
 {"wait": 3}
 {"swipe_ball": {"angle": 70, "length": 120, "seconds": 0.25}}
 {"wait": 2}
-)";
+)"};
+
+Session Arcade() {
+    const float flick = 20.0f / (scenes::ArcadeScene::kLayout.axisScale * 50.0f) * static_cast<float>(kHeight);
+    const std::string throwUp = "{\"flick\": {\"dx\": 0, \"dy\": " + std::to_string(flick) + ", \"seconds\": 0.1}}\n";
+    return {"arcade", "{\"wait\": 0.2}\n{\"imgui\": \"Start\"}\n{\"wait\": 0.15}\n{\"imgui\": \"Play\"}\n"
+                      "{\"wait\": 0.15}\n{\"imgui\": \"TaptoStart\"}\n{\"wait\": 0.5}\n" +
+                          throwUp + "{\"wait\": 1.5}\n" + throwUp + "{\"wait\": 1}\n"};
+}
 
 struct Played {
     std::vector<std::uint64_t> frames;  // a hash of each frame's pixels
@@ -47,17 +62,19 @@ std::uint64_t Hash(const std::vector<std::uint32_t>& pixels) {
     return h;
 }
 
-Played Play(engine::GlApi api, int samples, bool layer, const std::filesystem::path& scratch, std::string& why) {
+Played Play(const Session& session, engine::GlApi api, int samples, bool layer, const std::filesystem::path& scratch,
+            std::string& why) {
     Played played;
     auto context = engine::gl::EglOffscreenContext::Open(api, why);
     if (!context) return played;
     app::AppOptions options;
     options.screen = {kWidth, kHeight};
     options.seed = 3;
+    options.game.scene = session.scene;
     options.prefsPath = (scratch / ("prefs" + std::to_string(samples) + (layer ? "l" : "") + ".json")).string();
-    auto session = app::GameSession::Start(options, engine::MakeVirtualClock(1.7e9), why);
-    if (!session) return played;
-    engine::Engine& engine = session->engine();
+    auto game = app::GameSession::Start(options, engine::MakeVirtualClock(1.7e9), why);
+    if (!game) return played;
+    engine::Engine& engine = game->engine();
     engine::ScriptedGui gui(engine);
     engine.SetGui(&gui);
     auto backends = app::GlBackends::Install(engine, nullptr, samples, why);
@@ -68,7 +85,7 @@ Played Play(engine::GlApi api, int samples, bool layer, const std::filesystem::p
     engine.StartUp();
 
     const auto path = scratch / "session.jsonl";
-    std::ofstream(path) << kSession;
+    std::ofstream(path) << session.script;
     app::ScenarioScript script;
     app::ScriptError error;
     EXPECT_TRUE(app::ScenarioScript::Load(path.string(), script, error)) << error.Describe("script");
@@ -76,6 +93,7 @@ Played Play(engine::GlApi api, int samples, bool layer, const std::filesystem::p
     app::ScenarioOptions run;
     run.hostReceiver = "OrvaneFunctionCaller";
     run.drawing = true;
+    run.pressImguiButton = [&gui](const std::string& label) { gui.Press(label); };
     run.runFrame = [&](float dt) {
         engine.Frame(dt);
         int width = 0, height = 0;
@@ -92,17 +110,21 @@ Played Play(engine::GlApi api, int samples, bool layer, const std::filesystem::p
 
 TEST(StaticLayerPicture, FramesBuiltOnTheLayerHaveThePixelsOfFramesDrawnWhole) {
     const auto scratch = ScratchFolder();
+    for (const Session& session : {kCourt, Arcade()})
     for (const engine::GlApi api : {engine::GlApi::Desktop, engine::GlApi::Es})
         for (const int samples : {1, 4}) {
             std::string why;
-            const Played whole = Play(api, samples, false, scratch, why);
+            const Played whole = Play(session, api, samples, false, scratch, why);
             if (whole.frames.empty()) GTEST_SKIP() << "no offscreen OpenGL: " << why;
-            const Played layered = Play(api, samples, true, scratch, why);
-            const std::string run = std::string(engine::NameOf(api)) + ", " + std::to_string(samples) + " samples";
+            const Played layered = Play(session, api, samples, true, scratch, why);
+            const std::string run = std::string(session.scene) + ", " + std::string(engine::NameOf(api)) + ", " +
+                                    std::to_string(samples) + " samples";
             ASSERT_EQ(layered.frames.size(), whole.frames.size()) << run;
             EXPECT_EQ(whole.fromLayer, 0) << run;
-            // OpenGL ES cannot copy into a multisampled frame: no layer there.
-            if (api == engine::GlApi::Es && samples > 1) EXPECT_EQ(layered.fromLayer, 0) << run;
+            // OpenGL ES cannot copy into a multisampled frame, and a reflection's
+            // edge is not redrawn exactly in one: no layer there.
+            const bool arcade = std::string(session.scene) == "arcade";
+            if (samples > 1 && (api == engine::GlApi::Es || arcade)) EXPECT_EQ(layered.fromLayer, 0) << run;
             else EXPECT_GT(layered.fromLayer, static_cast<long>(layered.frames.size()) / 2) << run;
             for (std::size_t i = 0; i < whole.frames.size(); ++i)
                 if (layered.frames[i] != whole.frames[i]) {

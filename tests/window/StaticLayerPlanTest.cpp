@@ -121,3 +121,23 @@ TEST(StaticLayerPlan, ASurfaceOrMeshChangeIsAChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StaticLayerPlan, WithoutItsReflectingFloorSettledThereIsNoLayer) {
+    Court court;
+    court.view.mirrored = true;
+    court.item(0).required = true;  // the floor
+    StaticLayer layer;
+    layer.Plan(court.view, court.items);
+    ASSERT_EQ(layer.Plan(court.view, court.items), Start::Rebuild);
+    EXPECT_TRUE(layer.inLayer(0));
+    court.Move(0, 1.0f);  // the floor moves: nothing of the layer can be shown
+    EXPECT_EQ(layer.Plan(court.view, court.items), Start::Clear);
+    EXPECT_FALSE(layer.inLayer(1)) << "the wall is drawn with the frame";
+    EXPECT_EQ(layer.Plan(court.view, court.items), Start::Rebuild) << "the floor stood still again";
+    court.view.mirrored = false;  // the reflection switched off
+    EXPECT_EQ(layer.Plan(court.view, court.items), Start::Clear);
+}
+
+}  // namespace

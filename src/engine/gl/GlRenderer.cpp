@@ -55,6 +55,11 @@ float SurfaceTop(const MeshRenderer& r) {
     return top;
 }
 
+// The world turned over about the horizontal plane at height y.
+Mat4 MirrorAbout(float y) {
+    return glm::translate(Mat4(1), {0, y, 0}) * glm::scale(Mat4(1), {1, -1, 1}) * glm::translate(Mat4(1), {0, -y, 0});
+}
+
 bool HasGlExtension(const char* name) {
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -194,26 +199,89 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mir
         if (only != DrawOnly::All && layer_->inLayer(i) != (only == DrawOnly::Layer)) continue;
         const DrawItem& item = items[i];
         Mat4 model = item.model;
-        if (mirrorPlane) {
-            const float y = *mirrorPlane;
-            const Mat4 mirror = glm::translate(Mat4(1), {0, y, 0}) * glm::scale(Mat4(1), {1, -1, 1}) *
-                                glm::translate(Mat4(1), {0, -y, 0});
-            model = mirror * model;
-        }
+        if (mirrorPlane) model = MirrorAbout(*mirrorPlane) * model;
         shader_->Draw(meshes_->Get(item.renderer->mesh), model, item.surface);
     }
 }
 
 StaticLayer::Start GlRenderer::PlanStart(const StaticLayer::View& view) {
-    // The mirrored pass draws every mesh again under the floor, which the
-    // layer does not hold; without a camera there is nothing to hold.
-    // OpenGL ES copies nothing into a multisampled framebuffer.
-    if (!staticLayer_ || !mirrors_.empty() || opaque_.empty() || (view.samples > 1 && !copiesMultisampled_))
+    // Without a camera there is nothing to hold. OpenGL ES copies nothing
+    // into a multisampled framebuffer. The movers' mirror images are drawn
+    // again within a scissor box, and llvmpipe leaves some samples of a
+    // multisampled box's edge pixels undrawn.
+    if (!staticLayer_ || opaque_.empty() || (view.samples > 1 && (!copiesMultisampled_ || view.mirrored)))
         return StaticLayer::Start::Clear;
     layerItems_.clear();
     for (const DrawItem& item : opaque_)
         layerItems_.push_back({item.renderer, item.renderer->mesh, item.model, item.surface});
+    // After the opaque meshes, so the layer's item numbers are theirs.
+    for (const DrawItem& item : mirrors_)
+        layerItems_.push_back({item.renderer, item.renderer->mesh, item.model, item.surface, true});
     return layer_->Plan(view, layerItems_);
+}
+
+void GlRenderer::DrawOpaque(const Pass& pass, DrawOnly mirrored, DrawOnly upright) {
+    const float noClip = std::numeric_limits<float>::quiet_NaN();
+    if (!mirrors_.empty()) {
+        // The world mirrored under the surface, then the surface itself
+        // laid over it part-transparent; depth is cleared in between so
+        // the mirrored world never hides the real one.
+        const Vec3 mirroredEye{pass.eye.x, 2 * pass.mirrorPlane - pass.eye.y, pass.eye.z};
+        shader_->BeginPass(pass.viewProj, mirroredEye, pass.time, true, pass.mirrorPlane);
+        glFrontFace(GL_CCW);
+        DrawMeshes(opaque_, &pass.mirrorPlane, mirrored);
+        glFrontFace(GL_CW);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, noClip);
+        glEnable(GL_BLEND);
+        glBlendColor(0, 0, 0, 1.0f - kReflectivity);
+        glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
+        DrawMeshes(mirrors_, nullptr);
+        glDisable(GL_BLEND);
+    }
+    shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, noClip);
+    DrawMeshes(opaque_, nullptr, upright);
+}
+
+bool GlRenderer::MirroredMoversBox(const Pass& pass, int width, int height, int box[4]) {
+    const Mat4 mirror = MirrorAbout(pass.mirrorPlane);
+    float x0 = static_cast<float>(width), y0 = static_cast<float>(height), x1 = 0, y1 = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        if (layer_->inLayer(i)) continue;
+        const GpuMesh& mesh = meshes_->Get(opaque_[i].renderer->mesh);
+        const Mat4 toClip = pass.viewProj * mirror * opaque_[i].model;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p{(corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x, (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                         (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
+            const Vec4 c = toClip * Vec4(p, 1);
+            if (c.w < 1e-4f) {  // behind the eye: the image may reach anywhere
+                x0 = y0 = 0;
+                x1 = static_cast<float>(width);
+                y1 = static_cast<float>(height);
+                any = true;
+                break;
+            }
+            const float x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(width);
+            const float y = (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(height);
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+            any = true;
+        }
+    }
+    // A pixel's margin for rounding; clamped to the frame.
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int bottom = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(width, static_cast<int>(std::ceil(x1)) + 1);
+    const int top = std::min(height, static_cast<int>(std::ceil(y1)) + 1);
+    if (!any || right <= left || top <= bottom) return false;
+    box[0] = left;
+    box[1] = bottom;
+    box[2] = right - left;
+    box[3] = top - bottom;
+    return true;
 }
 
 void GlRenderer::Render(Engine& engine) {
@@ -233,7 +301,8 @@ void GlRenderer::Render(Engine& engine) {
     const Mat4 viewProj = camera ? camera->ProjectionMatrix() * camera->ViewMatrix() : Mat4(1);
     const Vec3 eye = camera ? camera->DrawnEye() : Vec3{0, 0, 0};
     const float time = static_cast<float>(engine.time().time);
-    const auto start = PlanStart({viewProj, eye, bg, w, h, samples_});
+    const Pass pass{viewProj, eye, time, mirrors_.empty() ? 0.0f : SurfaceTop(*mirrors_.front().renderer)};
+    const auto start = PlanStart({viewProj, eye, bg, w, h, samples_, !mirrors_.empty()});
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -243,8 +312,7 @@ void GlRenderer::Render(Engine& engine) {
     glDisable(GL_BLEND);
     if (start == StaticLayer::Start::Rebuild) {
         layer_->BeginRebuild();
-        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-        DrawMeshes(opaque_, nullptr, DrawOnly::Layer);
+        DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, w, h);
@@ -252,33 +320,30 @@ void GlRenderer::Render(Engine& engine) {
         glClearColor(bg.r, bg.g, bg.b, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (camera) DrawOpaque(pass, DrawOnly::All, DrawOnly::All);
     } else {
         layer_->CopyInto(fbo_);
         ++framesFromLayer_;
+        // The floor shows the movers' mirror images, which the layer lacks:
+        // where they can fall, the frame is drawn again as a whole one would
+        // be, up to the movers themselves, which are drawn next everywhere.
+        if (!mirrors_.empty()) {
+            int box[4];
+            if (MirroredMoversBox(pass, w, h, box)) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(box[0], box[1], box[2], box[3]);
+                glClearColor(bg.r, bg.g, bg.b, 1);
+                glDepthMask(GL_TRUE);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                DrawOpaque(pass, DrawOnly::All, DrawOnly::Layer);
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+        DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
     }
 
     if (camera) {
-        if (!mirrors_.empty()) {
-            // The world mirrored under the surface, then the surface itself
-            // laid over it part-transparent; depth is cleared in between so
-            // the mirrored world never hides the real one.
-            const float plane = SurfaceTop(*mirrors_.front().renderer);
-            const Vec3 mirroredEye{eye.x, 2 * plane - eye.y, eye.z};
-            shader_->BeginPass(viewProj, mirroredEye, time, true, plane);
-            glFrontFace(GL_CCW);
-            DrawMeshes(opaque_, &plane);
-            glFrontFace(GL_CW);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-            glEnable(GL_BLEND);
-            glBlendColor(0, 0, 0, 1.0f - kReflectivity);
-            glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
-            DrawMeshes(mirrors_, nullptr);
-            glDisable(GL_BLEND);
-        }
-        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-        DrawMeshes(opaque_, nullptr, start == StaticLayer::Start::Clear ? DrawOnly::All : DrawOnly::OutsideLayer);
-
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

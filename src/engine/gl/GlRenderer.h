@@ -110,10 +110,23 @@ private:
     };
     // Which of the opaque items a DrawMeshes call draws.
     enum class DrawOnly { All, Layer, OutsideLayer };
+    // What every mesh of a frame is drawn under.
+    struct Pass {
+        Mat4 viewProj;
+        Vec3 eye;
+        float time;
+        float mirrorPlane;  // the reflecting surface's height, when there is one
+    };
     void EnsureTarget(int width, int height);
     void CollectMeshes(Engine& engine);
     StaticLayer::Start PlanStart(const StaticLayer::View& view);
     void DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane, DrawOnly only = DrawOnly::All);
+    // The opaque world: with a reflecting surface, the `mirrored` items
+    // turned over under it and the surface over them; then the `upright` ones.
+    void DrawOpaque(const Pass& pass, DrawOnly mirrored, DrawOnly upright);
+    // The pixels (x, y, width, height) the mirror images of the opaque
+    // meshes outside the layer can cover; false when none.
+    bool MirroredMoversBox(const Pass& pass, int width, int height, int box[4]);
     // Where the last whole frame is: the resolved copy when multisampled.
     unsigned shownFbo() const;
 

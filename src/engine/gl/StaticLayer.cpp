@@ -52,7 +52,7 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
             } else if (held != layer_.end() && ById(held->item.id, s.item.id)) {
                 intact = false;  // a mesh of the layer is no longer drawn
                 break;
-            } else if (s.unchangedFrames >= kRefreshFrames) {
+            } else if (s.item.required || s.unchangedFrames >= kRefreshFrames) {
                 settledOutside = true;
             }
         }
@@ -63,7 +63,10 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
         valid_ = false;
         layer_.clear();
         inLayer_.assign(items.size(), 0);
-        if (stillFrames_ >= kSettleFrames) {
+        bool settled = stillFrames_ >= kSettleFrames;
+        for (const Seen& s : now_)
+            if (s.item.required && s.unchangedFrames < kSettleFrames) settled = false;
+        if (settled) {
             for (const Seen& s : now_)
                 if (s.unchangedFrames >= kSettleFrames) {
                     layer_.push_back(s);

@@ -33,6 +33,7 @@ public:
         Vec3 eye{0, 0, 0};
         Color background{0, 0, 0, 1};
         int width = 0, height = 0, samples = 1;
+        bool mirrored = false;  // the frame has the reflection pass
         bool operator==(const View&) const = default;
     };
     // One opaque mesh as the frame draws it. `id` tells one drawn object
@@ -43,6 +44,10 @@ public:
         std::shared_ptr<const Mesh> mesh;
         Mat4 model{1};
         SurfaceParams surface;
+        // The layer is of no use without it (the reflecting floor, which
+        // every mirrored mesh is seen through): until it has settled too,
+        // frames start cleared.
+        bool required = false;
     };
     // How a frame starts.
     enum class Start {
