@@ -12,7 +12,7 @@ public:
     // "#version 330 core" or "#version 300 es", by the current context.
     static const char* VersionLine();
     // Whether the context combines programs of one stage each in a pipeline
-    // (OpenGL 4.1 or GL_ARB_separate_shader_objects, OpenGL ES 3.1).
+    // (desktop GL_ARB_separate_shader_objects, OpenGL ES 3.1).
     static bool HasSeparableStages();
     // Off: programs are linked whole even where stages could be separate
     // (for comparing the two; on by default). Read when a renderer starts.

@@ -43,7 +43,7 @@ private:
     // code only, and only the reflection pass carries the clipping discard (a
     // discard anywhere turns off early depth rejection). Built when first needed.
     // Where the context has separable stages they all follow one vertex
-    // program: llvmpipe compiles a vertex stage once per program, about 20 ms
+    // program: llvmpipe compiles a vertex stage once per program, about 30 ms
     // of LLVM work each on a first start, seven times over on the first frame
     // when every surface is linked whole.
     struct VertexUniforms {
