@@ -2,6 +2,9 @@
 // drawing its first frame with an empty Mesa shader cache (every shader
 // compiled, as on the first start after an install), beside its floor in
 // the same run, the same start with the cache already holding every shader.
+// The empty cache is measured twice: turned off (nothing is kept, not even
+// within the run) and as a new empty directory, which is what a player's
+// first start has (what is compiled is also written there).
 // Prints, as medians of alternating runs, the game's own "first frame on
 // screen" time (from the runner's start) and the child's CPU time to exit.
 // Goal: the first frame with an empty cache under 300 ms.
@@ -88,17 +91,23 @@ int main(int argc, char** argv) {
     fs::create_directories(warmCache);
     const std::string warm = "MESA_SHADER_CACHE_DIR=" + Quote(warmCache.string());
     RunOnce(binary, warm, dir / "prefs.json", extra);  // fills the warm cache
-    std::vector<double> emptyFirst, emptyCpu, warmFirst, warmCpu;
+    std::vector<double> emptyFirst, emptyCpu, newFirst, newCpu, warmFirst, warmCpu;
     for (int run = 0; run < kRuns; ++run) {
         const Start e = RunOnce(binary, "MESA_SHADER_CACHE_DISABLE=true", dir / "prefs.json", extra);
+        const fs::path fresh = dir / ("new-cache-" + std::to_string(run));
+        fs::create_directories(fresh);
+        const Start n = RunOnce(binary, "MESA_SHADER_CACHE_DIR=" + Quote(fresh.string()), dir / "prefs.json", extra);
+        fs::remove_all(fresh);
         const Start w = RunOnce(binary, warm, dir / "prefs.json", extra);
-        if (e.firstFrameMs < 0 || w.firstFrameMs < 0) {
+        if (e.firstFrameMs < 0 || n.firstFrameMs < 0 || w.firstFrameMs < 0) {
             std::printf("first_frame_bench: a window run failed or never said its first frame was on screen\n");
             fs::remove_all(dir);
             return 1;
         }
         emptyFirst.push_back(e.firstFrameMs);
         emptyCpu.push_back(e.cpuMs);
+        newFirst.push_back(n.firstFrameMs);
+        newCpu.push_back(n.cpuMs);
         warmFirst.push_back(w.firstFrameMs);
         warmCpu.push_back(w.cpuMs);
     }
@@ -106,6 +115,8 @@ int main(int argc, char** argv) {
     std::printf("first_frame_bench: 540x960 window, medians of %d alternating runs\n", kRuns);
     std::printf("  empty shader cache   first frame %6.0f ms   process CPU %6.0f ms   (goal < 300 ms)\n",
                 Median(emptyFirst), Median(emptyCpu));
+    std::printf("  new empty cache dir  first frame %6.0f ms   process CPU %6.0f ms\n", Median(newFirst),
+                Median(newCpu));
     std::printf("  warm shader cache    first frame %6.0f ms   process CPU %6.0f ms   (the floor)\n",
                 Median(warmFirst), Median(warmCpu));
     return 0;

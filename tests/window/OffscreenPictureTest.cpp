@@ -2,16 +2,21 @@
 // needed), with a desktop OpenGL context and with an OpenGL ES one: the same
 // pixels at one sample and at four. The host's read (rows from the top,
 // 0xAARRGGBB, opaque) is the screenshot's read turned over, channel for
-// channel; and the renderer picks its sample count by what it runs on.
+// channel; the renderer picks its sample count by what it runs on; and the
+// surfaces drawn with one shared vertex stage look as they do linked whole.
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/GlBackends.h"
 #include "app/SwishProcess.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/gl/EglOffscreenContext.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlShader.h"
 #include "engine/null/ScriptedGui.h"
+#include "presentation/PlanarReflection.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +32,17 @@ constexpr int kHeight = 320;
 
 struct Drawn {
     std::string description;  // the renderer's, for the log
+    bool separateStages = false;  // whether the context could draw with them
     std::vector<std::uint32_t> argb;
     std::vector<unsigned char> rgba;  // the screenshot's read: rows from the bottom
 };
 
 // Opens a context of `api`, plays the court for 1.6 s of game time (the
-// ball waiting on its spot) and reads the last frame both ways. Empty
-// description when that kind of context is not to be had.
-Drawn DrawCourt(engine::GlApi api, int samples, const std::filesystem::path& scratch, std::string& why) {
+// ball waiting on its spot), the floor mirroring the court when `reflection`,
+// and reads the last frame both ways. Empty description when that kind of
+// context is not to be had.
+Drawn DrawCourt(engine::GlApi api, int samples, const std::filesystem::path& scratch, std::string& why,
+                bool reflection = false) {
     Drawn drawn;
     auto context = engine::gl::EglOffscreenContext::Open(api, why);
     if (!context) return drawn;
@@ -51,7 +59,17 @@ Drawn DrawCourt(engine::GlApi api, int samples, const std::filesystem::path& scr
     auto backends = app::GlBackends::Install(engine, nullptr, samples, why);
     if (!backends) return drawn;
     backends->renderer().SetPresent(false);
+    drawn.separateStages = engine::gl::GlShader::HasSeparableStages();
     engine.StartUp();
+    if (reflection) {
+        backends->renderer().SetReflectionTest([](const engine::GameObject& o) {
+            const auto* mirror = o.GetComponent<PlanarReflection>();
+            return mirror && mirror->isActiveAndEnabled();
+        });
+        engine::GameObject* floor = engine.scene().Find("MAIN_GROUND_01");
+        EXPECT_NE(floor, nullptr);
+        if (floor) floor->AddComponent<PlanarReflection>();
+    }
     for (int frame = 0; frame < 48; ++frame) engine.Frame(1.0f / 30.0f);
     int width = 0, height = 0;
     // Too small an array is refused, with the size said.
@@ -99,6 +117,31 @@ TEST(OffscreenPicture, DesktopGlAndGlEsDrawTheSamePixelsAndTheHostReadsThemTopDo
                 if (desktop.argb[static_cast<std::size_t>(y) * kWidth + x] != want) ++mismatched;
             }
         EXPECT_EQ(mismatched, 0u) << samples << " samples per pixel";
+    }
+    std::filesystem::remove_all(scratch);
+}
+
+// Every surface, in the mirrored pass too, and the net's taper in the
+// vertex stage, on both kinds of context.
+TEST(OffscreenPicture, SeparateShaderStagesDrawWhatWholeProgramsDraw) {
+    const auto scratch = ScratchFolder();
+    for (const engine::GlApi api : {engine::GlApi::Desktop, engine::GlApi::Es}) {
+        for (const bool reflection : {false, true}) {
+            std::string why;
+            const Drawn separate = DrawCourt(api, 1, scratch, why, reflection);
+            if (separate.description.empty()) GTEST_SKIP() << "no offscreen context: " << why;
+            if (!separate.separateStages) GTEST_SKIP() << separate.description << " has no separate shader stages";
+            engine::gl::GlShader::AllowSeparableStages(false);
+            const Drawn whole = DrawCourt(api, 1, scratch, why, reflection);
+            engine::gl::GlShader::AllowSeparableStages(true);
+            ASSERT_FALSE(whole.description.empty()) << why;
+            EXPECT_FALSE(whole.separateStages);
+            ASSERT_EQ(separate.argb.size(), whole.argb.size());
+            std::size_t different = 0;
+            for (std::size_t i = 0; i < separate.argb.size(); ++i)
+                if (separate.argb[i] != whole.argb[i]) ++different;
+            EXPECT_EQ(different, 0u) << separate.description << (reflection ? ", the floor reflecting" : "");
+        }
     }
     std::filesystem::remove_all(scratch);
 }

@@ -5,46 +5,56 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 namespace engine::gl {
 
 namespace {
 
+// SEPARATE: the stages are programs of their own and match their varyings
+// by location (a vertex stage is then shared by every surface).
 constexpr const char* kVertex = R"(
+#if SEPARATE
+#define AT(n) layout(location = n)
+#else
+#define AT(n)
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec3 uBoundsMin;
 uniform vec3 uBoundsMax;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLocal;
-out vec2 vUv;
+uniform float uTaper;
+AT(0) out vec3 vWorld;
+AT(1) out vec3 vNormal;
+AT(2) out vec3 vLocal;
 void main() {
     vec3 p = aPos;
-#if PATTERN == 3
-    // The net narrows from the ring down.
-    float t = clamp((p.y - uBoundsMin.y) / max(uBoundsMax.y - uBoundsMin.y, 1e-4), 0.0, 1.0);
-    p.xz *= mix(0.8, 1.25, t);
-#endif
+    if (uTaper > 0.5) {
+        // The net narrows from the ring down.
+        float t = clamp((p.y - uBoundsMin.y) / max(uBoundsMax.y - uBoundsMin.y, 1e-4), 0.0, 1.0);
+        p.xz *= mix(0.8, 1.25, t);
+    }
     vec4 w = uModel * vec4(p, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vLocal = p;
-    vUv = aUv;
     gl_Position = uViewProj * w;
 }
 )";
 
 constexpr const char* kFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec2 vUv;
+#if SEPARATE
+#define AT(n) layout(location = n)
+#else
+#define AT(n)
+#endif
+AT(0) in vec3 vWorld;
+AT(1) in vec3 vNormal;
+AT(2) in vec3 vLocal;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir;
 uniform vec3 uSpotPos;
@@ -180,38 +190,127 @@ void main() {
 }
 )";
 
+// Uniforms of either kind of program: of a stage program, set without it in
+// use; of a whole program, set while it is in use.
+void SetMat4(bool separate, GLuint program, GLint at, const Mat4& m) {
+    if (separate) glProgramUniformMatrix4fv(program, at, 1, GL_FALSE, glm::value_ptr(m));
+    else glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetMat3(bool separate, GLuint program, GLint at, const glm::mat3& m) {
+    if (separate) glProgramUniformMatrix3fv(program, at, 1, GL_FALSE, glm::value_ptr(m));
+    else glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(m));
+}
+void Set4(bool separate, GLuint program, GLint at, float x, float y, float z, float w) {
+    if (separate) glProgramUniform4f(program, at, x, y, z, w);
+    else glUniform4f(at, x, y, z, w);
+}
+void Set3(bool separate, GLuint program, GLint at, Vec3 v) {
+    if (separate) glProgramUniform3f(program, at, v.x, v.y, v.z);
+    else glUniform3f(at, v.x, v.y, v.z);
+}
+void Set2(bool separate, GLuint program, GLint at, Vec2 v) {
+    if (separate) glProgramUniform2f(program, at, v.x, v.y);
+    else glUniform2f(at, v.x, v.y);
+}
+void Set1(bool separate, GLuint program, GLint at, float v) {
+    if (separate) glProgramUniform1f(program, at, v);
+    else glUniform1f(at, v);
+}
+
+struct Named {
+    int* location;
+    const char* name;
+};
+void LookUp(const GlShader& shader, std::initializer_list<Named> uniforms) {
+    for (const Named& u : uniforms) *u.location = shader.Uniform(u.name);
+}
+
+std::string Defines(bool separate, SurfacePattern pattern, bool clip) {
+    return std::string("#define SEPARATE ") + (separate ? "1" : "0") + "\n#define PATTERN " +
+           std::to_string(static_cast<int>(pattern)) + "\n#define CLIP " + (clip ? "1" : "0") + "\n";
+}
+
 }  // namespace
+
+SceneShader::~SceneShader() {
+    for (const Variant& v : variants_)
+        if (v.pipeline) glDeleteProgramPipelines(1, &v.pipeline);
+}
 
 bool SceneShader::Init(std::string& error) {
     // The plain surface in both passes is built now, so a broken driver shows at start-up.
+    if (GlShader::HasSeparableStages()) {
+        separate_ = true;
+        std::string why;
+        if (BuildVertexStage(why) && Build(SurfacePattern::Plain, false, why) && Build(SurfacePattern::Plain, true, why))
+            return true;
+        // A driver that has the stages but cannot match these: whole programs.
+        std::fprintf(stderr, "swish: separate shader stages: %s; linking whole programs\n", why.c_str());
+        for (Variant& v : variants_) {
+            if (v.pipeline) glDeleteProgramPipelines(1, &v.pipeline);
+            v = Variant{};
+        }
+        vertex_.reset();
+        separate_ = false;
+    }
     return Build(SurfacePattern::Plain, false, error) && Build(SurfacePattern::Plain, true, error);
+}
+
+bool SceneShader::BuildVertexStage(std::string& error) {
+    vertex_ = std::make_unique<GlShader>();
+    if (!vertex_->BuildStage(GL_VERTEX_SHADER, kVertex, error, Defines(true, SurfacePattern::Plain, false))) {
+        vertex_.reset();
+        return false;
+    }
+    sharedVertex_ = VertexUniformsOf(*vertex_);
+    return true;
+}
+
+SceneShader::VertexUniforms SceneShader::VertexUniformsOf(const GlShader& sh) {
+    VertexUniforms u;
+    u.program = sh.id();
+    LookUp(sh, {{&u.viewProj, "uViewProj"}, {&u.model, "uModel"}, {&u.normalMat, "uNormalMat"},
+                {&u.boundsMin, "uBoundsMin"}, {&u.boundsMax, "uBoundsMax"}, {&u.taper, "uTaper"}});
+    return u;
 }
 
 bool SceneShader::Build(SurfacePattern pattern, bool clip, std::string& error) {
     Variant& v = variants_[Index(pattern, clip)];
     v.shader = std::make_unique<GlShader>();
-    const std::string defines = "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n#define CLIP " +
-                                (clip ? "1" : "0") + "\n";
-    if (!v.shader->Build(kVertex, kFragment, error, defines)) {
+    const std::string defines = Defines(separate_, pattern, clip);
+    const bool built = separate_ ? v.shader->BuildStage(GL_FRAGMENT_SHADER, kFragment, error, defines)
+                                 : v.shader->Build(kVertex, kFragment, error, defines);
+    if (!built) {
         v.shader.reset();
         v.failed = true;
         return false;
     }
     const GlShader& sh = *v.shader;
-    v.viewProj = sh.Uniform("uViewProj");
-    v.model = sh.Uniform("uModel");
-    v.normalMat = sh.Uniform("uNormalMat");
-    v.camPos = sh.Uniform("uCamPos");
-    v.lightDir = sh.Uniform("uLightDir");
-    v.spotPos = sh.Uniform("uSpotPos");
-    v.color = sh.Uniform("uColor");
-    v.emission = sh.Uniform("uEmission");
-    v.gloss = sh.Uniform("uGloss");
-    v.offset = sh.Uniform("uOffset");
-    v.boundsMin = sh.Uniform("uBoundsMin");
-    v.boundsMax = sh.Uniform("uBoundsMax");
-    v.time = sh.Uniform("uTime");
-    v.clipAbove = sh.Uniform("uClipAbove");
+    if (separate_) {
+        glGenProgramPipelines(1, &v.pipeline);
+        glUseProgramStages(v.pipeline, GL_VERTEX_SHADER_BIT, vertex_->id());
+        glUseProgramStages(v.pipeline, GL_FRAGMENT_SHADER_BIT, sh.id());
+        glValidateProgramPipeline(v.pipeline);
+        GLint ok = 0;
+        glGetProgramPipelineiv(v.pipeline, GL_VALIDATE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = "";
+            glGetProgramPipelineInfoLog(v.pipeline, sizeof log, nullptr, log);
+            error = std::string("the stages do not match: ") + log;
+            glDeleteProgramPipelines(1, &v.pipeline);
+            v.pipeline = 0;
+            v.shader.reset();
+            v.failed = true;
+            return false;
+        }
+        v.vertex = &sharedVertex_;
+    } else {
+        v.ownVertex = VertexUniformsOf(sh);
+        v.vertex = &v.ownVertex;
+    }
+    LookUp(sh, {{&v.camPos, "uCamPos"}, {&v.lightDir, "uLightDir"}, {&v.spotPos, "uSpotPos"}, {&v.color, "uColor"},
+                {&v.emission, "uEmission"}, {&v.gloss, "uGloss"}, {&v.offset, "uOffset"}, {&v.boundsMin, "uBoundsMin"},
+                {&v.boundsMax, "uBoundsMax"}, {&v.time, "uTime"}, {&v.clipAbove, "uClipAbove"}});
     return true;
 }
 
@@ -223,16 +322,33 @@ SceneShader::Variant* SceneShader::Select(SurfacePattern pattern) {
         if (!Build(pattern, clip, error)) std::fprintf(stderr, "swish: surface shader %d: %s\n", int(pattern), error.c_str());
     }
     if (!v->shader) v = &variants_[Index(SurfacePattern::Plain, clip)];
-    if (v != current_ || v->passSerial != passSerial_) {
-        v->shader->Use();
-        glUniformMatrix4fv(v->viewProj, 1, GL_FALSE, glm::value_ptr(pass_.viewProj));
-        glUniform3f(v->camPos, pass_.camera.x, pass_.camera.y, pass_.camera.z);
-        glUniform3f(v->lightDir, pass_.light.x, pass_.light.y, pass_.light.z);
-        glUniform3f(v->spotPos, pass_.spot.x, pass_.spot.y, pass_.spot.z);
-        glUniform1f(v->time, pass_.time);
-        glUniform1f(v->clipAbove, clip ? pass_.clipAbove : 1e9f);
-        v->passSerial = passSerial_;
+    if (v != current_) {
+        if (separate_) {
+            glUseProgram(0);  // a program in use would stand in for the pipeline
+            glBindProgramPipeline(v->pipeline);
+        } else {
+            v->shader->Use();
+        }
         current_ = v;
+    }
+    VertexUniforms& vu = *v->vertex;
+    if (vu.passSerial != passSerial_) {
+        SetMat4(separate_, vu.program, vu.viewProj, pass_.viewProj);
+        vu.passSerial = passSerial_;
+    }
+    if (v->passSerial != passSerial_) {
+        const GLuint fs = v->shader->id();
+        Set3(separate_, fs, v->camPos, pass_.camera);
+        Set3(separate_, fs, v->lightDir, pass_.light);
+        Set3(separate_, fs, v->spotPos, pass_.spot);
+        Set1(separate_, fs, v->time, pass_.time);
+        Set1(separate_, fs, v->clipAbove, clip ? pass_.clipAbove : 1e9f);
+        v->passSerial = passSerial_;
+    }
+    const float taper = pattern == SurfacePattern::Net ? 1.0f : 0.0f;
+    if (vu.taperValue != taper) {
+        Set1(separate_, vu.program, vu.taper, taper);
+        vu.taperValue = taper;
     }
     return v;
 }
@@ -247,20 +363,27 @@ void SceneShader::BeginPass(const Mat4& viewProj, Vec3 cameraPos, float time, bo
     }
     pass_ = {viewProj, cameraPos, light, spot, time, clipAbove};
     ++passSerial_;
-    current_ = nullptr;
+    current_ = nullptr;  // sprites and text may have used their own program since
 }
 
 void SceneShader::Draw(const GpuMesh& mesh, const Mat4& model, const SurfaceParams& s) {
     const Variant& v = *Select(s.pattern);
+    const VertexUniforms& vu = *v.vertex;
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(v.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4f(v.color, s.color.r, s.color.g, s.color.b, s.color.a);
-    glUniform3f(v.emission, s.emission.r, s.emission.g, s.emission.b);
-    glUniform1f(v.gloss, s.gloss);
-    glUniform2f(v.offset, s.offset.x, s.offset.y);
-    glUniform3f(v.boundsMin, mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z);
-    glUniform3f(v.boundsMax, mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z);
+    SetMat4(separate_, vu.program, vu.model, model);
+    SetMat3(separate_, vu.program, vu.normalMat, normalMat);
+    const GLuint fs = v.shader->id();
+    Set4(separate_, fs, v.color, s.color.r, s.color.g, s.color.b, s.color.a);
+    Set3(separate_, fs, v.emission, {s.emission.r, s.emission.g, s.emission.b});
+    Set1(separate_, fs, v.gloss, s.gloss);
+    Set2(separate_, fs, v.offset, s.offset);
+    // Both stages read the bounds: in a whole program they are one uniform.
+    Set3(separate_, fs, v.boundsMin, mesh.boundsMin);
+    Set3(separate_, fs, v.boundsMax, mesh.boundsMax);
+    if (separate_) {
+        Set3(true, vu.program, vu.boundsMin, mesh.boundsMin);
+        Set3(true, vu.program, vu.boundsMax, mesh.boundsMax);
+    }
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
 }
