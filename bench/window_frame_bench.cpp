@@ -189,6 +189,7 @@ RunResult RunOnce(int width, int height, bool unpaced) {
     int out[2];
     if (pipe(out) != 0) return r;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::fflush(stdout);  // nothing printed so far comes out twice
     const pid_t child = fork();
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
@@ -237,6 +238,7 @@ RunResult RunOnce(int width, int height, bool unpaced) {
 class BusyLoad {
 public:
     BusyLoad(int n, bool apart) {
+        std::fflush(stdout);
         if (apart) {
             leader_ = fork();
             if (leader_ == 0) {
