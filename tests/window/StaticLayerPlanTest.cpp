@@ -57,7 +57,9 @@ TEST(StaticLayerPlan, MeshesThatStoodStillAreHeldAndAnyChangeToThemOrTheViewLets
         {"the wall moves", [](Court& c, int f) { c.Move(1, 5); c.Move(2, 0.1f * static_cast<float>(f)); },
          Start::Rebuild, "L.."},
         {"the wall stands again", ballFlies, Start::Reuse, "L.."},
-        {"the camera moves", [](Court& c, int f) { c.view.eye.x = 1; c.Move(2, 0.1f * static_cast<float>(f)); },
+        {"the camera jumps to the next ball",
+         [](Court& c, int f) { c.view.eye.x = 1; c.Move(2, 0.1f * static_cast<float>(f)); }, Start::Rebuild, "LL."},
+        {"the camera moves on", [](Court& c, int f) { c.view.eye.x = 2; c.Move(2, 0.1f * static_cast<float>(f)); },
          Start::Clear, "..."},
         {"the camera stays", ballFlies, Start::Rebuild, "LL."},
         {"the wall is hidden", [](Court& c, int f) { c.items.erase(c.items.begin() + 1); c.Move(1, 0.1f * f); },
@@ -79,24 +81,23 @@ TEST(StaticLayerPlan, MeshesThatStoodStillAreHeldAndAnyChangeToThemOrTheViewLets
     }
 }
 
-TEST(StaticLayerPlan, AMeshThatSettlesLaterJoinsOnceItHasStoodLongEnough) {
+TEST(StaticLayerPlan, AMeshThatSettlesLaterIsDrawnWithEachFrameUntilTheLayerIsDrawnAgain) {
     Court court;
     StaticLayer layer;
-    int frame = 0;
     auto plan = [&] { return layer.Plan(court.view, court.items); };
-    court.Move(2, 0.0f);
     plan();
     EXPECT_EQ(plan(), Start::Rebuild);
     court.Move(2, 1.0f);  // thrown, then lands and lies still on the floor
     EXPECT_EQ(plan(), Start::Rebuild);
     EXPECT_FALSE(layer.inLayer(2));
-    for (frame = 2; frame < StaticLayer::kRefreshFrames; ++frame) {
-        EXPECT_EQ(plan(), Start::Reuse) << "frame " << frame << " of the ball at rest";
-        EXPECT_FALSE(layer.inLayer(2));
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_EQ(plan(), Start::Reuse) << "frame " << frame << " of the ball at rest";
+        ASSERT_FALSE(layer.inLayer(2));
     }
-    EXPECT_EQ(plan(), Start::Rebuild) << "the ball stood " << StaticLayer::kRefreshFrames << " frames";
+    court.Move(1, 2.0f);  // the wall moves: the layer is drawn again, with the ball
+    EXPECT_EQ(plan(), Start::Rebuild);
     EXPECT_TRUE(layer.inLayer(2));
-    EXPECT_EQ(plan(), Start::Reuse);
+    EXPECT_FALSE(layer.inLayer(1));
 }
 
 TEST(StaticLayerPlan, ASurfaceOrMeshChangeIsAChange) {
@@ -136,8 +137,10 @@ TEST(StaticLayerPlan, WithoutItsReflectingFloorSettledThereIsNoLayer) {
     EXPECT_EQ(layer.Plan(court.view, court.items), Start::Clear);
     EXPECT_FALSE(layer.inLayer(1)) << "the wall is drawn with the frame";
     EXPECT_EQ(layer.Plan(court.view, court.items), Start::Rebuild) << "the floor stood still again";
-    court.view.mirrored = false;  // the reflection switched off
-    EXPECT_EQ(layer.Plan(court.view, court.items), Start::Clear);
+    court.item(0).required = false;  // the reflection switched off: a new view, drawn again at once
+    court.view.mirrored = false;
+    EXPECT_EQ(layer.Plan(court.view, court.items), Start::Rebuild);
+    EXPECT_TRUE(layer.inLayer(0));
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
         now_.push_back({item, unchanged ? seen->unchangedFrames + 1 : 1, i});
     }
     std::sort(now_.begin(), now_.end(), [](const Seen& a, const Seen& b) { return ById(a.item.id, b.item.id); });
-    stillFrames_ = haveLastView_ && view == lastView_ ? stillFrames_ + 1 : 1;
+    const bool viewStill = haveLastView_ && view == lastView_;
+    const int stillBefore = viewStill ? 0 : stillFrames_;  // how long the view before this one stood
+    stillFrames_ = viewStill ? stillFrames_ + 1 : 1;
     lastView_ = view;
     haveLastView_ = true;
 
@@ -42,7 +44,6 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
         // Each mesh of the layer must be drawn now exactly as it is in it; the
         // lists are sorted alike, so one walk pairs them.
         bool intact = true;
-        bool settledOutside = false;
         auto held = layer_.begin();
         for (const Seen& s : now_) {
             if (held != layer_.end() && held->item.id == s.item.id) {
@@ -52,18 +53,19 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
             } else if (held != layer_.end() && ById(held->item.id, s.item.id)) {
                 intact = false;  // a mesh of the layer is no longer drawn
                 break;
-            } else if (s.item.required || s.unchangedFrames >= kRefreshFrames) {
-                settledOutside = true;
+            } else if (s.item.required) {
+                intact = false;  // the layer was drawn without it
             }
         }
         if (held != layer_.end()) intact = false;
-        if (intact && !settledOutside) start = Start::Reuse;
+        if (intact) start = Start::Reuse;
     }
     if (start != Start::Reuse) {
         valid_ = false;
         layer_.clear();
         inLayer_.assign(items.size(), 0);
-        bool settled = stillFrames_ >= kSettleFrames;
+        // A camera moving frame by frame gets no layer: each would be drawn once.
+        bool settled = stillFrames_ >= kSettleFrames || stillBefore >= kSettleFrames;
         for (const Seen& s : now_)
             if (s.item.required && s.unchangedFrames < kSettleFrames) settled = false;
         if (settled) {

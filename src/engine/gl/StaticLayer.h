@@ -12,9 +12,14 @@
 // model matrix, surface, the pass's view): a surface that changed with time
 // alone would need its time compared too.
 //
-// A mesh joins the layer once it has been drawn unchanged for kSettleFrames
-// frames under a still camera; any change to a mesh in the layer, or to the
-// view, drops the layer. Render thread, with the renderer's context current.
+// A mesh joins the layer when it is drawn, once it has been drawn unchanged
+// for kSettleFrames frames, under a camera that stood still as long or that
+// has just jumped from a still view (to the next ball); any change to a mesh
+// in the layer, or to the view, drops the layer. A mesh that settles while
+// the layer stands is drawn with each frame until the layer is drawn again:
+// taking it in would cost a whole frame's shading, more than a ball or a
+// cursor costs in all the frames it waits. Render thread, with the
+// renderer's context current.
 #include "engine/Math.h"
 #include "engine/Mesh.h"
 #include "engine/gl/SceneShader.h"
@@ -58,9 +63,6 @@ public:
     // Frames a mesh must be drawn unchanged before it joins the layer: a
     // ball at rest between two bounces does not make the layer be redrawn.
     static constexpr int kSettleFrames = 2;
-    // A layer is redrawn to take in meshes that settled since it was drawn
-    // once they have stood this many frames (a new ball waiting on its spot).
-    static constexpr int kRefreshFrames = 15;
 
     StaticLayer() = default;
     ~StaticLayer();
