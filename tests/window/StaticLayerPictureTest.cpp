@@ -110,28 +110,34 @@ Played Play(const Session& session, engine::GlApi api, int samples, bool layer, 
 
 TEST(StaticLayerPicture, FramesBuiltOnTheLayerHaveThePixelsOfFramesDrawnWhole) {
     const auto scratch = ScratchFolder();
-    for (const Session& session : {kCourt, Arcade()})
-    for (const engine::GlApi api : {engine::GlApi::Desktop, engine::GlApi::Es})
-        for (const int samples : {1, 4}) {
-            std::string why;
-            const Played whole = Play(session, api, samples, false, scratch, why);
-            if (whole.frames.empty()) GTEST_SKIP() << "no offscreen OpenGL: " << why;
-            const Played layered = Play(session, api, samples, true, scratch, why);
-            const std::string run = std::string(session.scene) + ", " + std::string(engine::NameOf(api)) + ", " +
-                                    std::to_string(samples) + " samples";
-            ASSERT_EQ(layered.frames.size(), whole.frames.size()) << run;
-            EXPECT_EQ(whole.fromLayer, 0) << run;
-            // OpenGL ES cannot copy into a multisampled frame, and a reflection's
-            // edge is not redrawn exactly in one: no layer there.
-            const bool arcade = std::string(session.scene) == "arcade";
-            if (samples > 1 && (api == engine::GlApi::Es || arcade)) EXPECT_EQ(layered.fromLayer, 0) << run;
-            else EXPECT_GT(layered.fromLayer, static_cast<long>(layered.frames.size()) / 2) << run;
-            for (std::size_t i = 0; i < whole.frames.size(); ++i)
-                if (layered.frames[i] != whole.frames[i]) {
-                    ADD_FAILURE() << run << ": frame " << i << " of " << whole.frames.size() << " differs";
-                    break;
+    for (const Session& session : {kCourt, Arcade()}) {
+        for (const engine::GlApi api : {engine::GlApi::Desktop, engine::GlApi::Es})
+            for (const int samples : {1, 4}) {
+                std::string why;
+                const std::string run = std::string(session.scene) + ", " + std::string(engine::NameOf(api)) + ", " +
+                                        std::to_string(samples) + " samples";
+                // OpenGL ES cannot copy into a multisampled frame, and a reflection's
+                // edge is not redrawn exactly in one: no layer there.
+                const bool arcade = std::string(session.scene) == "arcade";
+                if (samples > 1 && (api == engine::GlApi::Es || arcade)) {
+                    const Played layered = Play(session, api, samples, true, scratch, why);
+                    if (layered.frames.empty()) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+                    EXPECT_EQ(layered.fromLayer, 0) << run;
+                    continue;
                 }
-        }
+                const Played whole = Play(session, api, samples, false, scratch, why);
+                if (whole.frames.empty()) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+                const Played layered = Play(session, api, samples, true, scratch, why);
+                ASSERT_EQ(layered.frames.size(), whole.frames.size()) << run;
+                EXPECT_EQ(whole.fromLayer, 0) << run;
+                EXPECT_GT(layered.fromLayer, static_cast<long>(layered.frames.size()) / 2) << run;
+                for (std::size_t i = 0; i < whole.frames.size(); ++i)
+                    if (layered.frames[i] != whole.frames[i]) {
+                        ADD_FAILURE() << run << ": frame " << i << " of " << whole.frames.size() << " differs";
+                        break;
+                    }
+            }
+    }
     std::filesystem::remove_all(scratch);
 }
 

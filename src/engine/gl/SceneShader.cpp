@@ -233,6 +233,9 @@ std::string Defines(bool separate, SurfacePattern pattern, bool clip) {
 }  // namespace
 
 SceneShader::~SceneShader() {
+    // Mesa never frees a pipeline deleted while it is bound.
+    glBindProgramPipeline(0);
+    glUseProgram(0);
     for (const Variant& v : variants_)
         if (v.pipeline) glDeleteProgramPipelines(1, &v.pipeline);
 }
