@@ -88,14 +88,9 @@ int GlRenderer::ChooseSamples(const char* rendererName, int wanted, int maxSampl
 GlRenderer::GlRenderer(GlyphSource& glyphs) : glyphSource_(&glyphs) {}
 
 GlRenderer::~GlRenderer() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    if (resolveBuffer_) glDeleteRenderbuffers(1, &resolveBuffer_);
 }
 
-unsigned GlRenderer::shownFbo() const { return samples_ > 1 ? resolveFbo_ : fbo_; }
+unsigned GlRenderer::shownFbo() const { return samples_ > 1 ? resolved_.fbo() : frame_.fbo(); }
 
 bool GlRenderer::Init(int wantedSamples, std::string& error) {
     const bool desktop = epoxy_is_desktop_gl();
@@ -140,35 +135,9 @@ bool GlRenderer::Init(int wantedSamples, std::string& error) {
 }
 
 void GlRenderer::EnsureTarget(int width, int height) {
-    if (fbo_ && width == width_ && height == height_) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorBuffer_);
-        glGenRenderbuffers(1, &depthBuffer_);
-    }
-    width_ = width;
-    height_ = height;
-    // Asked for one sample, a driver may still give its smallest multisampled
-    // count (llvmpipe gives 4): without multisampling the storage is plain.
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    if (samples_ > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    if (samples_ > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    frame_.Resize(width, height, samples_);
     // One sample is shown and read straight from where it is drawn.
-    if (samples_ == 1) return;
-    if (!resolveFbo_) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &resolveBuffer_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer_);
+    if (samples_ > 1) resolved_.Resize(width, height, 1);
 }
 
 void GlRenderer::CollectMeshes(Engine& engine) {
@@ -314,7 +283,7 @@ void GlRenderer::Render(Engine& engine) {
         layer_->BeginRebuild();
         DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
     glViewport(0, 0, w, h);
     if (start == StaticLayer::Start::Clear) {
         glClearColor(bg.r, bg.g, bg.b, 1);
@@ -322,7 +291,7 @@ void GlRenderer::Render(Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (camera) DrawOpaque(pass, DrawOnly::All, DrawOnly::All);
     } else {
-        layer_->CopyInto(fbo_);
+        layer_->CopyInto(frame_.fbo());
         ++framesFromLayer_;
         // The floor shows the movers' mirror images, which the layer lacks:
         // where they can fall, the frame is drawn again as a whole one would
@@ -383,8 +352,8 @@ void GlRenderer::Render(Engine& engine) {
 
     // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.
     if (samples_ > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo());
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (present_) {
@@ -400,51 +369,51 @@ void GlRenderer::Render(Engine& engine) {
 }
 
 bool GlRenderer::PresentLastFrame() {
-    if (!fbo_ || framesDrawn_ == 0 || !present_) return false;
-    const int ww = windowWidth_ > 0 ? windowWidth_ : width_;
-    const int wh = windowHeight_ > 0 ? windowHeight_ : height_;
+    if (!frame_.made() || framesDrawn_ == 0 || !present_) return false;
+    const int ww = windowWidth_ > 0 ? windowWidth_ : frame_.width();
+    const int wh = windowHeight_ > 0 ? windowHeight_ : frame_.height();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
 bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) {
-    if (!fbo_ || framesDrawn_ == 0) return false;
-    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    if (!frame_.made() || framesDrawn_ == 0) return false;
+    rgba.resize(static_cast<std::size_t>(frame_.width()) * frame_.height() * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, frame_.width(), frame_.height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    width = width_;
-    height = height_;
+    width = frame_.width();
+    height = frame_.height();
     return true;
 }
 
 bool GlRenderer::FrameSize(int& width, int& height) const {
-    if (!fbo_ || framesDrawn_ == 0) return false;
-    width = width_;
-    height = height_;
+    if (!frame_.made() || framesDrawn_ == 0) return false;
+    width = frame_.width();
+    height = frame_.height();
     return true;
 }
 
 bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& width, int& height) {
-    if (!fbo_ || framesDrawn_ == 0) return false;
-    width = width_;
-    height = height_;
-    const auto w = static_cast<std::size_t>(width_);
-    const std::size_t pixels = w * static_cast<std::size_t>(height_);
+    if (!frame_.made() || framesDrawn_ == 0) return false;
+    width = frame_.width();
+    height = frame_.height();
+    const auto w = static_cast<std::size_t>(frame_.width());
+    const std::size_t pixels = w * static_cast<std::size_t>(frame_.height());
     if (capacity < pixels) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // BGRA bytes are 0xAARRGGBB read as a little-endian word.
     if (readsBgra_) {
-        glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+        glReadPixels(0, 0, frame_.width(), frame_.height(), GL_BGRA, GL_UNSIGNED_BYTE, argb);
     } else {
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, argb);
+        glReadPixels(0, 0, frame_.width(), frame_.height(), GL_RGBA, GL_UNSIGNED_BYTE, argb);
         for (std::size_t i = 0; i < pixels; ++i) {
             const std::uint32_t v = argb[i];  // bytes R, G, B, A
             argb[i] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
@@ -456,7 +425,7 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
     // drawn as it is). Not an upside-down blit: a software rasteriser draws
     // one as a textured quad (2 to 3 ms at 540x960), a tenth of that here.
     constexpr std::uint32_t kOpaque = 0xFF000000u;
-    for (std::size_t top = 0, bottom = static_cast<std::size_t>(height_) - 1; top <= bottom; ++top, --bottom) {
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(frame_.height()) - 1; top <= bottom; ++top, --bottom) {
         std::uint32_t* a = argb + top * w;
         std::uint32_t* b = argb + bottom * w;
         for (std::size_t x = 0; x < w; ++x) {

@@ -16,6 +16,7 @@
 // Created, used and destroyed on the thread that owns the current GL
 // context, with that context current. The glyph source must outlive it.
 #include "engine/RenderBackend.h"
+#include "engine/gl/FrameTarget.h"
 #include "engine/gl/StaticLayer.h"
 
 #include <cstddef>
@@ -146,13 +147,12 @@ private:
     bool staticLayer_ = true;
     long framesFromLayer_ = 0;
     // Drawn into, and (when multisampled) resolved into: what is shown and read back.
-    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-    unsigned resolveFbo_ = 0, resolveBuffer_ = 0;
+    FrameTarget frame_{true};
+    FrameTarget resolved_{false};
     bool copiesMultisampled_ = false;  // a framebuffer blit may write a multisampled one (not on ES)
     bool readsBgra_ = false;  // the driver reads GL_BGRA (desktop GL; ES with GL_EXT_read_format_bgra)
     int samples_ = 1;
     std::string description_;
-    int width_ = 0, height_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool present_ = true;
     long framesDrawn_ = 0;

@@ -13,8 +13,6 @@ bool ById(const void* a, const void* b) { return std::less<const void*>{}(a, b);
 
 }  // namespace
 
-StaticLayer::~StaticLayer() { Drop(); }
-
 bool StaticLayer::SameDrawing(const Item& a, const Item& b) {
     const SurfaceParams& s = a.surface;
     const SurfaceParams& t = b.surface;
@@ -85,33 +83,10 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
     return start;
 }
 
-void StaticLayer::EnsureTarget() {
-    if (fbo_ && fboWidth_ == view_.width && fboHeight_ == view_.height && fboSamples_ == view_.samples) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorBuffer_);
-        glGenRenderbuffers(1, &depthBuffer_);
-    }
-    fboWidth_ = view_.width;
-    fboHeight_ = view_.height;
-    fboSamples_ = view_.samples;
-    // The frame's own formats, so the copy is a plain copy of the buffers.
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    if (fboSamples_ > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, fboSamples_, GL_RGBA8, fboWidth_, fboHeight_);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, fboWidth_, fboHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    if (fboSamples_ > 1)
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, fboSamples_, GL_DEPTH24_STENCIL8, fboWidth_, fboHeight_);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, fboWidth_, fboHeight_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-}
-
 void StaticLayer::BeginRebuild() {
-    EnsureTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, fboWidth_, fboHeight_);
+    // The frame's own formats, so the copy is a plain copy of the buffers.
+    target_.Resize(view_.width, view_.height, view_.samples);
+    glViewport(0, 0, view_.width, view_.height);
     glClearColor(view_.background.r, view_.background.g, view_.background.b, 1);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -120,23 +95,14 @@ void StaticLayer::BeginRebuild() {
 }
 
 void StaticLayer::CopyInto(unsigned target) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     // Depth with stencil: the whole buffer, which a driver copies as it is
     // (depth alone is drawn through a shader on Mesa).
-    glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, 0, 0, fboWidth_, fboHeight_,
+    const int w = target_.width(), h = target_.height();
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-}
-
-void StaticLayer::Drop() {
-    valid_ = false;
-    layer_.clear();
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-    fbo_ = colorBuffer_ = depthBuffer_ = 0;
-    fboWidth_ = fboHeight_ = fboSamples_ = 0;
 }
 
 }  // namespace engine::gl

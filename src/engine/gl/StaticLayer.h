@@ -22,6 +22,7 @@
 // renderer's context current.
 #include "engine/Math.h"
 #include "engine/Mesh.h"
+#include "engine/gl/FrameTarget.h"
 #include "engine/gl/SceneShader.h"
 
 #include <cstddef>
@@ -65,7 +66,6 @@ public:
     static constexpr int kSettleFrames = 2;
 
     StaticLayer() = default;
-    ~StaticLayer();
     StaticLayer(const StaticLayer&) = delete;
     StaticLayer& operator=(const StaticLayer&) = delete;
 
@@ -78,12 +78,9 @@ public:
     // Binds the layer's framebuffer (made or resized to the view) and
     // clears it to the background, for a Rebuild.
     void BeginRebuild();
-    // Copies the layer's colour, depth and stencil into `target`, which has
-    // the same size, formats and sample count.
+    // Copies the layer's colour, depth and stencil into `target`, a
+    // FrameTarget with depth of the same size and sample count.
     void CopyInto(unsigned target) const;
-    // Forgets the layer (and frees its framebuffer): frames start cleared
-    // until meshes settle again.
-    void Drop();
 
 private:
     struct Seen {
@@ -92,7 +89,6 @@ private:
         std::size_t index = 0;    // its place in the frame's items
     };
     static bool SameDrawing(const Item& a, const Item& b);
-    void EnsureTarget();
 
     View view_;          // the view the layer was drawn under
     bool valid_ = false;
@@ -103,8 +99,7 @@ private:
     std::vector<Seen> last_;   // the last frame's items, sorted by id
     std::vector<Seen> now_;    // scratch for this frame's
     std::vector<char> inLayer_;
-    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-    int fboWidth_ = 0, fboHeight_ = 0, fboSamples_ = 0;
+    FrameTarget target_{true};
 };
 
 }  // namespace engine::gl
