@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -176,31 +177,27 @@ TEST(EmbeddedPlay, SurfaceChangedGivesPicturesOfTheNewSize) {
     EXPECT_EQ(surfaces[1].value("height", 0), 360);
 }
 
-// The disk audio driver writes what the mixer plays to a file: a throw from
-// the offscreen game (the mouse this time) is heard there.
+// The disk audio driver writes what the mixer plays to a file: the offscreen
+// game's music is heard there once its worker has opened the device (seconds
+// on a loaded machine in the sanitizer build), and a throw (the mouse this
+// time) made then plays its sounds on the open device.
 TEST(EmbeddedPlay, AnOffscreenGamesSoundReachesTheAudioDevice) {
     SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
     const engine::Vec2 ball = BallOnScreen(360, 640, dir);
     const fs::path audio = dir / "audio.raw";
     const SwishResult run = jvmtest::Embed(
-        // A real host takes a second and a half of wall clock for these first frames: time for
-        // the device to open (a sound asked for before that is not heard).
         jvmtest::Join({jvmtest::CreateStep({"offscreen", "360", "640"}, GameOptions(dir, "game")),
-                       {"sleep", "500", "frames", "45"}, SwipeUp("mouseswipe", ball, 250, 6),
-                       {"frames", "75", "sleep", "300", "finish"}}),
+                       {"waitsound", audio.string(), "60", "frames", "45"}, SwipeUp("mouseswipe", ball, 250, 6),
+                       {"frames", "75", "finish"}}),
         dir, ClassPath(), "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(audio.string()) + " ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.err.find("sound: true"), std::string::npos) << "silence on the audio device\n" << run.err;
     ASSERT_EQ(Judged(dir / "game.jsonl").size(), 1u) << "the swipe threw no ball";
-    const std::string samples = ReadFile(audio);
-    ASSERT_GT(samples.size(), 4096u);
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-        const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(samples[i]) |
-                                                 (static_cast<unsigned char>(samples[i + 1]) << 8));
-        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
-    }
-    EXPECT_GT(loudest, 1000) << "silence on the audio device";
+    const auto sounds = jvmtest::EventsNamed(jvmtest::ReadTrace((dir / "game.jsonl").string()), "sound");
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const nlohmann::json& e) {
+        return e.value("clip", "") == "release";
+    })) << "no release sound in the trace";
 }
 
 // Two offscreen games one after the other in one process, each with its own

@@ -58,6 +58,10 @@ import swish.platform.SwishGame;
  *                            window's close) when the VM runs with -Xrs
  * waitclose SECONDS          frames (of the frame time, 20 ms apart) until closeRequested, at
  *                            most SECONDS; "closeRequested: true|false" on stderr
+ * waitsound FILE SECONDS     frames (20 ms apart) until FILE, where SDL's disk audio driver
+ *                            writes the device's float samples, holds one that is not silence,
+ *                            at most SECONDS; "sound: true|false" on stderr. The device opens on
+ *                            the game's worker, which takes seconds on a slow build.
  * try STEP...                runs STEP; an exception it throws is printed as one line
  *                            ("caught CLASS: MESSAGE") and the steps go on
  * sleep MILLISECONDS
@@ -211,6 +215,17 @@ public final class Embedder {
                 }
                 System.err.println("closeRequested: " + closed);
             }
+            case "waitsound" -> {
+                Path file = Path.of(args[i++]);
+                long until = System.nanoTime() + (long) (Double.parseDouble(args[i++]) * 1e9);
+                boolean heard = heard(file);
+                while (!heard && System.nanoTime() < until) {
+                    SwishGame.frame(game, SwishGame.frameTime(game));
+                    Thread.sleep(20);
+                    heard = heard(file);
+                }
+                System.err.println("sound: " + heard);
+            }
             default -> {
                 System.err.println("embedder: unknown step " + step);
                 System.exit(2);
@@ -272,6 +287,15 @@ public final class Embedder {
         List<String> options = new ArrayList<>();
         for (int k = 0; k < count; k++) options.add(args[i++]);
         return options.toArray(new String[0]);
+    }
+
+    private static boolean heard(Path file) throws IOException {
+        if (!Files.exists(file)) return false;
+        java.nio.FloatBuffer samples =
+                java.nio.ByteBuffer.wrap(Files.readAllBytes(file)).order(java.nio.ByteOrder.nativeOrder()).asFloatBuffer();
+        while (samples.hasRemaining())
+            if (Math.abs(samples.get()) > 0.01f) return true;
+        return false;
     }
 
     private void frames(int n) {
