@@ -318,7 +318,7 @@ void GlRenderer::Render(Engine& engine) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         sprites_->AddShadows(engine, *quads_);
-        quads_->Draw(viewProj, atlas_->texture());
+        quads_->Draw(viewProj, *atlas_);
 
         shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
         DrawMeshes(transparent_, nullptr);
@@ -326,9 +326,9 @@ void GlRenderer::Render(Engine& engine) {
         // Plain alpha blending, not added light: over the bright board and
         // wall added light would wash the flames out to white.
         sprites_->AddParticles(engine, *camera, *quads_);
-        quads_->Draw(viewProj, atlas_->texture());
+        quads_->Draw(viewProj, *atlas_);
         sprites_->AddTextMeshes(engine, *camera, *quads_);
-        quads_->Draw(viewProj, atlas_->texture());
+        quads_->Draw(viewProj, *atlas_);
         glDepthMask(GL_TRUE);
     }
 
@@ -345,7 +345,7 @@ void GlRenderer::Render(Engine& engine) {
     ui_->Paint(engine, *quads_);
     // z = 0 at the near plane.
     quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f),
-                 atlas_->texture());
+                 *atlas_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     if (overlay_) overlay_();

@@ -164,14 +164,23 @@ void QuadBatch::EnsureIndices(std::size_t quads) {
     indexedQuads_ = n;
 }
 
-void QuadBatch::Draw(const Mat4& matrix, unsigned atlasTexture) {
+void QuadBatch::Draw(const Mat4& matrix, const GlyphAtlas& atlas) {
     if (vertices_.empty()) return;
+    // Powers of two: the same texture coordinates, bit for bit, whatever the atlas's height.
+    const float perColumn = 1.0f / static_cast<float>(atlas.width());
+    const float perRow = 1.0f / static_cast<float>(atlas.height());
+    constexpr float glyph = static_cast<float>(QuadShape::Glyph);
+    for (Vertex& v : vertices_) {
+        if (v.shape != glyph) continue;
+        v.u *= perColumn;
+        v.v *= perRow;
+    }
     const std::size_t quads = vertices_.size() / 4;
     EnsureIndices(quads);
     shader_.Use();
     glUniformMatrix4fv(matrixLoc_, 1, GL_FALSE, glm::value_ptr(matrix));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlas.texture());
     glUniform1i(atlasLoc_, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

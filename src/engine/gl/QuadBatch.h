@@ -7,6 +7,7 @@
 // Render thread only.
 #include "engine/Math.h"
 #include "engine/gl/GlShader.h"
+#include "engine/gl/GlyphAtlas.h"
 
 #include <string>
 #include <vector>
@@ -39,15 +40,17 @@ public:
     bool Init(std::string& error);
     void Clear() { vertices_.clear(); }
     bool empty() const { return vertices_.empty(); }
-    // uv0 is the bottom-left texture coordinate, uv1 the top-right; `size` is
-    // the quad's size in pixels, which the shapes need for their edges.
+    // uv0 is the bottom-left texture coordinate, uv1 the top-right (a glyph's
+    // in atlas texels, made texture coordinates as it is drawn, so a glyph
+    // added while the batch fills may grow the atlas); `size` is the quad's
+    // size in pixels, which the shapes need for their edges.
     void Add(const QuadCorners& q, Vec2 uv0, Vec2 uv1, Color color, QuadShape shape, Vec2 size);
     // An axis-aligned screen rectangle.
     void AddRect(float x, float y, float w, float h, Color color, QuadShape shape, Vec2 uv0 = {0, 0},
                  Vec2 uv1 = {1, 1});
     // Draws every quad added since Clear() with `matrix` (pixels or world to
     // clip space) and the glyph atlas bound, then clears.
-    void Draw(const Mat4& matrix, unsigned atlasTexture);
+    void Draw(const Mat4& matrix, const GlyphAtlas& atlas);
 
 private:
     struct Vertex {
