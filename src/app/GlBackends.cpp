@@ -31,7 +31,7 @@ std::unique_ptr<engine::AudioBackend> OpenAudio(std::string& why) {
         for (const auto& clip : {SoundLibrary::MenuMusic(), SoundLibrary::Release(),
                                  SoundLibrary::Board(), SoundLibrary::Ring(), SoundLibrary::FloorBounce(),
                                  SoundLibrary::Goal()})
-            clip->Samples();
+            clip->Prepare();
     }
     return audio;
 }
