@@ -13,6 +13,7 @@
 #include "app/WindowedGame.h"
 #include "engine/DeferredAudio.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlShader.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
 #endif
@@ -140,6 +141,11 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     game.MeasureInto(stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
     game.renderer().Warm(engine);
+    // The first frame's programs are built (a scene rarely builds one
+    // later): what the compiler keeps for the next compile (Mesa: 6.7 MB of
+    // built-in functions) goes, and the frames of play that follow take the
+    // heap it leaves (measured: 127 MB at the peak before, 123.6 after).
+    engine::gl::GlShader::ReleaseCompiler();
     bool finished = true;
     ScriptError error;
     if (options.scriptPath) {

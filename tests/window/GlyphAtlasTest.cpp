@@ -100,7 +100,9 @@ TEST_P(GlyphAtlasGrowth, DrawsWhatTheLargestAtlasDraws) {
     for (const int first : {8, 32, engine::gl::GlyphAtlas::kFirstHeight}) {
         const Drawn grown = DrawText(first);
         EXPECT_EQ(grown.rgba, largest.rgba) << "starting " << first << " rows tall";
-        if (first < 256) EXPECT_GT(grown.atlasHeight, first) << "the text should not fit " << first << " rows";
+        if (first < 256) {
+            EXPECT_GT(grown.atlasHeight, first) << "the text should not fit " << first << " rows";
+        }
         EXPECT_LT(grown.atlasHeight, engine::gl::GlyphAtlas::kMaxHeight);
     }
 }
