@@ -119,14 +119,17 @@ public:
         thread_.join();
     }
     std::map<std::string, long> peak() const { return peak_; }
+    double peakSeconds() const { return peakSeconds_; }  // into the run
 
 private:
     void Run() {
+        const auto start = std::chrono::steady_clock::now();
         long taken = 0;
         while (!stop_) {
             const long now = ResidentKb();
             if (now > taken + 256) {
                 peak_ = ResidentByKind();
+                peakSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 taken = now;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -134,6 +137,7 @@ private:
     }
     std::atomic<bool> stop_{false};
     std::map<std::string, long> peak_;
+    double peakSeconds_ = 0;
     std::thread thread_;
 };
 
@@ -155,10 +159,12 @@ int RunChild(int width, int height, bool unpaced) {
     app::WindowRunStats stats;
     int code = 0;
     std::map<std::string, long> peak;
+    double peakSeconds = 0;
     {
         PeakWatch watch;
         code = app::WindowRunner::Run(options, std::cerr, &stats);
         peak = watch.peak();
+        peakSeconds = watch.peakSeconds();
     }
     std::filesystem::remove_all(dir);
     if (code != 0) return code;
@@ -171,6 +177,7 @@ int RunChild(int width, int height, bool unpaced) {
     std::printf("cpu50=%.3f\ncpu99=%.3f\n", Percentile(stats.frameCpuSeconds, 0.5) * 1e3,
                 Percentile(stats.frameCpuSeconds, 0.99) * 1e3);
     std::printf("first=%.3f\n", stats.startupSeconds);
+    std::printf("peakat=%.3f\n", peakSeconds);
     for (const auto& [kind, kb] : peak) std::printf("rss %s=%ld\n", kind.c_str(), kb);
     return 0;
 }
@@ -332,7 +339,8 @@ int main(int argc, char** argv) {
         if (quiet.ok) {
             long total = 0;
             for (const auto& [kind, kb] : quiet.resident) total += kb;
-            std::printf("  resident at the quiet run's peak: %.1f MB\n", static_cast<double>(total) / 1024.0);
+            std::printf("  resident at the quiet run's peak, %.2f s into it: %.1f MB\n", quiet.figures["peakat"],
+                        static_cast<double>(total) / 1024.0);
             std::vector<std::pair<long, std::string>> byKb;
             for (const auto& [kind, kb] : quiet.resident) byKb.emplace_back(kb, kind);
             std::sort(byKb.rbegin(), byKb.rend());
