@@ -25,6 +25,7 @@
 // Without a display it says so and exits 0.
 //   xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" env LIBGL_ALWAYS_SOFTWARE=1 build/window_frame_bench
 #include "app/AppOptions.h"
+#include "app/ProcessMemory.h"
 #include "app/WindowRunner.h"
 
 #include <signal.h>
@@ -143,6 +144,7 @@ private:
 
 // The child: one run in a window, its figures on stdout as key=value lines.
 int RunChild(int width, int height, bool unpaced) {
+    app::ProcessMemory::SetUpForWindow();  // as swish-window's main does, and the same after the warm-up below
     setenv("SDL_AUDIODRIVER", "disk", 0);
     if (std::strcmp(std::getenv("SDL_AUDIODRIVER"), "disk") == 0) setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
     const auto dir = std::filesystem::temp_directory_path() / ("swish-window-bench-" + std::to_string(getpid()));
@@ -162,7 +164,7 @@ int RunChild(int width, int height, bool unpaced) {
     double peakSeconds = 0;
     {
         PeakWatch watch;
-        code = app::WindowRunner::Run(options, std::cerr, &stats);
+        code = app::WindowRunner::Run(options, std::cerr, &stats, &app::ProcessMemory::ReturnFreedPages);
         peak = watch.peak();
         peakSeconds = watch.peakSeconds();
     }

@@ -27,7 +27,7 @@ namespace app {
 
 #if !SWISH_HAVE_WINDOW
 
-int WindowRunner::Run(const AppOptions&, std::ostream& err, WindowRunStats*) {
+int WindowRunner::Run(const AppOptions&, std::ostream& err, WindowRunStats*, void (*)()) {
     err << "swish: this build has no window backend; run with --headless\n";
     return kExitRunFailed;
 }
@@ -84,7 +84,7 @@ private:
 
 }  // namespace
 
-int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats) {
+int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats, void (*warmed)()) {
     const auto started = Clock::now();
     ScenarioScript script;
     if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
@@ -146,6 +146,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     // built-in functions) goes, and the frames of play that follow take the
     // heap it leaves (measured: 127 MB at the peak before, 123.6 after).
     engine::gl::GlShader::ReleaseCompiler();
+    if (warmed) warmed();
     bool finished = true;
     ScriptError error;
     if (options.scriptPath) {
