@@ -253,10 +253,78 @@ bool GlRenderer::MirroredMoversBox(const Pass& pass, int width, int height, int 
     return true;
 }
 
+bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool targetKept, const Sprites& sprites) {
+    if (!damageTracking_) return false;
+    const int w = frame_.width(), h = frame_.height();
+    damage_.Begin(w, h);
+    Vec3 low, high;
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        if (start != StaticLayer::Start::Clear && layer_->inLayer(i)) continue;
+        const DrawItem& item = opaque_[i];
+        SceneShader::DrawnBounds(meshes_->Get(item.renderer->mesh), item.surface.pattern, low, high);
+        damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
+    }
+    for (const DrawItem& item : transparent_) {
+        SceneShader::DrawnBounds(meshes_->Get(item.renderer->mesh), item.surface.pattern, low, high);
+        damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
+    }
+    const std::size_t ends[] = {sprites.shadows, sprites.particles, sprites.texts, sprites.canvas};
+    for (std::size_t group = 0, first = 0; group < std::size(ends); first = ends[group++])
+        for (std::size_t q = first; q < ends[group]; ++q)
+            damage_.AddQuad(static_cast<int>(group), q - first, quads_->QuadVertices(q), QuadBatch::kVertexFloats,
+                            group + 1 < std::size(ends) ? pass.viewProj : sprites.canvasMatrix);
+    damage_.Compare();
+    // The last frame must be in the framebuffer, built on this very layer
+    // (so under this view), with the glyphs where they were. Multisampled
+    // edges are not redrawn exactly under a scissor (llvmpipe), a reflection
+    // shows movers anywhere on the floor, and the overlay is not compared.
+    const bool partial = start == StaticLayer::Start::Reuse && targetKept && lastWasLayered_ &&
+                         lastRebuilds_ == layer_->rebuilds() && lastAtlasClears_ == atlas_->clears() &&
+                         samples_ == 1 && mirrors_.empty() && !overlay_;
+    lastWasLayered_ = start != StaticLayer::Start::Clear;
+    lastRebuilds_ = layer_->rebuilds();
+    lastAtlasClears_ = atlas_->clears();
+    return partial;
+}
+
+void GlRenderer::DrawOverOpaque(const Pass& pass, bool world, const Sprites& sprites) {
+    if (world) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        quads_->Draw(pass.viewProj, atlas_->texture(), 0, sprites.shadows);
+
+        shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, std::numeric_limits<float>::quiet_NaN());
+        DrawMeshes(transparent_, nullptr);
+
+        // Plain alpha blending, not added light: over the bright board and
+        // wall added light would wash the flames out to white.
+        quads_->Draw(pass.viewProj, atlas_->texture(), sprites.shadows, sprites.particles - sprites.shadows);
+        quads_->Draw(pass.viewProj, atlas_->texture(), sprites.particles, sprites.texts - sprites.particles);
+        glDepthMask(GL_TRUE);
+    }
+
+    // The canvas in the very state the world's sprites were drawn in, depth
+    // tested and not written, at the near plane (depth 0), so nothing hides
+    // it: a software rasteriser compiles the quad shader once per state it
+    // is drawn in, and a second state cost the first frame a second compile.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    quads_->Draw(sprites.canvasMatrix, atlas_->texture(), sprites.texts, sprites.canvas - sprites.texts);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::Render(Engine& engine) {
     log_ = &engine.log();
     const int w = std::max(1, engine.screenWidth());
     const int h = std::max(1, engine.screenHeight());
+    const bool targetKept = framesDrawn_ > 0 && frame_.made() && frame_.width() == w && frame_.height() == h;
     EnsureTarget(w, h);
     const Camera* camera = Camera::main(engine.scene());
     const Color bg = camera ? camera->background : Color{0.1f, 0.1f, 0.12f, 1};
@@ -273,81 +341,86 @@ void GlRenderer::Render(Engine& engine) {
     const Pass pass{viewProj, eye, time, mirrors_.empty() ? 0.0f : SurfaceTop(*mirrors_.front().renderer)};
     const auto start = PlanStart({viewProj, eye, bg, w, h, samples_, !mirrors_.empty()});
 
+    // Every sprite and the canvas are gathered before anything is drawn:
+    // what changed since the last frame decides what is drawn again.
+    quads_->Clear();
+    Sprites sprites;
+    if (camera) {
+        sprites_->AddShadows(engine, *quads_);
+        sprites.shadows = quads_->quadCount();
+        sprites_->AddParticles(engine, *camera, *quads_);
+        sprites.particles = quads_->quadCount();
+        sprites_->AddTextMeshes(engine, *camera, *quads_);
+    }
+    sprites.texts = quads_->quadCount();
+    ui_->Paint(engine, *quads_);
+    sprites.canvas = quads_->quadCount();
+    // z = 0 at the near plane.
+    sprites.canvasMatrix = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f);
+    const bool partial = camera && PlanDamage(pass, start, targetKept, sprites);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    if (start == StaticLayer::Start::Rebuild) {
-        layer_->BeginRebuild();
-        DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
-    glViewport(0, 0, w, h);
-    if (start == StaticLayer::Start::Clear) {
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (camera) DrawOpaque(pass, DrawOnly::All, DrawOnly::All);
-    } else {
-        layer_->CopyInto(frame_.fbo());
+    if (partial) {
+        // Only where the frame differs from the last one, which the
+        // framebuffer still holds: each box as a whole frame on the layer.
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
+        glViewport(0, 0, w, h);
         ++framesFromLayer_;
-        // The floor shows the movers' mirror images, which the layer lacks:
-        // where they can fall, the frame is drawn again as a whole one would
-        // be, up to the movers themselves, which are drawn next everywhere.
-        if (!mirrors_.empty()) {
-            int box[4];
-            if (MirroredMoversBox(pass, w, h, box)) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(box[0], box[1], box[2], box[3]);
-                glClearColor(bg.r, bg.g, bg.b, 1);
-                glDepthMask(GL_TRUE);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                DrawOpaque(pass, DrawOnly::All, DrawOnly::Layer);
-                glDisable(GL_SCISSOR_TEST);
-            }
+        ++framesInPart_;
+        for (const FrameDamage::Box& b : damage_.boxes()) {
+            const int box[4] = {b.x, b.y, b.width, b.height};
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box[0], box[1], box[2], box[3]);
+            layer_->CopyInto(frame_.fbo(), box);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glEnable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+            DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
+            DrawOverOpaque(pass, true, sprites);
+            glDisable(GL_SCISSOR_TEST);
         }
-        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-        DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
+    } else {
+        if (start == StaticLayer::Start::Rebuild) {
+            layer_->BeginRebuild();
+            DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
+        glViewport(0, 0, w, h);
+        if (start == StaticLayer::Start::Clear) {
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (camera) DrawOpaque(pass, DrawOnly::All, DrawOnly::All);
+        } else {
+            layer_->CopyInto(frame_.fbo());
+            ++framesFromLayer_;
+            // The floor shows the movers' mirror images, which the layer lacks:
+            // where they can fall, the frame is drawn again as a whole one would
+            // be, up to the movers themselves, which are drawn next everywhere.
+            if (!mirrors_.empty()) {
+                int box[4];
+                if (MirroredMoversBox(pass, w, h, box)) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(box[0], box[1], box[2], box[3]);
+                    glClearColor(bg.r, bg.g, bg.b, 1);
+                    glDepthMask(GL_TRUE);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                    DrawOpaque(pass, DrawOnly::All, DrawOnly::Layer);
+                    glDisable(GL_SCISSOR_TEST);
+                }
+            }
+            shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+            DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
+        }
+        DrawOverOpaque(pass, camera != nullptr, sprites);
     }
-
-    if (camera) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        sprites_->AddShadows(engine, *quads_);
-        quads_->Draw(viewProj, atlas_->texture());
-
-        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-        DrawMeshes(transparent_, nullptr);
-
-        // Plain alpha blending, not added light: over the bright board and
-        // wall added light would wash the flames out to white.
-        sprites_->AddParticles(engine, *camera, *quads_);
-        quads_->Draw(viewProj, atlas_->texture());
-        sprites_->AddTextMeshes(engine, *camera, *quads_);
-        quads_->Draw(viewProj, atlas_->texture());
-        glDepthMask(GL_TRUE);
-    }
-
-    // The canvas in the very state the world's sprites were drawn in, depth
-    // tested and not written, at the near plane (depth 0), so nothing hides
-    // it: a software rasteriser compiles the quad shader once per state it
-    // is drawn in, and a second state cost the first frame a second compile.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_->Paint(engine, *quads_);
-    // z = 0 at the near plane.
-    quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f),
-                 atlas_->texture());
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
     if (overlay_) overlay_();
 
     // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.

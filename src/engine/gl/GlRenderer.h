@@ -16,6 +16,7 @@
 // Created, used and destroyed on the thread that owns the current GL
 // context, with that context current. The glyph source must outlive it.
 #include "engine/RenderBackend.h"
+#include "engine/gl/FrameDamage.h"
 #include "engine/gl/FrameTarget.h"
 #include "engine/gl/StaticLayer.h"
 
@@ -85,6 +86,14 @@ public:
     void SetStaticLayer(bool on) { staticLayer_ = on; }
     // Frames drawn so far that started from the layer's copy.
     long framesFromLayer() const { return framesFromLayer_; }
+    // Whether a frame on the layer draws only where it differs from the
+    // last one (the default), its sprites, canvas and moving meshes compared
+    // with the last frame's, or the whole frame. The pictures are the same
+    // either way.
+    void SetDamageTracking(bool on) { damageTracking_ = on; }
+    // Frames drawn so far only where they differed from the last one (none
+    // when nothing did).
+    long framesInPart() const { return framesInPart_; }
     // False when the context has no window to copy frames to (offscreen).
     void SetPresent(bool present) { present_ = present; }
     // Copies the last whole frame to the window again (an exposed window
@@ -118,7 +127,19 @@ private:
         float time;
         float mirrorPlane;  // the reflecting surface's height, when there is one
     };
+    // Where the sprites and the canvas end in the frame's quads, in the
+    // order drawn, and the canvas's matrix.
+    struct Sprites {
+        std::size_t shadows = 0, particles = 0, texts = 0, canvas = 0;
+        Mat4 canvasMatrix{1};
+    };
     void EnsureTarget(int width, int height);
+    // Records what this frame draws beside the layer for the next frame and
+    // compares it with the last one's (damage_.boxes()); true when only
+    // those boxes need drawing.
+    bool PlanDamage(const Pass& pass, StaticLayer::Start start, bool targetKept, const Sprites& sprites);
+    // Ball shadows, transparent meshes, particles and 3D texts (`world`), then the canvas.
+    void DrawOverOpaque(const Pass& pass, bool world, const Sprites& sprites);
     void CollectMeshes(Engine& engine);
     StaticLayer::Start PlanStart(const StaticLayer::View& view);
     void DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane, DrawOnly only = DrawOnly::All);
@@ -146,6 +167,11 @@ private:
     std::vector<StaticLayer::Item> layerItems_;
     bool staticLayer_ = true;
     long framesFromLayer_ = 0;
+    FrameDamage damage_;
+    bool damageTracking_ = true;
+    long framesInPart_ = 0;
+    bool lastWasLayered_ = false;  // the last frame was built on the layer
+    long lastRebuilds_ = -1, lastAtlasClears_ = -1;
     // Drawn into, and (when multisampled) resolved into: what is shown and read back.
     FrameTarget frame_{true};
     FrameTarget resolved_{false};

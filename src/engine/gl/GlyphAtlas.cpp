@@ -84,6 +84,7 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 void GlyphAtlas::Clear() {
+    ++clears_;
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }

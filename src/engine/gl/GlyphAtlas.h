@@ -32,6 +32,8 @@ public:
     const AtlasGlyph* Find(char32_t codepoint, int pixelSize, bool bold);
     FontMetrics Metrics(int pixelSize, bool bold);
     unsigned texture() const { return texture_; }
+    // Counts the times the texture was cleared: glyphs placed before may be gone.
+    long clears() const { return clears_; }
 
 private:
     static std::uint64_t Key(char32_t cp, int px, bool bold) {
@@ -49,6 +51,7 @@ private:
     std::vector<std::uint8_t> cell_;  // the glyph with its blank border, as uploaded
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool warnedFull_ = false;
+    long clears_ = 0;
 };
 
 }  // namespace engine::gl

@@ -135,6 +135,7 @@ bool QuadBatch::Init(std::string& error) {
 }
 
 void QuadBatch::Add(const QuadCorners& q, Vec2 uv0, Vec2 uv1, Color c, QuadShape shape, Vec2 size) {
+    uploaded_ = false;
     const float s = static_cast<float>(shape);
     vertices_.push_back({q.bottomLeft.x, q.bottomLeft.y, q.bottomLeft.z, uv0.x, uv0.y, c.r, c.g, c.b, c.a, s, size.x, size.y});
     vertices_.push_back({q.bottomRight.x, q.bottomRight.y, q.bottomRight.z, uv1.x, uv0.y, c.r, c.g, c.b, c.a, s, size.x, size.y});
@@ -164,26 +165,28 @@ void QuadBatch::EnsureIndices(std::size_t quads) {
     indexedQuads_ = n;
 }
 
-void QuadBatch::Draw(const Mat4& matrix, unsigned atlasTexture) {
-    if (vertices_.empty()) return;
-    const std::size_t quads = vertices_.size() / 4;
-    EnsureIndices(quads);
+void QuadBatch::Draw(const Mat4& matrix, unsigned atlasTexture, std::size_t first, std::size_t count) {
+    if (count == 0 || first + count > quadCount()) return;
+    EnsureIndices(quadCount());
     shader_.Use();
     glUniformMatrix4fv(matrixLoc_, 1, GL_FALSE, glm::value_ptr(matrix));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glUniform1i(atlasLoc_, 0);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    if (!uploaded_) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+        if (bytes > vboCapacity_) {
+            vboCapacity_ = bytes * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+        uploaded_ = true;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(std::uint32_t)));
     glBindVertexArray(0);
-    vertices_.clear();
 }
 
 }  // namespace engine::gl

@@ -37,25 +37,38 @@ public:
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     bool Init(std::string& error);
-    void Clear() { vertices_.clear(); }
+    void Clear() {
+        vertices_.clear();
+        uploaded_ = false;
+    }
     bool empty() const { return vertices_.empty(); }
+    std::size_t quadCount() const { return vertices_.size() / 4; }
+    // A quad's four vertices (bottom-left, bottom-right, top-left,
+    // top-right), kVertexFloats numbers each, its position first.
+    static constexpr std::size_t kVertexFloats = 12;
+    const float* QuadVertices(std::size_t quad) const { return &vertices_[4 * quad].x; }
     // uv0 is the bottom-left texture coordinate, uv1 the top-right; `size` is
     // the quad's size in pixels, which the shapes need for their edges.
     void Add(const QuadCorners& q, Vec2 uv0, Vec2 uv1, Color color, QuadShape shape, Vec2 size);
     // An axis-aligned screen rectangle.
     void AddRect(float x, float y, float w, float h, Color color, QuadShape shape, Vec2 uv0 = {0, 0},
                  Vec2 uv1 = {1, 1});
-    // Draws every quad added since Clear() with `matrix` (pixels or world to
-    // clip space) and the glyph atlas bound, then clears.
-    void Draw(const Mat4& matrix, unsigned atlasTexture);
+    // Draws `count` quads from `first` (in the order added since Clear())
+    // with `matrix` (pixels or world to clip space) and the glyph atlas
+    // bound. The quads are uploaded once, at the first draw after they were
+    // added, so a frame's sprites and canvas are one upload however often
+    // they are drawn.
+    void Draw(const Mat4& matrix, unsigned atlasTexture, std::size_t first, std::size_t count);
 
 private:
     struct Vertex {
         float x, y, z, u, v, r, g, b, a, shape, w, h;
     };
+    static_assert(sizeof(Vertex) == kVertexFloats * sizeof(float));
     void EnsureIndices(std::size_t quads);
 
     std::vector<Vertex> vertices_;
+    bool uploaded_ = false;  // vertices_ are in the buffer
     GlShader shader_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     int matrixLoc_ = -1, atlasLoc_ = -1;

@@ -84,6 +84,7 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
 }
 
 void StaticLayer::BeginRebuild() {
+    ++rebuilds_;
     // The frame's own formats, so the copy is a plain copy of the buffers.
     target_.Resize(view_.width, view_.height, view_.samples);
     glViewport(0, 0, view_.width, view_.height);
@@ -94,13 +95,14 @@ void StaticLayer::BeginRebuild() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void StaticLayer::CopyInto(unsigned target) const {
+void StaticLayer::CopyInto(unsigned target, const int* box) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     // Depth with stencil: the whole buffer, which a driver copies as it is
     // (depth alone is drawn through a shader on Mesa).
-    const int w = target_.width(), h = target_.height();
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h,
+    const int x0 = box ? box[0] : 0, y0 = box ? box[1] : 0;
+    const int x1 = box ? x0 + box[2] : target_.width(), y1 = box ? y0 + box[3] : target_.height();
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }

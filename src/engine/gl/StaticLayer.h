@@ -79,8 +79,11 @@ public:
     // clears it to the background, for a Rebuild.
     void BeginRebuild();
     // Copies the layer's colour, depth and stencil into `target`, a
-    // FrameTarget with depth of the same size and sample count.
-    void CopyInto(unsigned target) const;
+    // FrameTarget with depth of the same size and sample count: the whole
+    // of it, or only the pixels of `box` (x, y, width, height).
+    void CopyInto(unsigned target, const int* box = nullptr) const;
+    // Counts the layers drawn: the layer is the same while this is.
+    long rebuilds() const { return rebuilds_; }
 
 private:
     struct Seen {
@@ -100,6 +103,7 @@ private:
     std::vector<Seen> now_;    // scratch for this frame's
     std::vector<char> inLayer_;
     FrameTarget target_{true};
+    long rebuilds_ = 0;
 };
 
 }  // namespace engine::gl
