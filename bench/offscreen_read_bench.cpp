@@ -42,7 +42,9 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kRounds = 5;
-constexpr int kFramesPerRound = 90;
+// Four seconds at 30 fps: one swipe's throw, its goal or miss, the camera's
+// move to the next ball and the wait, as in play (a swipe every four seconds).
+constexpr int kFramesPerRound = 120;
 constexpr int kWarmFrames = 45;
 
 struct Clocks {
@@ -135,7 +137,6 @@ struct Figures {
 bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figures& out) {
     std::vector<double> gameCpu, gameWall, floorCpu, floorWall, frameCpu;
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(kWidth) * kHeight);
-    long frame = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::string why;
         {
@@ -171,6 +172,9 @@ bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figu
             game->engine().host().queue().Post({options.game.hostReceiverName, method, arg});
         int width = 0, height = 0;
         double readCpu = 0;
+        // Counted from each game's start, so every round's timed frames hold
+        // the same throw (a swipe starts as the timing does) and a wait.
+        long frame = 0;
         auto step = [&](bool timed) {
             Touch(*game, frame++);
             game->Frame(1.0f / 30.0f);

@@ -4,8 +4,9 @@
 // in the arcade's floor too), scores and the camera moves to the next ball,
 // and at one sample and at four (OpenGL ES, and a reflecting floor, draw
 // every multisampled frame whole). The court's frames on the layer are drawn
-// again only where they differ from the last one, and are compared with
-// frames on the layer drawn whole too. Without the layer's copies (and the
+// again only where they differ from the last one (the layer too, where a
+// mesh left or joined it), and are compared with frames on the layer drawn
+// whole too. Without the layer's copies (and the
 // frames drawn in part) in use the comparison would prove nothing, so most
 // frames must have started from the layer, and most of the court's at one
 // sample been drawn in part.
@@ -59,6 +60,7 @@ struct Played {
     std::vector<std::uint64_t> frames;  // a hash of each frame's pixels
     long fromLayer = 0;
     long inPart = 0;
+    long repaired = 0;  // layers drawn again only where they changed
 };
 
 // How the frames are drawn.
@@ -115,6 +117,7 @@ Played Play(const Session& session, engine::GlApi api, int samples, Drawing draw
     EXPECT_TRUE(runner.Run(script, error)) << error.Describe("script");
     played.fromLayer = renderer.framesFromLayer();
     played.inPart = renderer.framesInPart();
+    played.repaired = renderer.layersRepaired();
     backends.reset();  // the renderer goes while its context is current
     engine.SetGui(nullptr);
     return played;
@@ -151,10 +154,13 @@ TEST(StaticLayerPicture, FramesBuiltOnTheLayerHaveThePixelsOfFramesDrawnWhole) {
                     const Played layered = Play(session, api, samples, drawing, scratch, why);
                     ASSERT_EQ(layered.frames.size(), whole.frames.size()) << how;
                     EXPECT_GT(layered.fromLayer, static_cast<long>(layered.frames.size()) / 2) << how;
-                    if (drawing == Drawing::InPart && inPart)
+                    if (drawing == Drawing::InPart && inPart) {
                         EXPECT_GT(layered.inPart, static_cast<long>(layered.frames.size()) / 2) << how;
-                    else
+                        EXPECT_GE(layered.repaired, 2) << how;  // the thrown balls taken out
+                    } else {
                         EXPECT_EQ(layered.inPart, 0) << how;
+                        EXPECT_EQ(layered.repaired, 0) << how;
+                    }
                     for (std::size_t i = 0; i < whole.frames.size(); ++i)
                         if (layered.frames[i] != whole.frames[i]) {
                             ADD_FAILURE() << how << ": frame " << i << " of " << whole.frames.size() << " differs";

@@ -35,6 +35,7 @@ void FrameDamage::Begin(int width, int height) {
     now_.meshes.clear();
     now_.width = width;
     now_.height = height;
+    extra_.clear();
 }
 
 FrameDamage::Box FrameDamage::Project(const Vec3* points, std::size_t count, const Mat4& toClip) const {
@@ -62,6 +63,14 @@ FrameDamage::Box FrameDamage::Project(const Vec3* points, std::size_t count, con
     return {left, bottom, right - left, top - bottom};
 }
 
+FrameDamage::Box FrameDamage::Project(Vec3 boundsMin, Vec3 boundsMax, const Mat4& toClip) const {
+    Vec3 corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] = {(c & 1) ? boundsMax.x : boundsMin.x, (c & 2) ? boundsMax.y : boundsMin.y,
+                      (c & 4) ? boundsMax.z : boundsMin.z};
+    return Project(corners, 8, toClip);
+}
+
 void FrameDamage::AddMesh(const void* id, const std::shared_ptr<const Mesh>& mesh, const Mat4& model,
                           const SurfaceParams& surface, Vec3 boundsMin, Vec3 boundsMax, const Mat4& viewProj) {
     Thing t;
@@ -77,11 +86,7 @@ void FrameDamage::AddMesh(const void* id, const std::shared_ptr<const Mesh>& mes
     Put(now_.numbers, &surface.offset, sizeof surface.offset);
     Put(now_.numbers, &surface.pattern, sizeof surface.pattern);
     t.count = now_.numbers.size() - t.first;
-    Vec3 corners[8];
-    for (int c = 0; c < 8; ++c)
-        corners[c] = {(c & 1) ? boundsMax.x : boundsMin.x, (c & 2) ? boundsMax.y : boundsMin.y,
-                      (c & 4) ? boundsMax.z : boundsMin.z};
-    t.box = Project(corners, 8, viewProj * model);
+    t.box = Project(boundsMin, boundsMax, viewProj * model);
     now_.things.push_back(t);
     now_.meshes.push_back(mesh);
 }
@@ -129,39 +134,54 @@ const std::vector<FrameDamage::Box>& FrameDamage::Compare() {
         }
     }
     for (; old != last_.things.end(); ++old) Damage(old->box);
-    Merge();
+    for (const Box& b : extra_) Damage(b);
+    MergeBoxes(boxes_);
     return boxes_;
 }
 
-void FrameDamage::Merge() {
-    // Many boxes (a text that changed, glyph by glyph) are one first.
-    if (boxes_.size() > 8 * kMaxBoxes) {
-        Box all = boxes_.front();
-        for (const Box& b : boxes_) all = Union(all, b);
-        boxes_.assign(1, all);
+void FrameDamage::MergeBoxes(std::vector<Box>& boxes) {
+    if (boxes.empty()) return;
+    // The pixels a union draws beyond the two boxes' own.
+    auto cost = [](const Box& a, const Box& b) {
+        return static_cast<long long>(Area(Union(a, b))) - static_cast<long long>(Area(a)) -
+               static_cast<long long>(Area(b));
+    };
+    // First boxes that overlap or lie close (a 64-pixel tile's worth of
+    // pixels between them) are merged: a text that changed, glyph by glyph,
+    // becomes one box.
+    constexpr long long kCloseEnough = 64 * 64;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size();) {
+                if (cost(boxes[a], boxes[b]) <= kCloseEnough) {
+                    boxes[a] = Union(boxes[a], boxes[b]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                } else {
+                    ++b;
+                }
+            }
+    }
+    if (boxes.size() > 16 * kMaxBoxes) {
+        Box all = boxes.front();
+        for (const Box& b : boxes) all = Union(all, b);
+        boxes.assign(1, all);
         return;
     }
-    // Then the pair whose union adds the fewest pixels is merged while boxes
-    // overlap or lie close (a 64-pixel tile's worth), or while there are too many.
-    constexpr std::size_t kCloseEnough = 64 * 64;
-    while (boxes_.size() > 1) {
+    // Then, while there are too many, the pair whose union adds the fewest pixels.
+    while (boxes.size() > kMaxBoxes) {
         std::size_t bestA = 0, bestB = 1;
-        long long bestCost = 0;
-        bool any = false;
-        for (std::size_t a = 0; a < boxes_.size(); ++a)
-            for (std::size_t b = a + 1; b < boxes_.size(); ++b) {
-                const long long cost = static_cast<long long>(Area(Union(boxes_[a], boxes_[b]))) -
-                                       static_cast<long long>(Area(boxes_[a])) - static_cast<long long>(Area(boxes_[b]));
-                if (!any || cost < bestCost) {
-                    any = true;
-                    bestCost = cost;
+        long long best = cost(boxes[0], boxes[1]);
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                if (const long long c = cost(boxes[a], boxes[b]); c < best) {
+                    best = c;
                     bestA = a;
                     bestB = b;
                 }
-            }
-        if (boxes_.size() <= kMaxBoxes && bestCost > static_cast<long long>(kCloseEnough)) break;
-        boxes_[bestA] = Union(boxes_[bestA], boxes_[bestB]);
-        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(bestB));
+        boxes[bestA] = Union(boxes[bestA], boxes[bestB]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
     }
 }
 

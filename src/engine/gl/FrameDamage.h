@@ -42,6 +42,14 @@ public:
     // last frame's (its renderer).
     void AddMesh(const void* id, const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const SurfaceParams& surface,
                  Vec3 boundsMin, Vec3 boundsMax, const Mat4& viewProj);
+    // The screen box an object-space box drawn with `toClip` can cover (in
+    // this frame's size).
+    Box Project(Vec3 boundsMin, Vec3 boundsMax, const Mat4& toClip) const;
+    // Pixels this frame differs in besides what is compared (the layer drawn
+    // again there).
+    void AddDamage(const Box& box) { extra_.push_back(box); }
+    // Merges boxes that overlap or lie close, then down to kMaxBoxes.
+    static void MergeBoxes(std::vector<Box>& boxes);
     // Quad `index` of `group` (the sprites of one kind, the canvas): its four
     // vertices, `floats` numbers each, positions first, drawn with `matrix`.
     void AddQuad(int group, std::size_t index, const float* vertices, std::size_t floats, const Mat4& matrix);
@@ -68,10 +76,9 @@ private:
     };
     Box Project(const Vec3* points, std::size_t count, const Mat4& toClip) const;
     void Damage(const Box& box);
-    void Merge();
 
     Frame now_, last_;
-    std::vector<Box> boxes_;
+    std::vector<Box> boxes_, extra_;
 };
 
 }  // namespace engine::gl

@@ -254,10 +254,27 @@ bool GlRenderer::MirroredMoversBox(const Pass& pass, int width, int height, int 
 }
 
 bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool targetKept, const Sprites& sprites) {
+    repairs_.clear();
     if (!damageTracking_) return false;
     const int w = frame_.width(), h = frame_.height();
     damage_.Begin(w, h);
     Vec3 low, high;
+    // A layer that differs from the one drawn by a few meshes (the ball
+    // taken out when thrown, the next one put in) is drawn again only where
+    // those can cover: the rest of it is as it was. The frame differs there too.
+    if (start == StaticLayer::Start::Rebuild && samples_ == 1 && mirrors_.empty() && layer_->Changes(changed_)) {
+        for (const StaticLayer::Item& item : changed_) {
+            SceneShader::DrawnBounds(meshes_->Get(item.mesh), item.surface.pattern, low, high);
+            const FrameDamage::Box b = damage_.Project(low, high, pass.viewProj * item.model);
+            if (b.width > 0 && b.height > 0) repairs_.push_back(b);
+        }
+        FrameDamage::MergeBoxes(repairs_);
+        for (const FrameDamage::Box& b : repairs_) damage_.AddDamage(b);
+        repairing_ = true;
+    } else {
+        repairing_ = false;
+        if (start == StaticLayer::Start::Rebuild) ++layerDrawings_;
+    }
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
         if (start != StaticLayer::Start::Clear && layer_->inLayer(i)) continue;
         const DrawItem& item = opaque_[i];
@@ -278,11 +295,11 @@ bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool tar
     // (so under this view), with the glyphs where they were. Multisampled
     // edges are not redrawn exactly under a scissor (llvmpipe), a reflection
     // shows movers anywhere on the floor, and the overlay is not compared.
-    const bool partial = start == StaticLayer::Start::Reuse && targetKept && lastWasLayered_ &&
-                         lastRebuilds_ == layer_->rebuilds() && lastAtlasClears_ == atlas_->clears() &&
+    const bool partial = (start == StaticLayer::Start::Reuse || repairing_) && targetKept && lastWasLayered_ &&
+                         lastLayerDrawings_ == layerDrawings_ && lastAtlasClears_ == atlas_->clears() &&
                          samples_ == 1 && mirrors_.empty() && !overlay_;
     lastWasLayered_ = start != StaticLayer::Start::Clear;
-    lastRebuilds_ = layer_->rebuilds();
+    lastLayerDrawings_ = layerDrawings_;
     lastAtlasClears_ = atlas_->clears();
     return partial;
 }
@@ -358,6 +375,7 @@ void GlRenderer::Render(Engine& engine) {
     // z = 0 at the near plane.
     sprites.canvasMatrix = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f);
     const bool partial = camera && PlanDamage(pass, start, targetKept, sprites);
+    if (!damageTracking_ || !camera) repairing_ = false;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -365,6 +383,17 @@ void GlRenderer::Render(Engine& engine) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    if (repairing_) {
+        ++layersRepaired_;
+        for (const FrameDamage::Box& b : repairs_) {
+            const int box[4] = {b.x, b.y, b.width, b.height};
+            layer_->BeginRebuild(box);
+            DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        // What changed covers no pixel: the framebuffer holds the new layer already.
+        if (repairs_.empty()) layer_->TakeAsDrawn();
+    }
     if (partial) {
         // Only where the frame differs from the last one, which the
         // framebuffer still holds: each box as a whole frame on the layer.
@@ -387,7 +416,7 @@ void GlRenderer::Render(Engine& engine) {
             glDisable(GL_SCISSOR_TEST);
         }
     } else {
-        if (start == StaticLayer::Start::Rebuild) {
+        if (start == StaticLayer::Start::Rebuild && !repairing_) {
             layer_->BeginRebuild();
             DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
         }

@@ -94,6 +94,8 @@ public:
     // Frames drawn so far only where they differed from the last one (none
     // when nothing did).
     long framesInPart() const { return framesInPart_; }
+    // Times the layer was drawn again only where it changed, so far.
+    long layersRepaired() const { return layersRepaired_; }
     // False when the context has no window to copy frames to (offscreen).
     void SetPresent(bool present) { present_ = present; }
     // Copies the last whole frame to the window again (an exposed window
@@ -170,8 +172,15 @@ private:
     FrameDamage damage_;
     bool damageTracking_ = true;
     long framesInPart_ = 0;
+    long layersRepaired_ = 0;
     bool lastWasLayered_ = false;  // the last frame was built on the layer
-    long lastRebuilds_ = -1, lastAtlasClears_ = -1;
+    long layerDrawings_ = 0;       // the layer drawn whole, counted
+    long lastLayerDrawings_ = -1, lastAtlasClears_ = -1;
+    // This frame's layer is the one drawn before, drawn again in repairs_
+    // only where changed_ differ.
+    bool repairing_ = false;
+    std::vector<FrameDamage::Box> repairs_;
+    std::vector<StaticLayer::Item> changed_;
     // Drawn into, and (when multisampled) resolved into: what is shown and read back.
     FrameTarget frame_{true};
     FrameTarget resolved_{false};
