@@ -71,7 +71,7 @@ FrameDamage::Box FrameDamage::Project(Vec3 boundsMin, Vec3 boundsMax, const Mat4
     return Project(corners, 8, toClip);
 }
 
-void FrameDamage::AddMesh(const void* id, const std::shared_ptr<const Mesh>& mesh, const Mat4& model,
+FrameDamage::Box FrameDamage::AddMesh(const void* id, const std::shared_ptr<const Mesh>& mesh, const Mat4& model,
                           const SurfaceParams& surface, Vec3 boundsMin, Vec3 boundsMax, const Mat4& viewProj) {
     Thing t;
     t.group = kMeshes;
@@ -89,6 +89,7 @@ void FrameDamage::AddMesh(const void* id, const std::shared_ptr<const Mesh>& mes
     t.box = Project(boundsMin, boundsMax, viewProj * model);
     now_.things.push_back(t);
     now_.meshes.push_back(mesh);
+    return t.box;
 }
 
 void FrameDamage::AddQuad(int group, std::size_t index, const float* vertices, std::size_t floats, const Mat4& matrix) {

@@ -30,6 +30,9 @@ public:
     struct Box {
         int x = 0, y = 0, width = 0, height = 0;
         bool operator==(const Box&) const = default;
+        bool Meets(const Box& o) const {
+            return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+        }
     };
     // Boxes beyond this many are merged into fewer: every box draws all the
     // frame's calls again.
@@ -40,7 +43,8 @@ public:
     // A mesh drawn with `viewProj`; `boundsMin`/`boundsMax` hold every vertex
     // as the vertex stage places it, in object space. `id` pairs it with the
     // last frame's (its renderer).
-    void AddMesh(const void* id, const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const SurfaceParams& surface,
+    // Returns the screen box it can cover.
+    Box AddMesh(const void* id, const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const SurfaceParams& surface,
                  Vec3 boundsMin, Vec3 boundsMax, const Mat4& viewProj);
     // The screen box an object-space box drawn with `toClip` can cover (in
     // this frame's size).

@@ -167,6 +167,7 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mir
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (only != DrawOnly::All && layer_->inLayer(i) != (only == DrawOnly::Layer)) continue;
         const DrawItem& item = items[i];
+        if (drawWithin_ && item.screen.width >= 0 && !item.screen.Meets(*drawWithin_)) continue;
         Mat4 model = item.model;
         if (mirrorPlane) model = MirrorAbout(*mirrorPlane) * model;
         shader_->Draw(meshes_->Get(item.renderer->mesh), model, item.surface);
@@ -277,13 +278,15 @@ bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool tar
     }
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
         if (start != StaticLayer::Start::Clear && layer_->inLayer(i)) continue;
-        const DrawItem& item = opaque_[i];
+        DrawItem& item = opaque_[i];
         SceneShader::DrawnBounds(meshes_->Get(item.renderer->mesh), item.surface.pattern, low, high);
-        damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
+        item.screen =
+            damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
     }
-    for (const DrawItem& item : transparent_) {
+    for (DrawItem& item : transparent_) {
         SceneShader::DrawnBounds(meshes_->Get(item.renderer->mesh), item.surface.pattern, low, high);
-        damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
+        item.screen =
+            damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
     }
     const std::size_t ends[] = {sprites.shadows, sprites.particles, sprites.texts, sprites.canvas};
     for (std::size_t group = 0, first = 0; group < std::size(ends); first = ends[group++])
@@ -411,8 +414,10 @@ void GlRenderer::Render(Engine& engine) {
             glEnable(GL_CULL_FACE);
             glDisable(GL_BLEND);
             shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+            drawWithin_ = &b;
             DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
             DrawOverOpaque(pass, true, sprites);
+            drawWithin_ = nullptr;
             glDisable(GL_SCISSOR_TEST);
         }
     } else {

@@ -119,6 +119,7 @@ private:
         float depth;
         Mat4 model;
         SurfaceParams surface;
+        FrameDamage::Box screen{0, 0, -1, -1};  // what it can cover, when known (width >= 0)
     };
     // Which of the opaque items a DrawMeshes call draws.
     enum class DrawOnly { All, Layer, OutsideLayer };
@@ -179,6 +180,7 @@ private:
     // This frame's layer is the one drawn before, drawn again in repairs_
     // only where changed_ differ.
     bool repairing_ = false;
+    const FrameDamage::Box* drawWithin_ = nullptr;  // meshes that cannot cover it are not drawn
     std::vector<FrameDamage::Box> repairs_;
     std::vector<StaticLayer::Item> changed_;
     // Drawn into, and (when multisampled) resolved into: what is shown and read back.
