@@ -255,8 +255,12 @@ bool GlRenderer::MirroredMoversBox(const Pass& pass, int width, int height, int 
 }
 
 bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool targetKept, const Sprites& sprites) {
+    repairing_ = false;
     repairs_.clear();
-    if (!damageTracking_) return false;
+    if (!damageTracking_) {
+        lastWasLayered_ = false;
+        return false;
+    }
     const int w = frame_.width(), h = frame_.height();
     damage_.Begin(w, h);
     Vec3 low, high;
@@ -272,9 +276,8 @@ bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool tar
         FrameDamage::MergeBoxes(repairs_);
         for (const FrameDamage::Box& b : repairs_) damage_.AddDamage(b);
         repairing_ = true;
-    } else {
-        repairing_ = false;
-        if (start == StaticLayer::Start::Rebuild) ++layerDrawings_;
+    } else if (start == StaticLayer::Start::Rebuild) {
+        ++layerDrawings_;
     }
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
         if (start != StaticLayer::Start::Clear && layer_->inLayer(i)) continue;
@@ -377,8 +380,9 @@ void GlRenderer::Render(Engine& engine) {
     sprites.canvas = quads_->quadCount();
     // z = 0 at the near plane.
     sprites.canvasMatrix = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f);
-    const bool partial = camera && PlanDamage(pass, start, targetKept, sprites);
-    if (!damageTracking_ || !camera) repairing_ = false;
+    // (Without a camera the frame starts cleared, so it is drawn whole, and
+    // so is the next one.)
+    const bool partial = PlanDamage(pass, start, targetKept, sprites);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
