@@ -111,13 +111,13 @@ void FrameDamage::Damage(const Box& box) {
 
 const std::vector<FrameDamage::Box>& FrameDamage::Compare() {
     boxes_.clear();
+    auto byKey = [](const Thing& a, const Thing& b) { return std::tie(a.group, a.key) < std::tie(b.group, b.key); };
+    // Stable: two things under one key (a renderer drawn twice) pair in order.
+    std::stable_sort(now_.things.begin(), now_.things.end(), byKey);
     if (now_.width != last_.width || now_.height != last_.height) {
         boxes_.push_back({0, 0, now_.width, now_.height});
         return boxes_;
     }
-    auto byKey = [](const Thing& a, const Thing& b) { return std::tie(a.group, a.key) < std::tie(b.group, b.key); };
-    // Stable: two things under one key (a renderer drawn twice) pair in order.
-    std::stable_sort(now_.things.begin(), now_.things.end(), byKey);
     auto old = last_.things.begin();
     for (const Thing& t : now_.things) {
         while (old != last_.things.end() && byKey(*old, t)) Damage((old++)->box);  // gone
