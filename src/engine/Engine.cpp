@@ -63,7 +63,10 @@ void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) {
     if (audio) audio_ = std::move(audio);
 }
 
-void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
+void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer) {
+    renderer_ = std::move(renderer);
+    drawsScene_ = !renderer_ || renderer_->drawsScene();
+}
 
 void Engine::SetJava(std::unique_ptr<JavaInterop> java) { java_ = std::move(java); }
 

@@ -91,6 +91,10 @@ public:
     void SetJava(std::unique_ptr<JavaInterop> java);
     void SetGui(ImmediateGui* gui) { gui_ = gui; }
     RenderBackend* renderer() { return renderer_.get(); }
+    // Whether frames show the scene: not with a renderer that draws nothing
+    // (headless, a host that takes no picture). What only shows (particles,
+    // the court props' motion) is left out then.
+    bool drawsScene() const { return drawsScene_; }
 
     // The scene's start-up outside a frame: Awake, then Start, of every
     // component still waiting for them, at game time 0 before the first
@@ -122,6 +126,7 @@ private:
     std::unique_ptr<DeviceClock> clock_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<RenderBackend> renderer_;
+    bool drawsScene_ = true;
     std::unique_ptr<JavaInterop> java_;
     ImmediateGui* gui_ = nullptr;
     std::unique_ptr<Scene> scene_;  // last: destroyed first, while services live

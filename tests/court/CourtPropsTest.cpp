@@ -3,6 +3,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/null/NullRenderBackend.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
@@ -81,6 +82,35 @@ TEST_F(CourtPropsTest, BasketStaysOnACircleOnThePointersSide) {
         EXPECT_NEAR(p.x, c.expected.x, 1e-4f);
         EXPECT_NEAR(p.y, c.expected.y, 1e-4f);
         EXPECT_NEAR(p.z, c.expected.z, 1e-4f);
+    }
+}
+
+// The props move for the picture alone: where frames show nothing, each
+// stays as it was placed (and its frame costs nothing).
+TEST_F(CourtPropsTest, PropsStandStillWhereNothingIsDrawn) {
+    engine().SetRenderer(std::make_unique<engine::NullRenderBackend>());
+    auto [cameraObject, camera] = make<engine::Camera>("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    auto& target = scene().CreateObject("Target");
+    target.transform().SetPosition({0, 2, 0});
+    auto [basketObject, basket] = make<BasketHandler>("Basket");
+    basket.target = &target;
+    basketObject.transform().SetPosition({4, 4, 3});
+    auto [tumbleObject, tumble] = make<BallRotation>("Globe");
+    auto [swingObject, swing] = make<BallRotation>("Sign");
+    swing._IsEnvironMentRotation = true;
+    swing._RotationSpeed = 40;
+    swingObject.transform().SetLocalEulerAngles({0, 0, 30});
+    struct Placed { engine::GameObject* object; Vec3 position; engine::Quat rotation; };
+    std::vector<Placed> placed;
+    for (engine::GameObject* o : {&basketObject, &tumbleObject, &swingObject})
+        placed.push_back({o, o->transform().position(), o->transform().rotation()});
+    engine().input().QueueMouseMove({900, 100});
+    steps(10);
+    for (const Placed& p : placed) {
+        EXPECT_EQ(p.object->transform().position(), p.position) << p.object->name();
+        EXPECT_EQ(p.object->transform().rotation(), p.rotation) << p.object->name();
     }
 }
 
