@@ -37,10 +37,12 @@
 #include "engine/Trace.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class AudioBackend;
+class Camera;
 class HostMessageRouter;
 class ImmediateGui;
 class JavaInterop;
@@ -111,6 +113,8 @@ public:
     void Shutdown();
 
 private:
+    void TraceCameras(const Scene& scene);
+
     std::shared_ptr<void> alive_ = std::make_shared<int>(0);  // expires first: see CurrentEngine
     GameLocals locals_;  // before the scene: its components reach them until the end
     Time time_;
@@ -133,6 +137,7 @@ private:
     int screenWidth_;
     int screenHeight_;
     double physicsAccumulator_ = 0.0;
+    std::vector<Camera*> tracedCameras_;  // scratch of TraceCameras
     bool collidersTraced_ = false;  // the first traced physics tick lists them
 };
 
