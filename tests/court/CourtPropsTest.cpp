@@ -15,7 +15,28 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class CourtPropsTest : public EngineFixture {};
+class CourtPropsTest : public EngineFixture {
+protected:
+    // A main camera 10 in front of a target at (0, 2, 0), and a basket at
+    // (4, 4, 3) circling the target at `radius`.
+    struct Dial {
+        engine::Camera& camera;
+        engine::GameObject& target;
+        engine::GameObject& basket;
+    };
+    Dial dial(float radius) {
+        auto [cameraObject, camera] = make<engine::Camera>("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPosition({0, 0, -10});
+        auto& target = scene().CreateObject("Target");
+        target.transform().SetPosition({0, 2, 0});
+        auto [object, basket] = make<BasketHandler>("Basket");
+        basket.target = &target;
+        basket.fRadius = radius;
+        object.transform().SetPosition({4, 4, 3});
+        return {camera, target, object};
+    }
+};
 
 TEST_F(CourtPropsTest, SwingTurnsAlmostAWholeTurnAndBack) {
     for (int speed : {30, 100, 250}) {
@@ -56,17 +77,9 @@ TEST_F(CourtPropsTest, TumbleTurnsAboutAllThreeAxes) {
 }
 
 TEST_F(CourtPropsTest, BasketStaysOnACircleOnThePointersSide) {
-    auto [cameraObject, camera] = make<engine::Camera>("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.transform().SetPosition({0, 0, -10});
-    auto& target = scene().CreateObject("Target");
-    target.transform().SetPosition({0, 2, 0});
-    auto [object, basket] = make<BasketHandler>("Basket");
-    basket.target = &target;
-    basket.fRadius = 1.5f;
-    object.transform().SetPosition({4, 4, 3});
-
-    const Vec3 s = camera.WorldToScreenPoint(target.transform().position());
+    const Dial props = dial(1.5f);
+    engine::GameObject& object = props.basket;
+    const Vec3 s = props.camera.WorldToScreenPoint(props.target.transform().position());
     const Vec2 centre{s.x, s.y};
     const float d = 1.5f / std::sqrt(2.0f);
     struct Case { Vec2 pointer; Vec3 expected; };
@@ -89,14 +102,7 @@ TEST_F(CourtPropsTest, BasketStaysOnACircleOnThePointersSide) {
 // stays as it was placed (and its frame costs nothing).
 TEST_F(CourtPropsTest, PropsStandStillWhereNothingIsDrawn) {
     engine().SetRenderer(std::make_unique<engine::NullRenderBackend>());
-    auto [cameraObject, camera] = make<engine::Camera>("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.transform().SetPosition({0, 0, -10});
-    auto& target = scene().CreateObject("Target");
-    target.transform().SetPosition({0, 2, 0});
-    auto [basketObject, basket] = make<BasketHandler>("Basket");
-    basket.target = &target;
-    basketObject.transform().SetPosition({4, 4, 3});
+    engine::GameObject& basketObject = dial(1.0f).basket;
     auto [tumbleObject, tumble] = make<BallRotation>("Globe");
     auto [swingObject, swing] = make<BallRotation>("Sign");
     swing._IsEnvironMentRotation = true;
