@@ -30,8 +30,7 @@ public:
 
 // Mesa's reading of a boolean variable: unset is false, and so are "0",
 // "n", "no", "f" and "false" in any case; anything else is true.
-bool MesaTrue(const char* name) {
-    const char* value = std::getenv(name);
+bool MesaTrue(const char* value) {
     if (!value) return false;
     for (const char* no : {"0", "n", "no", "f", "false"})
         if (strcasecmp(value, no) == 0) return false;
@@ -82,7 +81,11 @@ struct WorkerGl {
 }  // namespace
 
 bool ShaderWarmer::SharedCacheOn() {
-    return !MesaTrue("MESA_SHADER_CACHE_DISABLE") && !MesaTrue("MESA_GLSL_CACHE_DISABLE");
+    return SharedCacheOn(std::getenv("MESA_SHADER_CACHE_DISABLE"), std::getenv("MESA_GLSL_CACHE_DISABLE"));
+}
+
+bool ShaderWarmer::SharedCacheOn(const char* disable, const char* glslDisable) {
+    return !MesaTrue(disable) && !MesaTrue(glslDisable);
 }
 
 int ShaderWarmer::UsableCores() {

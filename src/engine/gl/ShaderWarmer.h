@@ -41,8 +41,11 @@ class GlRenderer;
 
 class ShaderWarmer {
 public:
-    // Whether Mesa's shader cache is on, as Mesa reads its environment.
+    // Whether Mesa's shader cache is on, as Mesa reads its environment: off
+    // when MESA_SHADER_CACHE_DISABLE or MESA_GLSL_CACHE_DISABLE is true.
     static bool SharedCacheOn();
+    // The same from those two variables' values (null: unset).
+    static bool SharedCacheOn(const char* disable, const char* glslDisable);
     // The processors this process may run on (its affinity mask).
     static int UsableCores();
     // Workers for `cores` processors: none on one, else one fewer than the
