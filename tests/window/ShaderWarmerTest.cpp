@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -198,6 +199,62 @@ TEST(ShaderWarmer, FramesAfterTheWarmDrawsAreTheFramesDrawnWithout) {
             if (pictures[0][i] != pictures[1][i]) ++different;
         EXPECT_EQ(different, 0u) << (reflection ? "the floor reflecting" : "no reflection");
     }
+    std::filesystem::remove_all(scratch);
+}
+
+// Files in Mesa's cache folder (every program linked and every variant
+// compiled is written there, by a thread of the driver's), once their count
+// has stood still for half a second; -1 when it never does within 20 s.
+long CacheFilesWhenStill(const std::filesystem::path& cache) {
+    long last = -1;
+    int still = 0;
+    for (int poll = 0; poll < 200; ++poll) {
+        long count = 0;
+        if (std::filesystem::exists(cache))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(cache))
+                if (entry.is_regular_file()) ++count;
+        still = count == last ? still + 1 : 0;
+        last = count;
+        if (still >= 5) return count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+}
+
+// Run by the test below in a process of its own, whose Mesa cache is a new
+// folder (the driver reads where it is once per process).
+TEST(ShaderWarmer, DISABLED_ChildDrawsTheWarmDrawsThenTheFirstFrame) {
+    const char* cache = std::getenv("MESA_SHADER_CACHE_DIR");
+    ASSERT_NE(cache, nullptr);
+    const auto scratch = ScratchFolder();
+    for (const bool reflection : {false, true}) {
+        Court court;
+        std::string why;
+        ASSERT_TRUE(court.Open(scratch / "prefs.json", reflection, why)) << why;
+        for (const WarmDraw& d : court.renderer().FirstDraws(court.engine())) court.renderer().DrawWarm(d, kWidth, kHeight);
+        const long afterWarmDraws = CacheFilesWhenStill(cache);
+        ASSERT_GT(afterWarmDraws, 0) << "nothing reached the cache";
+        court.renderer().Warm(court.engine());  // the first frame, drawn and not shown
+        // The frame found every shader it drew compiled, in its state, by
+        // the warm draws, in this context: it compiled nothing, so it wrote
+        // nothing. (A state of its own would have its own variant.)
+        EXPECT_EQ(CacheFilesWhenStill(cache), afterWarmDraws) << (reflection ? "the floor reflecting" : "no reflection");
+    }
+    std::filesystem::remove_all(scratch);
+}
+
+TEST(ShaderWarmer, TheWarmDrawsCompileWhatTheFrameDraws) {
+    std::string why;
+    if (!engine::gl::EglOffscreenContext::Open(engine::GlApi::Auto, why)) GTEST_SKIP() << "no offscreen context: " << why;
+    const auto scratch = ScratchFolder();
+    const auto cache = scratch / "mesa-cache";
+    std::filesystem::create_directories(cache);
+    const std::string command = "env -u MESA_SHADER_CACHE_DISABLE -u MESA_GLSL_CACHE_DISABLE MESA_SHADER_CACHE_DIR=" +
+                                ShellQuote(cache.string()) + " " + ShellQuote(std::filesystem::read_symlink("/proc/self/exe").string()) +
+                                " --gtest_also_run_disabled_tests --gtest_filter=ShaderWarmer.DISABLED_ChildDrawsTheWarmDrawsThenTheFirstFrame"
+                                " > " + ShellQuote((scratch / "child.txt").string()) + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << ReadFile(scratch / "child.txt");
     std::filesystem::remove_all(scratch);
 }
 
