@@ -100,11 +100,12 @@ TEST(ShaderWarmer, TheFirstDrawsAreEachShaderOfTheFirstFrameOnceInEveryStateItIs
           {WarmState::Blended, SurfacePattern::Net}, {WarmState::Blended, SurfacePattern::Backboard},
           {WarmState::Quads, SurfacePattern::Plain}},
          {{WarmState::Mirrored, SurfacePattern::Ball}, {WarmState::MirrorOverlay, SurfacePattern::Wood},
-          {WarmState::Opaque, SurfacePattern::Net}}},
+          {WarmState::Opaque, SurfacePattern::Net}, {WarmState::ScissoredClear, SurfacePattern::Plain}}},
         {true,
          {{WarmState::Mirrored, SurfacePattern::Ball}, {WarmState::Mirrored, SurfacePattern::GymWall},
           {WarmState::MirrorOverlay, SurfacePattern::Wood}, {WarmState::Opaque, SurfacePattern::Ball},
-          {WarmState::Blended, SurfacePattern::Net}, {WarmState::Quads, SurfacePattern::Plain}},
+          {WarmState::Blended, SurfacePattern::Net}, {WarmState::Quads, SurfacePattern::Plain},
+          {WarmState::ScissoredClear, SurfacePattern::Plain}},
          // The floor is drawn over its mirror image, not as an opaque mesh.
          {{WarmState::Opaque, SurfacePattern::Wood}, {WarmState::Mirrored, SurfacePattern::Wood}}},
     };
@@ -235,10 +236,15 @@ TEST(ShaderWarmer, DISABLED_ChildDrawsTheWarmDrawsThenTheFirstFrame) {
         const long afterWarmDraws = CacheFilesWhenStill(cache);
         ASSERT_GT(afterWarmDraws, 0) << "nothing reached the cache";
         court.renderer().Warm(court.engine());  // the first frame, drawn and not shown
-        // The frame found every shader it drew compiled, in its state, by
-        // the warm draws, in this context: it compiled nothing, so it wrote
-        // nothing. (A state of its own would have its own variant.)
+        // The frames found every shader they drew compiled, in its state, by
+        // the warm draws, in this context: they compiled nothing, so they
+        // wrote nothing. (A state of its own would have its own variant.)
         EXPECT_EQ(CacheFilesWhenStill(cache), afterWarmDraws) << (reflection ? "the floor reflecting" : "no reflection");
+        // The next ones draw from the static layer, the movers' mirror images redrawn in a cleared box.
+        for (int frame = 0; frame < 4; ++frame) court.engine().Frame(1.0f / 30.0f);
+        EXPECT_GT(court.renderer().framesFromLayer(), 0);
+        EXPECT_EQ(CacheFilesWhenStill(cache), afterWarmDraws)
+            << "frames from the layer" << (reflection ? ", the floor reflecting" : "");
     }
     std::filesystem::remove_all(scratch);
 }

@@ -456,7 +456,8 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
 std::vector<WarmDraw> GlRenderer::FirstDraws(Engine& engine) {
     std::vector<WarmDraw> draws;
     auto add = [&draws](WarmState state, SurfacePattern pattern) {
-        const WarmDraw d{state, state == WarmState::Quads ? SurfacePattern::Plain : pattern};
+        const bool surface = state != WarmState::Quads && state != WarmState::ScissoredClear;
+        const WarmDraw d{state, surface ? pattern : SurfacePattern::Plain};
         if (std::find(draws.begin(), draws.end(), d) == draws.end()) draws.push_back(d);
     };
     if (Camera::main(engine.scene())) {
@@ -469,6 +470,9 @@ std::vector<WarmDraw> GlRenderer::FirstDraws(Engine& engine) {
         for (const DrawItem& item : transparent_) add(WarmState::Blended, item.surface.pattern);
     }
     add(WarmState::Quads, SurfacePattern::Plain);  // the canvas, at least
+    // With a reflection, a frame from the static layer redraws the movers'
+    // mirror images in a cleared box.
+    if (!mirrors_.empty() && staticLayer_) add(WarmState::ScissoredClear, SurfacePattern::Plain);
     return draws;
 }
 
@@ -508,8 +512,17 @@ void GlRenderer::DrawWarm(const WarmDraw& draw, int width, int height) {
             BlendedState();
             shader_->BeginPass(identity, {0, 0, -1}, 0, false, noClip);
             break;
+        case WarmState::ScissoredClear:
+            break;
     }
-    if (draw.state == WarmState::Quads) {
+    if (draw.state == WarmState::ScissoredClear) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);  // between the mirror image and the floor
+        glDisable(GL_SCISSOR_TEST);
+    } else if (draw.state == WarmState::Quads) {
         quads_->AddRect(-1, -1, 2, 2, {1, 1, 1, 1}, QuadShape::SoftDisc);
         quads_->Draw(identity, atlas_->texture());
     } else {

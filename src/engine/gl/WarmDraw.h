@@ -14,11 +14,15 @@ enum class WarmState {
     MirrorOverlay,  // the reflecting surface laid over its mirror image
     Blended,        // transparent meshes: alpha blended, depth tested, not written
     Quads,          // the quad shader, blended as transparent meshes are
+    // Clears within a scissor box (colour and depth, then depth alone),
+    // which Mesa draws as quads with shaders of its own: the frames after
+    // the first redraw the movers' mirror images so.
+    ScissoredClear,
 };
 
 struct WarmDraw {
     WarmState state = WarmState::Opaque;
-    SurfacePattern pattern = SurfacePattern::Plain;  // unused for Quads
+    SurfacePattern pattern = SurfacePattern::Plain;  // unused for Quads and ScissoredClear
     bool operator==(const WarmDraw&) const = default;
 };
 
