@@ -13,6 +13,7 @@
 #include "app/WindowedGame.h"
 #include "engine/DeferredAudio.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/ShaderWarmer.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
 #endif
@@ -88,6 +89,14 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     ScenarioScript script;
     if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
 
+    // With a shader cache to fill, workers compile the first frame's shaders
+    // on contexts of their own while the window and the scene are made.
+    std::unique_ptr<engine::gl::ShaderWarmer> warmer;
+    if (engine::gl::ShaderWarmer::SharedCacheOn()) {
+        const int workers = engine::gl::ShaderWarmer::WorkersFor(engine::gl::ShaderWarmer::UsableCores());
+        if (workers > 0)
+            warmer = std::make_unique<engine::gl::ShaderWarmer>(options.render.api, options.render.samples, workers);
+    }
     engine::sdl::WindowConfig config;
     const ScreenSize size = options.window.value_or(kDefaultWindow);
     config.width = size.width;
@@ -139,7 +148,7 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     game.SetScreenshots(options.screenshots);
     game.MeasureInto(stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
-    game.renderer().Warm(engine);
+    game.renderer().Warm(engine, warmer.get());
     bool finished = true;
     ScriptError error;
     if (options.scriptPath) {

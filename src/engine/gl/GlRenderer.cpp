@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Scene.h"
 #include "engine/gl/GlMeshCache.h"
@@ -10,6 +11,7 @@
 #include "engine/gl/PngFile.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/SceneShader.h"
+#include "engine/gl/ShaderWarmer.h"
 #include "engine/gl/StaticLayer.h"
 #include "engine/gl/TextLayout.h"
 #include "engine/gl/UiPainter.h"
@@ -58,6 +60,34 @@ float SurfaceTop(const MeshRenderer& r) {
 // The world turned over about the horizontal plane at height y.
 Mat4 MirrorAbout(float y) {
     return glm::translate(Mat4(1), {0, y, 0}) * glm::scale(Mat4(1), {1, -1, 1}) * glm::translate(Mat4(1), {0, -y, 0});
+}
+
+// The states meshes and quads are drawn in. A software rasteriser compiles
+// a program again for each state it is drawn in, so DrawWarm sets these very
+// ones (the depth test, the depth mask and blending make the difference).
+void OpaqueState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+}
+
+void MirrorOverlayState() {
+    glEnable(GL_BLEND);
+    glBlendColor(0, 0, 0, 1.0f - kReflectivity);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
+}
+
+// Transparent meshes, the world's sprites and the canvas.
+void BlendedState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
 }
 
 bool HasGlExtension(const char* name) {
@@ -203,9 +233,7 @@ void GlRenderer::DrawOpaque(const Pass& pass, DrawOnly mirrored, DrawOnly uprigh
         glFrontFace(GL_CW);
         glClear(GL_DEPTH_BUFFER_BIT);
         shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, noClip);
-        glEnable(GL_BLEND);
-        glBlendColor(0, 0, 0, 1.0f - kReflectivity);
-        glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
+        MirrorOverlayState();
         DrawMeshes(mirrors_, nullptr);
         glDisable(GL_BLEND);
     }
@@ -312,10 +340,7 @@ bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool tar
 
 void GlRenderer::DrawOverOpaque(const Pass& pass, bool world, const Sprites& sprites) {
     if (world) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
+        BlendedState();
         quads_->Draw(pass.viewProj, atlas_->texture(), 0, sprites.shadows);
 
         shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, std::numeric_limits<float>::quiet_NaN());
@@ -332,12 +357,7 @@ void GlRenderer::DrawOverOpaque(const Pass& pass, bool world, const Sprites& spr
     // tested and not written, at the near plane (depth 0), so nothing hides
     // it: a software rasteriser compiles the quad shader once per state it
     // is drawn in, and a second state cost the first frame a second compile.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    BlendedState();
     quads_->Draw(sprites.canvasMatrix, atlas_->texture(), sprites.texts, sprites.canvas - sprites.texts);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -384,12 +404,7 @@ void GlRenderer::Render(Engine& engine) {
     // so is the next one.)
     const bool partial = PlanDamage(pass, start, targetKept, sprites);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
+    OpaqueState();
     if (repairing_) {
         ++layersRepaired_;
         for (const FrameDamage::Box& b : repairs_) {
@@ -413,10 +428,7 @@ void GlRenderer::Render(Engine& engine) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(box[0], box[1], box[2], box[3]);
             layer_->CopyInto(frame_.fbo(), box);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glEnable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
+            OpaqueState();
             shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
             drawWithin_ = &b;
             DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
@@ -549,7 +561,97 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
     return true;
 }
 
-void GlRenderer::Warm(Engine& engine) {
+std::vector<WarmDraw> GlRenderer::FirstDraws(Engine& engine) {
+    std::vector<WarmDraw> draws;
+    auto add = [&draws](WarmState state, SurfacePattern pattern) {
+        const bool surface = state != WarmState::Quads && state != WarmState::ScissoredClear;
+        const WarmDraw d{state, surface ? pattern : SurfacePattern::Plain};
+        if (std::find(draws.begin(), draws.end(), d) == draws.end()) draws.push_back(d);
+    };
+    if (Camera::main(engine.scene())) {
+        CollectMeshes(engine);
+        if (!mirrors_.empty()) {
+            for (const DrawItem& item : opaque_) add(WarmState::Mirrored, item.surface.pattern);
+            for (const DrawItem& item : mirrors_) add(WarmState::MirrorOverlay, item.surface.pattern);
+        }
+        for (const DrawItem& item : opaque_) add(WarmState::Opaque, item.surface.pattern);
+        for (const DrawItem& item : transparent_) add(WarmState::Blended, item.surface.pattern);
+    }
+    add(WarmState::Quads, SurfacePattern::Plain);  // the canvas, at least
+    // With a reflection, a frame from the static layer redraws the movers'
+    // mirror images in a cleared box.
+    if (!mirrors_.empty() && staticLayer_) add(WarmState::ScissoredClear, SurfacePattern::Plain);
+    return draws;
+}
+
+void GlRenderer::DrawWarm(const WarmDraw& draw, int width, int height) {
+    if (!warmMesh_) {
+        // Covers the frame, front-facing under the opaque state's culling.
+        auto mesh = std::make_shared<Mesh>();
+        mesh->positions = {{-1, -1, 0.5f}, {-1, 3, 0.5f}, {3, -1, 0.5f}};
+        mesh->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        mesh->uvs = {{0, 0}, {0, 2}, {2, 0}};
+        mesh->indices = {0, 1, 2};
+        warmMesh_ = std::move(mesh);
+    }
+    EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
+    glViewport(0, 0, width, height);
+    const Mat4 identity(1);
+    const float noClip = std::numeric_limits<float>::quiet_NaN();
+    SurfaceParams surface;
+    surface.pattern = draw.pattern;
+    OpaqueState();
+    glDepthMask(GL_TRUE);
+    switch (draw.state) {
+        case WarmState::Opaque:
+            shader_->BeginPass(identity, {0, 0, -1}, 0, false, noClip);
+            break;
+        case WarmState::Mirrored:
+            glFrontFace(GL_CCW);
+            shader_->BeginPass(identity, {0, 0, -1}, 0, true, 1.0f);
+            break;
+        case WarmState::MirrorOverlay:
+            MirrorOverlayState();
+            shader_->BeginPass(identity, {0, 0, -1}, 0, false, noClip);
+            break;
+        case WarmState::Blended:
+        case WarmState::Quads:
+            BlendedState();
+            shader_->BeginPass(identity, {0, 0, -1}, 0, false, noClip);
+            break;
+        case WarmState::ScissoredClear:
+            break;
+    }
+    if (draw.state == WarmState::ScissoredClear) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);  // between the mirror image and the floor
+        glDisable(GL_SCISSOR_TEST);
+    } else if (draw.state == WarmState::Quads) {
+        quads_->Clear();
+        quads_->AddRect(-1, -1, 2, 2, {1, 1, 1, 1}, QuadShape::SoftDisc);
+        quads_->Draw(identity, atlas_->texture(), 0, quads_->quadCount());
+        quads_->Clear();
+    } else {
+        shader_->Draw(meshes_->Get(warmMesh_), identity, surface);
+    }
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Warm(Engine& engine, ShaderWarmer* warmer) {
+    if (warmer) {
+        const int w = std::max(1, engine.screenWidth());
+        const int h = std::max(1, engine.screenHeight());
+        warmer->Publish(FirstDraws(engine), epoxy_is_desktop_gl(), samples_);
+        while (const auto draw = warmer->Claim()) DrawWarm(*draw, w, h);
+        warmer->AwaitWorkers();
+    }
     Render(engine);
     framesDrawn_ = 0;  // nothing was shown
     glFinish();

@@ -19,6 +19,7 @@
 #include "engine/gl/FrameDamage.h"
 #include "engine/gl/FrameTarget.h"
 #include "engine/gl/StaticLayer.h"
+#include "engine/gl/WarmDraw.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@ namespace engine {
 class GameObject;
 class Log;
 class MeshRenderer;
+struct Mesh;
 }  // namespace engine
 
 namespace engine::gl {
@@ -40,6 +42,7 @@ class GlMeshCache;
 class GlyphAtlas;
 class QuadBatch;
 class SceneShader;
+class ShaderWarmer;
 class TextLayout;
 class UiPainter;
 class WorldSprites;
@@ -65,8 +68,17 @@ public:
     // a shader for each state on its first draw (llvmpipe: with LLVM, after
     // reading its shader cache from disk), and the meshes, the texts' glyphs
     // and the framebuffers are made; so the frames of play wait on none of
-    // it. A screenshot still needs a frame drawn by Render.
-    void Warm(Engine& engine);
+    // it. A screenshot still needs a frame drawn by Render. With a
+    // `warmer`, the shaders the frame draws are first handed out to it, and
+    // those its workers do not take are drawn here (ShaderWarmer).
+    void Warm(Engine& engine, ShaderWarmer* warmer = nullptr);
+    // The shaders the scene's next frame compiles, each once, in the order
+    // the frame first draws them.
+    std::vector<WarmDraw> FirstDraws(Engine& engine);
+    // Draws one of them, a triangle into the frame's framebuffer at this
+    // size in the state the frame draws it in, so the driver compiles it
+    // (and keeps it in its shader cache). The next Render clears the frame.
+    void DrawWarm(const WarmDraw& draw, int width, int height);
     bool Screenshot(const std::string& path) override;
 
     // Whether an object's surface mirrors the scene (the game decides which
@@ -168,6 +180,7 @@ private:
     std::vector<DrawItem> opaque_, transparent_, mirrors_;
     std::unique_ptr<StaticLayer> layer_;
     std::vector<StaticLayer::Item> layerItems_;
+    std::shared_ptr<const Mesh> warmMesh_;  // DrawWarm's triangle
     bool staticLayer_ = true;
     long framesFromLayer_ = 0;
     FrameDamage damage_;
