@@ -12,7 +12,7 @@
 // samples (--msaa 4), each against a floor with that count. With no EGL it
 // says so and exits 0.
 //
-//   offscreen_read_bench [--gl desktop|es]
+//   offscreen_read_bench [--gl desktop|es] [--msaa N]   (N: one case only, 0 the renderer's choice)
 #include <cstdio>
 
 #if SWISH_HAVE_WINDOW
@@ -42,7 +42,9 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kRounds = 5;
-constexpr int kFramesPerRound = 90;
+// Four seconds at 30 fps: one swipe's throw, its goal or miss, the camera's
+// move to the next ball and the wait, as in play (a swipe every four seconds).
+constexpr int kFramesPerRound = 120;
 constexpr int kWarmFrames = 45;
 
 struct Clocks {
@@ -135,7 +137,6 @@ struct Figures {
 bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figures& out) {
     std::vector<double> gameCpu, gameWall, floorCpu, floorWall, frameCpu;
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(kWidth) * kHeight);
-    long frame = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::string why;
         {
@@ -171,6 +172,9 @@ bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figu
             game->engine().host().queue().Post({options.game.hostReceiverName, method, arg});
         int width = 0, height = 0;
         double readCpu = 0;
+        // Counted from each game's start, so every round's timed frames hold
+        // the same throw (a swipe starts as the timing does) and a wait.
+        long frame = 0;
         auto step = [&](bool timed) {
             Touch(*game, frame++);
             game->Frame(1.0f / 30.0f);
@@ -204,14 +208,19 @@ bool Measure(engine::GlApi api, int msaa, const std::filesystem::path& dir, Figu
 
 int main(int argc, char** argv) {
     engine::GlApi api = engine::GlApi::Auto;
-    if (argc == 3 && std::strcmp(argv[1], "--gl") == 0)
-        api = std::strcmp(argv[2], "es") == 0 ? engine::GlApi::Es : engine::GlApi::Desktop;
+    std::vector<int> cases{0, 4};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--gl") == 0)
+            api = std::strcmp(argv[i + 1], "es") == 0 ? engine::GlApi::Es : engine::GlApi::Desktop;
+        else if (std::strcmp(argv[i], "--msaa") == 0)
+            cases = {std::atoi(argv[i + 1])};
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // the frames' cost, not a sound card's
     const auto dir = std::filesystem::temp_directory_path() / "swish-offscreen-read-bench";
     std::filesystem::create_directories(dir);
     std::printf("offscreen_read_bench: %dx%d, %d rounds of %d frames, CPU (and wall) ms per frame, medians\n",
                 kWidth, kHeight, kRounds, kFramesPerRound);
-    for (const int msaa : {0, 4}) {
+    for (const int msaa : cases) {
         Figures f;
         if (!Measure(api, msaa, dir, f)) break;
         std::printf("  %s, %d sample(s): game frame + read %6.2f (%6.2f)   floor clear + read %6.2f (%6.2f)"

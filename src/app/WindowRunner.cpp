@@ -14,6 +14,7 @@
 #include "engine/DeferredAudio.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/GlShader.h"
+#include "engine/gl/ShaderWarmer.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
 #endif
@@ -89,6 +90,14 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     ScenarioScript script;
     if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
 
+    // With a shader cache to fill, workers compile the first frame's shaders
+    // on contexts of their own while the window and the scene are made.
+    std::unique_ptr<engine::gl::ShaderWarmer> warmer;
+    if (engine::gl::ShaderWarmer::SharedCacheOn()) {
+        const int workers = engine::gl::ShaderWarmer::WorkersFor(engine::gl::ShaderWarmer::UsableCores());
+        if (workers > 0)
+            warmer = std::make_unique<engine::gl::ShaderWarmer>(options.render.api, options.render.samples, workers);
+    }
     engine::sdl::WindowConfig config;
     const ScreenSize size = options.window.value_or(kDefaultWindow);
     config.width = size.width;
@@ -140,11 +149,11 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     game.SetScreenshots(options.screenshots);
     game.MeasureInto(stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
-    game.renderer().Warm(engine);
+    game.renderer().Warm(engine, warmer.get());
     // The first frame's programs are built (a scene rarely builds one
     // later): what the compiler keeps for the next compile (Mesa: 6.7 MB of
     // built-in functions) goes, and the frames of play that follow take the
-    // heap it leaves (measured: 127 MB at the peak before, 123.6 after).
+    // heap it leaves.
     engine::gl::GlShader::ReleaseCompiler();
     if (warmed) warmed();
     bool finished = true;

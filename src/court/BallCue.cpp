@@ -35,7 +35,7 @@ void BallCue::Start() {
 }
 
 bool BallCue::Waiting() const {
-    const auto* body = GetComponent<engine::RigidBody>();
+    const auto* body = body_.Get(gameObject());
     return body && body->isKinematic();
 }
 

@@ -13,6 +13,8 @@
 // only; TouchManager is looked up each frame and may be missing.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/RigidBody.h"
+#include "engine/SiblingComponent.h"
 
 namespace engine {
 class MeshRenderer;
@@ -45,6 +47,7 @@ private:
     bool Waiting() const;
 
     engine::MeshRenderer* renderer_ = nullptr;
+    engine::SiblingComponent<engine::RigidBody> body_;
     bool inputWasOn_ = false;
     int rejectedSeen_ = 0;
     Cue cue_ = Cue::None;

@@ -23,6 +23,7 @@ void BallRotation::Start() {
 }
 
 void BallRotation::Update() {
+    if (!ctx().drawsScene()) return;  // a prop turns for the picture alone
     const float dt = ctx().time().deltaTime;
     engine::Transform& t = transform();
     if (!_IsEnvironMentRotation) {

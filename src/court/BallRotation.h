@@ -1,8 +1,9 @@
 #pragma once
 // Turns its object every frame tick: a swing about its own z axis that
 // reverses just before it closes the circle (`_IsEnvironMentRotation`), or a
-// tumble of 100, 100 and 200 degrees per second about its own x, y and z.
-// Placed on scene props; no other code calls it. Main thread only.
+// tumble of 100, 100 and 200 degrees per second about its own x, y and z,
+// where frames show the scene (a prop turns for the picture alone). Placed
+// on scene props; no other code calls it. Main thread only.
 //
 // The swing keeps its angle itself and writes the rotation from it, rather
 // than reading the angle back out of the rotation every frame; so the object

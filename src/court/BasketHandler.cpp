@@ -13,7 +13,7 @@ constexpr float kBelowTarget = 0.17f;
 }  // namespace
 
 void BasketHandler::Update() {
-    if (!target) return;
+    if (!target || !ctx().drawsScene()) return;
     const engine::Camera* camera = engine::Camera::main(scene());
     if (!camera) return;
     const engine::Vec3 centre = target->transform().position();

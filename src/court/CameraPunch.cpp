@@ -27,8 +27,9 @@ void CameraPunch::Update() {
     const int now = score ? score->GetScore() : 0;
     if (now > lastScore_) age_ = 0.0f;
     lastScore_ = now;
+    if (age_ < 0.0f) return;
     auto* camera = GetComponent<engine::Camera>();
-    if (!camera || age_ < 0.0f) return;
+    if (!camera) return;
     age_ += static_cast<float>(ctx().time().deltaTime);
     const float k = Strength(age_);
     if (age_ >= duration) age_ = -1.0f;

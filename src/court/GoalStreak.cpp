@@ -63,7 +63,7 @@ void GoalStreak::Update() {
             if (txCallout) txCallout->gameObject().SetActive(false);
         }
     }
-    Heat();
+    if (ctx().drawsScene()) Heat();  // the heat is particles: none are made where nothing is drawn
 }
 
 void GoalStreak::Heat() {

@@ -8,7 +8,8 @@
 // Presentation only: it watches ScoreManager's score (a rise is a goal) and
 // the ball GameSystem holds, and changes nothing the game depends on. The
 // heat is a particle system on every ball (`kHeatName`), emitting nothing
-// until a streak is on; its particles come from its own random source.
+// until a streak is on; its particles come from its own random source, and
+// where frames show nothing it is left unlit.
 // Each change of the streak from 3 on, and its end, writes a "streak" trace
 // event. Main thread, frame tick.
 #include "engine/Component.h"

@@ -63,7 +63,10 @@ void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) {
     if (audio) audio_ = std::move(audio);
 }
 
-void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
+void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer) {
+    renderer_ = std::move(renderer);
+    drawsScene_ = !renderer_ || renderer_->drawsScene();
+}
 
 void Engine::SetJava(std::unique_ptr<JavaInterop> java) { java_ = std::move(java); }
 
@@ -133,11 +136,7 @@ void Engine::Frame(float dt) {
 
     // 6. end-of-frame destruction, camera trace
     scene.EndOfFrame();
-    if (trace_.enabled()) {
-        for (auto& o : scene.objects())
-            if (o->activeInHierarchy())
-                if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) cam->TracePoseIfChanged();
-    }
+    if (trace_.enabled()) TraceCameras(scene);
 
     // 7. immediate-mode UI and drawing
     if (gui_) scene.RunGui(*gui_);
@@ -146,6 +145,20 @@ void Engine::Frame(float dt) {
     scene.SetInFrame(false);
     clock_->Advance(wallSeconds);
     log_.FlushIfDue();
+}
+
+void Engine::TraceCameras(const Scene& scene) {
+    // The first camera of every active object, in the objects' order, from
+    // the scene's few cameras rather than a look at each of its objects.
+    tracedCameras_.clear();
+    for (Camera* cam : scene.cameras()) {
+        const GameObject& o = cam->gameObject();
+        if (cam->enabled() && o.activeInHierarchy() && o.GetComponent<Camera>() == cam) tracedCameras_.push_back(cam);
+    }
+    std::sort(tracedCameras_.begin(), tracedCameras_.end(), [](const Camera* a, const Camera* b) {
+        return Scene::CreatedBefore(a->gameObject(), b->gameObject());
+    });
+    for (Camera* cam : tracedCameras_) cam->TracePoseIfChanged();
 }
 
 void Engine::Shutdown() {

@@ -37,10 +37,12 @@
 #include "engine/Trace.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class AudioBackend;
+class Camera;
 class HostMessageRouter;
 class ImmediateGui;
 class JavaInterop;
@@ -91,6 +93,10 @@ public:
     void SetJava(std::unique_ptr<JavaInterop> java);
     void SetGui(ImmediateGui* gui) { gui_ = gui; }
     RenderBackend* renderer() { return renderer_.get(); }
+    // Whether frames show the scene: not with a renderer that draws nothing
+    // (headless, a host that takes no picture). What only shows (particles,
+    // the court props' motion) is left out then.
+    bool drawsScene() const { return drawsScene_; }
 
     // The scene's start-up outside a frame: Awake, then Start, of every
     // component still waiting for them, at game time 0 before the first
@@ -107,6 +113,8 @@ public:
     void Shutdown();
 
 private:
+    void TraceCameras(const Scene& scene);
+
     std::shared_ptr<void> alive_ = std::make_shared<int>(0);  // expires first: see CurrentEngine
     GameLocals locals_;  // before the scene: its components reach them until the end
     Time time_;
@@ -122,12 +130,14 @@ private:
     std::unique_ptr<DeviceClock> clock_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<RenderBackend> renderer_;
+    bool drawsScene_ = true;
     std::unique_ptr<JavaInterop> java_;
     ImmediateGui* gui_ = nullptr;
     std::unique_ptr<Scene> scene_;  // last: destroyed first, while services live
     int screenWidth_;
     int screenHeight_;
     double physicsAccumulator_ = 0.0;
+    std::vector<Camera*> tracedCameras_;  // scratch of TraceCameras
     bool collidersTraced_ = false;  // the first traced physics tick lists them
 };
 

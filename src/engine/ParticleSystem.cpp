@@ -37,6 +37,7 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::Emit(int n) {
+    if (!ctx().drawsScene()) return;
     n = std::clamp(n, 0, kMaxParticles - static_cast<int>(particles_.size()));
     const Vec3 origin = transform().position();
     // One allocation for a whole burst, and growth by doubling for a stream.

@@ -1,7 +1,9 @@
 #pragma once
 // A simple particle effect (goal burst, fire). Simulated on the CPU in its
 // frame tick with its own random source, so effects never disturb the game's
-// seeded draws. Bursts on Awake when playOnAwake.
+// seeded draws. Bursts on Awake when playOnAwake. Where the renderer shows
+// nothing (headless runs) no particle is made: a burst plays out at once and
+// a stream stays playing with none, and nothing the game reads changes.
 #include "engine/Component.h"
 #include "engine/Math.h"
 

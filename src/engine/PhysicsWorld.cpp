@@ -359,10 +359,19 @@ struct PhysicsWorld::Impl {
                             b.body->torque_ != Vec3(0, 0, 0);
             } else if (b.body && b.body->isKinematic()) {
                 b.kinematicFrom = b.object->getWorldTransform();
-                b.kinematicTo = PoseOf(go);
-                b.kinematicFromRotation = b.kinematicFrom.getRotation();
-                b.kinematicToRotation = b.kinematicTo.getRotation();
-                b.kinematicMoving = !b.meshLike && !SamePose(b.kinematicFrom, b.kinematicTo);
+                // A body waiting where its unchanged transforms put it last
+                // tick (the waiting ball, most ticks): the pose and both
+                // rotations are what they were, and nothing moves.
+                if (SameChain(b, go) && b.kinematicFrom == b.kinematicTo) {
+                    b.kinematicFromRotation = b.kinematicToRotation;
+                    b.kinematicMoving = false;
+                } else {
+                    b.kinematicTo = PoseOf(go);
+                    b.kinematicFromRotation = b.kinematicFrom.getRotation();
+                    b.kinematicToRotation = b.kinematicTo.getRotation();
+                    b.kinematicMoving = !b.meshLike && !SamePose(b.kinematicFrom, b.kinematicTo);
+                    RecordChain(b, go);
+                }
                 b.syncedVersion = version;
             } else {
                 if (!SameChain(b, go)) {

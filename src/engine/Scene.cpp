@@ -291,7 +291,8 @@ void Scene::Tick(TickList& list, unsigned char idleBit, Call&& call) {
         list.indices.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const Component* c = components_[i];
-            if (Tickable(c) && !(c->idleHooks_ & idleBit)) list.indices.push_back(static_cast<std::uint32_t>(i));
+            // The idle bit first: it spares most components the look at their object.
+            if (!(c->idleHooks_ & idleBit) && Tickable(c)) list.indices.push_back(static_cast<std::uint32_t>(i));
         }
         list.version = structureVersion_;
     }
@@ -310,7 +311,7 @@ void Scene::Tick(TickList& list, unsigned char idleBit, Call&& call) {
             // idle one is the same as calling its empty default.
             for (std::size_t j = i + 1; j < n; ++j) {
                 Component* d = components_[j];
-                if (Tickable(d) && !(d->idleHooks_ & idleBit)) call(*d);
+                if (!(d->idleHooks_ & idleBit) && Tickable(d)) call(*d);
             }
             return;
         }

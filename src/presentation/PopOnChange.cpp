@@ -10,7 +10,7 @@ void PopOnChange::Start() {
 }
 
 void PopOnChange::Update() {
-    const auto* text = GetComponent<engine::Text>();
+    const auto* text = text_.Get(gameObject());
     if (!text) return;
     if (text->text() != shown_) {
         shown_ = text->text();

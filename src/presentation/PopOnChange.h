@@ -4,6 +4,8 @@
 // settles back (a scoreboard counting a goal). Reads the text on every frame
 // tick; touches only the object's scale. Main thread.
 #include "engine/Component.h"
+#include "engine/SiblingComponent.h"
+#include "engine/Text.h"
 
 #include <string>
 
@@ -17,6 +19,7 @@ protected:
     void Update() override;
 
 private:
+    engine::SiblingComponent<engine::Text> text_;
     std::string shown_;
     float age_ = -1.0f;  // seconds since the last change; negative while still
 };

@@ -12,5 +12,5 @@ void RiseAndFade::Update() {
     engine::Vec3 p = t.localPosition();
     p.y += speed * dt;
     t.SetLocalPosition(p);
-    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = std::clamp((lifetime - age_) / std::max(fadeTime, 1e-3f), 0.0f, 1.0f);
+    if (auto* group = group_.Get(gameObject())) group->alpha = std::clamp((lifetime - age_) / std::max(fadeTime, 1e-3f), 0.0f, 1.0f);
 }

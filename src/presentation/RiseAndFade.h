@@ -3,7 +3,9 @@
 // over the last `fadeTime` of its `lifetime` (its owner destroys it when
 // that ends). Fades through its object's CanvasGroup (none: no fade).
 // Main thread, frame tick.
+#include "engine/CanvasGroup.h"
 #include "engine/Component.h"
+#include "engine/SiblingComponent.h"
 
 class RiseAndFade : public engine::Behaviour<RiseAndFade> {
 public:
@@ -15,5 +17,6 @@ protected:
     void Update() override;
 
 private:
+    engine::SiblingComponent<engine::CanvasGroup> group_;
     float age_ = 0.0f;
 };

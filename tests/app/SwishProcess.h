@@ -5,6 +5,7 @@
 // parallel, in this process and in others.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,9 +48,12 @@ public:
         cleaner->dirs_.push_back(dir);
     }
 
-    void OnTestEnd(const ::testing::TestInfo&) override {
+    // A failed test's folders stay, for its traces and logs to be read.
+    void OnTestEnd(const ::testing::TestInfo& info) override {
         std::error_code ignored;
-        for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+        for (const auto& dir : dirs_)
+            if (info.result()->Failed()) std::fprintf(stderr, "scratch kept: %s\n", dir.c_str());
+            else std::filesystem::remove_all(dir, ignored);
         dirs_.clear();
     }
 

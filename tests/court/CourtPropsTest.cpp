@@ -3,6 +3,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/null/NullRenderBackend.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
@@ -14,7 +15,28 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class CourtPropsTest : public EngineFixture {};
+class CourtPropsTest : public EngineFixture {
+protected:
+    // A main camera 10 in front of a target at (0, 2, 0), and a basket at
+    // (4, 4, 3) circling the target at `radius`.
+    struct Dial {
+        engine::Camera& camera;
+        engine::GameObject& target;
+        engine::GameObject& basket;
+    };
+    Dial dial(float radius) {
+        auto [cameraObject, camera] = make<engine::Camera>("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPosition({0, 0, -10});
+        auto& target = scene().CreateObject("Target");
+        target.transform().SetPosition({0, 2, 0});
+        auto [object, basket] = make<BasketHandler>("Basket");
+        basket.target = &target;
+        basket.fRadius = radius;
+        object.transform().SetPosition({4, 4, 3});
+        return {camera, target, object};
+    }
+};
 
 TEST_F(CourtPropsTest, SwingTurnsAlmostAWholeTurnAndBack) {
     for (int speed : {30, 100, 250}) {
@@ -55,17 +77,9 @@ TEST_F(CourtPropsTest, TumbleTurnsAboutAllThreeAxes) {
 }
 
 TEST_F(CourtPropsTest, BasketStaysOnACircleOnThePointersSide) {
-    auto [cameraObject, camera] = make<engine::Camera>("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    cameraObject.transform().SetPosition({0, 0, -10});
-    auto& target = scene().CreateObject("Target");
-    target.transform().SetPosition({0, 2, 0});
-    auto [object, basket] = make<BasketHandler>("Basket");
-    basket.target = &target;
-    basket.fRadius = 1.5f;
-    object.transform().SetPosition({4, 4, 3});
-
-    const Vec3 s = camera.WorldToScreenPoint(target.transform().position());
+    const Dial props = dial(1.5f);
+    engine::GameObject& object = props.basket;
+    const Vec3 s = props.camera.WorldToScreenPoint(props.target.transform().position());
     const Vec2 centre{s.x, s.y};
     const float d = 1.5f / std::sqrt(2.0f);
     struct Case { Vec2 pointer; Vec3 expected; };
@@ -81,6 +95,28 @@ TEST_F(CourtPropsTest, BasketStaysOnACircleOnThePointersSide) {
         EXPECT_NEAR(p.x, c.expected.x, 1e-4f);
         EXPECT_NEAR(p.y, c.expected.y, 1e-4f);
         EXPECT_NEAR(p.z, c.expected.z, 1e-4f);
+    }
+}
+
+// The props move for the picture alone: where frames show nothing, each
+// stays as it was placed (and its frame costs nothing).
+TEST_F(CourtPropsTest, PropsStandStillWhereNothingIsDrawn) {
+    engine().SetRenderer(std::make_unique<engine::NullRenderBackend>());
+    engine::GameObject& basketObject = dial(1.0f).basket;
+    auto [tumbleObject, tumble] = make<BallRotation>("Globe");
+    auto [swingObject, swing] = make<BallRotation>("Sign");
+    swing._IsEnvironMentRotation = true;
+    swing._RotationSpeed = 40;
+    swingObject.transform().SetLocalEulerAngles({0, 0, 30});
+    struct Placed { engine::GameObject* object; Vec3 position; engine::Quat rotation; };
+    std::vector<Placed> placed;
+    for (engine::GameObject* o : {&basketObject, &tumbleObject, &swingObject})
+        placed.push_back({o, o->transform().position(), o->transform().rotation()});
+    engine().input().QueueMouseMove({900, 100});
+    steps(10);
+    for (const Placed& p : placed) {
+        EXPECT_EQ(p.object->transform().position(), p.position) << p.object->name();
+        EXPECT_EQ(p.object->transform().rotation(), p.rotation) << p.object->name();
     }
 }
 

@@ -146,4 +146,26 @@ TEST_F(CameraTest, TracesItsPoseOnlyInFramesWhereItChanged) {
     EXPECT_NEAR(events[1]["euler"][0].get<float>(), 354.0f, 1e-3f);
 }
 
+// Each active object's first camera, enabled, is traced, in the order the
+// objects were made (not the order their cameras came), whatever camera is main.
+TEST_F(CameraTest, TracesTheFirstCameraOfEachObjectInTheObjectsOrder) {
+    pose({0, 0, 0}, {0, 0, 0});
+    auto& early = scene().CreateObject("Early");
+    auto& late = scene().CreateObject("Late");
+    auto& off = scene().CreateObject("Off");
+    late.transform().SetPosition({0, 0, 2});
+    early.transform().SetPosition({0, 0, 1});
+    off.transform().SetPosition({0, 0, 3});
+    late.AddComponent<Camera>();
+    early.AddComponent<Camera>();
+    early.AddComponent<Camera>();  // a second camera: never traced on its own
+    off.AddComponent<Camera>().SetEnabled(false);
+    off.AddComponent<Camera>();  // behind a disabled first one: not traced either
+    clearTrace();
+    step();
+    std::vector<float> traced;
+    for (const auto& e : traceEvents("camera")) traced.push_back(e["pos"][2].get<float>());
+    EXPECT_EQ(traced, (std::vector<float>{0, 1, 2}));
+}
+
 }  // namespace

@@ -355,6 +355,7 @@ struct RestingCase {
 class PhysicsRestingTest : public PhysicsTest, public ::testing::WithParamInterface<RestingCase> {
 public:
     using PhysicsTest::add;
+    using PhysicsTest::scene;
     using PhysicsTest::ticks;
 };
 
@@ -403,6 +404,18 @@ INSTANTIATE_TEST_SUITE_P(
                         k.body->SetKinematic(true);
                         self.ticks(10);
                         k.object.transform().SetPosition({-0.1f, 0.3f, 0});
+                        return k.object;
+                    },
+                    {"Floor", "Ball"}, true},
+        // The same, carried by its parent: its own transform never changes.
+        RestingCase{"RestingKinematicCarriedIntoASleepingBallByItsParent",
+                    [](PhysicsRestingTest& self, GameObject&) -> GameObject& {
+                        GameObject& arm = self.scene().CreateObject("Arm");
+                        auto k = self.add("Paddle", ColliderShape::Box({0.05f, 0.3f, 0.3f}), {-1, 0.3f, 0}, true);
+                        k.object.SetParent(&arm, true);
+                        k.body->SetKinematic(true);
+                        self.ticks(10);
+                        arm.transform().SetPosition({0.9f, 0, 0});
                         return k.object;
                     },
                     {"Floor", "Ball"}, true}),

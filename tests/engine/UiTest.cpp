@@ -6,6 +6,7 @@
 #include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/ParticleSystem.h"
+#include "engine/null/NullRenderBackend.h"
 #include "engine/null/ScriptedGui.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
@@ -327,6 +328,21 @@ TEST_F(ParticleSystemTest, EffectsLeaveTheGameRandomSequenceAlone) {
     simulate(2.0);
     EXPECT_TRUE(ps.particles().empty());  // a one-off burst dies out
     EXPECT_FALSE(ps.isPlaying());
+}
+
+// A run whose frames show nothing makes no particle: a burst has played out
+// after its first frame, a stream keeps playing with none.
+TEST_F(ParticleSystemTest, NoParticlesWhereNothingIsDrawn) {
+    engine().SetRenderer(std::make_unique<engine::NullRenderBackend>());
+    auto [burstObject, burst] = make<engine::ParticleSystem>("Burst");
+    auto [streamObject, stream] = make<engine::ParticleSystem>("Stream");
+    stream.ratePerSecond = 120;
+    stream.loop = true;
+    steps(3);
+    EXPECT_TRUE(burst.particles().empty());
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(stream.particles().empty());
+    EXPECT_TRUE(stream.isPlaying());
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ TEST(EmbeddedPlay, TwoOffscreenGamesInOneProcessGiveTheSameTrace) {
 
 // On the real clock, an offscreen game in the background for 8 s of wall
 // clock: no frame runs meanwhile, and the refill that fell due (5 s period,
-// the first 2 s after start) is added in the first frame after resume.
+// the first 2 s after start, the next 7 s after: on a loaded machine the
+// first may come before the pause) is added in the first frame after resume.
 TEST(EmbeddedPlay, EightSecondsInTheBackgroundAreCaughtUpOnResume) {
     SKIP_WITHOUT_PICTURES();
     const fs::path dir = ScratchFolder();
@@ -239,7 +240,8 @@ TEST(EmbeddedPlay, EightSecondsInTheBackgroundAreCaughtUpOnResume) {
     ASSERT_EQ(pausedAt, 2);
     EXPECT_EQ(resumedAt, pausedAt) << "a frame ran in the background";
     ASSERT_FALSE(afterResume.empty()) << "no refill after resume";
-    EXPECT_EQ(afterResume[0], std::make_pair(resumedAt + 1, 5));
+    const int before = b.livesBeforePause >= 0 ? b.livesBeforePause : 4;
+    EXPECT_EQ(afterResume[0], std::make_pair(resumedAt + 1, before + 1));
     EXPECT_EQ(ReadPixelsFile(dir / "frame.bin").width, 180) << "no picture after resume";
 }
 

@@ -75,10 +75,13 @@ inline void ExpectSameLines(const std::string& first, const std::string& second)
 }
 
 // A game's time in the background, from its trace: the frames of app_pause
-// and app_resume (-1 without), and the HP count's writes after the resume.
+// and app_resume (-1 without), the HP count last written before the pause
+// (-1: none; on a loaded machine a refill due soon after start may fall
+// before it), and the HP count's writes after the resume.
 struct Background {
     long pausedAt = -1;
     long resumedAt = -1;
+    int livesBeforePause = -1;
     std::vector<std::pair<long, int>> livesAfterResume;  // frame, NUMLIFE
 };
 
@@ -88,8 +91,9 @@ inline Background ReadBackground(const std::vector<nlohmann::json>& events) {
         const std::string ev = e.value("ev", "");
         if (ev == "app_pause") b.pausedAt = e.value("frame", 0L);
         if (ev == "app_resume") b.resumedAt = e.value("frame", 0L);
-        if (ev == "pref" && e.value("key", "") == "NUMLIFE" && b.resumedAt >= 0)
-            b.livesAfterResume.emplace_back(e.value("frame", 0L), e.value("value", 0));
+        if (ev != "pref" || e.value("key", "") != "NUMLIFE") continue;
+        if (b.resumedAt >= 0) b.livesAfterResume.emplace_back(e.value("frame", 0L), e.value("value", 0));
+        else if (b.pausedAt < 0) b.livesBeforePause = e.value("value", 0);
     }
     return b;
 }

@@ -155,9 +155,11 @@ TEST(EmbeddingTest, RefillsThatFellDueInTheBackgroundAreCaughtUpAfterResume) {
     ASSERT_EQ(pausedAt, 2);
     EXPECT_EQ(resumedAt, pausedAt) << "a frame ran in the background";
     ASSERT_GE(counts.size(), 3u);
+    // On a loaded machine the first refill may come before the pause.
+    const int before = b.livesBeforePause >= 0 ? b.livesBeforePause : 4;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         EXPECT_EQ(counts[i].first, resumedAt + 1 + static_cast<long>(i)) << "one refill per frame";
-        EXPECT_EQ(counts[i].second, 5 + static_cast<int>(i));
+        EXPECT_EQ(counts[i].second, before + 1 + static_cast<int>(i));
     }
     fs::remove_all(dir);
 }

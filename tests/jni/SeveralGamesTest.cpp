@@ -233,10 +233,11 @@ TEST(SeveralGamesRoutingTest, TheReferenceHostAnswersEachGameItself) {
     for (const auto& frame : Frames(player, ball)) {
         std::vector<std::string> own;  // the test's own setGems stays out: the host's answers are counted
         // Before each throw, the answers to the last one (the HP, the advert's resume) have come,
-        // and the ball they let the game place (a second of game time after a goal) is there:
-        // frames run unpaced, the host answers after its server delay on the real clock.
+        // and the ball they let the game place takes swipes: it comes a second of game time after
+        // the resume and takes them a second later. Frames run unpaced and the host answers on
+        // the real clock, so on a loaded machine the resume may come only at this wait.
         if (frame.size() > 2 && frame[0] == "touch" && frame[2] == "0")
-            steps = jvmtest::Join({steps, {"sleep", "300", "hostidle", "use", "0", "frames", "45"}});
+            steps = jvmtest::Join({steps, {"sleep", "300", "hostidle", "use", "0", "frames", "90"}});
         for (std::size_t i = 0; i < frame.size(); ++i)
             if (frame[i] == "sendto") i += 2;
             else own.push_back(frame[i]);

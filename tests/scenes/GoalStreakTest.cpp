@@ -10,6 +10,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "engine/null/NullRenderBackend.h"
 #include "support/TraceQuery.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,10 @@ float HeatOfTheWaitingBall() {
 }
 
 // Five straight goals, then a miss, then one more goal.
-std::string PlaySession(bool streaks, std::vector<float>* heat, std::vector<std::string>* callouts) {
+std::string PlaySession(bool streaks, std::vector<float>* heat, std::vector<std::string>* callouts,
+                        bool drawn = true) {
     CourtRun run(5);
+    if (!drawn) run.engine().SetRenderer(std::make_unique<engine::NullRenderBackend>());
     std::string trace;
     run.engine().trace().CaptureToString(&trace);
     auto* streak = run.engine().scene().Find("StreakLayer")->GetComponent<GoalStreak>();
@@ -86,6 +89,18 @@ std::string WithoutTheStreak(const std::string& trace) {
         out += line + '\n';
     }
     return out;
+}
+
+// Headless: the same call-outs and the same trace, but the heat's particles
+// are never made, so it is never lit.
+TEST(GoalStreakTest, WhereNothingIsDrawnTheStreakIsCalledOutAndNothingBurns) {
+    std::vector<float> drawnHeat, heat;
+    std::vector<std::string> drawnCallouts, callouts;
+    const std::string drawn = PlaySession(true, &drawnHeat, &drawnCallouts);
+    const std::string headless = PlaySession(true, &heat, &callouts, false);
+    EXPECT_EQ(callouts, drawnCallouts);
+    EXPECT_EQ(heat, std::vector<float>(drawnHeat.size(), 0.0f));
+    EXPECT_EQ(headless, drawn);
 }
 
 TEST(GoalStreakTest, TheGameTracesTheSameWithOrWithoutIt) {

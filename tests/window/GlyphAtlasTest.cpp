@@ -47,6 +47,7 @@ public:
 
 struct Drawn {
     std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> again;  // the same batch drawn after more glyphs grew the atlas
     int atlasHeight = 0;
 };
 
@@ -78,10 +79,18 @@ Drawn DrawText(int firstHeight) {
                              {1, 0.9f, 0.8f, 1});
         y -= 30;
     }
-    batch.Draw(glm::ortho(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight), -1.0f, 1.0f), atlas);
+    batch.Draw(glm::ortho(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight), -1.0f, 1.0f), atlas, 0,
+               batch.quadCount());
     drawn.rgba.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, drawn.rgba.data());
+    // Glyphs looked up, not added to the batch, after it was uploaded: the batch drawn again is the same.
+    for (char32_t cp = 0x3041; cp < 0x3041 + 80; ++cp) atlas.Find(cp, 60, false);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch.Draw(glm::ortho(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight), -1.0f, 1.0f), atlas, 0,
+               batch.quadCount());
+    drawn.again.resize(drawn.rgba.size());
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, drawn.again.data());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     drawn.atlasHeight = atlas.height();
     return drawn;
@@ -97,9 +106,11 @@ TEST_P(GlyphAtlasGrowth, DrawsWhatTheLargestAtlasDraws) {
     long lit = 0;
     for (std::size_t i = 0; i < largest.rgba.size(); i += 4) lit += largest.rgba[i] > 0;
     ASSERT_GT(lit, kWidth * kHeight / 20) << "the text drew almost nothing";
+    EXPECT_EQ(largest.again, largest.rgba);
     for (const int first : {8, 32, engine::gl::GlyphAtlas::kFirstHeight}) {
         const Drawn grown = DrawText(first);
         EXPECT_EQ(grown.rgba, largest.rgba) << "starting " << first << " rows tall";
+        EXPECT_EQ(grown.again, largest.rgba) << "starting " << first << " rows tall, drawn again after it grew";
         if (first < 256) {
             EXPECT_GT(grown.atlasHeight, first) << "the text should not fit " << first << " rows";
         }

@@ -3,8 +3,13 @@
 // frame has the same pixels, while the ball waits, flies (its mirror image
 // in the arcade's floor too), scores and the camera moves to the next ball,
 // and at one sample and at four (OpenGL ES, and a reflecting floor, draw
-// every multisampled frame whole). Without the layer's copies in use the comparison
-// would prove nothing, so most frames must have started from the layer.
+// every multisampled frame whole). The court's frames on the layer are drawn
+// again only where they differ from the last one (the layer too, where a
+// mesh left or joined it), and are compared with frames on the layer drawn
+// whole too. Without the layer's copies (and the
+// frames drawn in part) in use the comparison would prove nothing, so most
+// frames must have started from the layer, and most of the court's at one
+// sample been drawn in part.
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/GlBackends.h"
@@ -54,7 +59,12 @@ Session Arcade() {
 struct Played {
     std::vector<std::uint64_t> frames;  // a hash of each frame's pixels
     long fromLayer = 0;
+    long inPart = 0;
+    long repaired = 0;  // layers drawn again only where they changed
 };
+
+// How the frames are drawn.
+enum class Drawing { Whole, OnLayer, InPart };
 
 std::uint64_t Hash(const std::vector<std::uint32_t>& pixels) {
     std::uint64_t h = 1469598103934665603ull;
@@ -62,8 +72,9 @@ std::uint64_t Hash(const std::vector<std::uint32_t>& pixels) {
     return h;
 }
 
-Played Play(const Session& session, engine::GlApi api, int samples, bool layer, const std::filesystem::path& scratch,
-            std::string& why) {
+Played Play(const Session& session, engine::GlApi api, int samples, Drawing drawing,
+            const std::filesystem::path& scratch, std::string& why) {
+    const bool layer = drawing != Drawing::Whole;
     Played played;
     auto context = engine::gl::EglOffscreenContext::Open(api, why);
     if (!context) return played;
@@ -71,7 +82,8 @@ Played Play(const Session& session, engine::GlApi api, int samples, bool layer, 
     options.screen = {kWidth, kHeight};
     options.seed = 3;
     options.game.scene = session.scene;
-    options.prefsPath = (scratch / ("prefs" + std::to_string(samples) + (layer ? "l" : "") + ".json")).string();
+    options.prefsPath =
+        (scratch / ("prefs" + std::to_string(samples) + "-" + std::to_string(static_cast<int>(drawing)) + ".json")).string();
     auto game = app::GameSession::Start(options, engine::MakeVirtualClock(1.7e9), why);
     if (!game) return played;
     engine::Engine& engine = game->engine();
@@ -82,6 +94,7 @@ Played Play(const Session& session, engine::GlApi api, int samples, bool layer, 
     engine::gl::GlRenderer& renderer = backends->renderer();
     renderer.SetPresent(false);
     renderer.SetStaticLayer(layer);
+    renderer.SetDamageTracking(drawing == Drawing::InPart);
     engine.StartUp();
 
     const auto path = scratch / "session.jsonl";
@@ -103,6 +116,8 @@ Played Play(const Session& session, engine::GlApi api, int samples, bool layer, 
     app::ScenarioRunner runner(engine, std::move(run));
     EXPECT_TRUE(runner.Run(script, error)) << error.Describe("script");
     played.fromLayer = renderer.framesFromLayer();
+    played.inPart = renderer.framesInPart();
+    played.repaired = renderer.layersRepaired();
     backends.reset();  // the renderer goes while its context is current
     engine.SetGui(nullptr);
     return played;
@@ -120,22 +135,38 @@ TEST(StaticLayerPicture, FramesBuiltOnTheLayerHaveThePixelsOfFramesDrawnWhole) {
                 // edge is not redrawn exactly in one: no layer there.
                 const bool arcade = std::string(session.scene) == "arcade";
                 if (samples > 1 && (api == engine::GlApi::Es || arcade)) {
-                    const Played layered = Play(session, api, samples, true, scratch, why);
+                    const Played layered = Play(session, api, samples, Drawing::InPart, scratch, why);
                     if (layered.frames.empty()) GTEST_SKIP() << "no offscreen OpenGL: " << why;
                     EXPECT_EQ(layered.fromLayer, 0) << run;
+                    EXPECT_EQ(layered.inPart, 0) << run;
                     continue;
                 }
-                const Played whole = Play(session, api, samples, false, scratch, why);
+                const Played whole = Play(session, api, samples, Drawing::Whole, scratch, why);
                 if (whole.frames.empty()) GTEST_SKIP() << "no offscreen OpenGL: " << why;
-                const Played layered = Play(session, api, samples, true, scratch, why);
-                ASSERT_EQ(layered.frames.size(), whole.frames.size()) << run;
                 EXPECT_EQ(whole.fromLayer, 0) << run;
-                EXPECT_GT(layered.fromLayer, static_cast<long>(layered.frames.size()) / 2) << run;
-                for (std::size_t i = 0; i < whole.frames.size(); ++i)
-                    if (layered.frames[i] != whole.frames[i]) {
-                        ADD_FAILURE() << run << ": frame " << i << " of " << whole.frames.size() << " differs";
-                        break;
+                EXPECT_EQ(whole.inPart, 0) << run;
+                // Frames in part only at one sample (a scissored multisampled edge
+                // is not drawn exactly) and without a reflection (the movers'
+                // images can fall anywhere on the floor).
+                const bool inPart = samples == 1 && !arcade;
+                for (const Drawing drawing : {Drawing::OnLayer, Drawing::InPart}) {
+                    const std::string how = run + (drawing == Drawing::InPart ? ", in part" : ", on the layer");
+                    const Played layered = Play(session, api, samples, drawing, scratch, why);
+                    ASSERT_EQ(layered.frames.size(), whole.frames.size()) << how;
+                    EXPECT_GT(layered.fromLayer, static_cast<long>(layered.frames.size()) / 2) << how;
+                    if (drawing == Drawing::InPart && inPart) {
+                        EXPECT_GT(layered.inPart, static_cast<long>(layered.frames.size()) / 2) << how;
+                        EXPECT_GE(layered.repaired, 2) << how;  // the thrown balls taken out
+                    } else {
+                        EXPECT_EQ(layered.inPart, 0) << how;
+                        EXPECT_EQ(layered.repaired, 0) << how;
                     }
+                    for (std::size_t i = 0; i < whole.frames.size(); ++i)
+                        if (layered.frames[i] != whole.frames[i]) {
+                            ADD_FAILURE() << how << ": frame " << i << " of " << whole.frames.size() << " differs";
+                            break;
+                        }
+                }
             }
     }
     std::filesystem::remove_all(scratch);

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Scene.h"
 #include "engine/gl/GlMeshCache.h"
@@ -10,6 +11,7 @@
 #include "engine/gl/PngFile.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/SceneShader.h"
+#include "engine/gl/ShaderWarmer.h"
 #include "engine/gl/StaticLayer.h"
 #include "engine/gl/TextLayout.h"
 #include "engine/gl/UiPainter.h"
@@ -58,6 +60,34 @@ float SurfaceTop(const MeshRenderer& r) {
 // The world turned over about the horizontal plane at height y.
 Mat4 MirrorAbout(float y) {
     return glm::translate(Mat4(1), {0, y, 0}) * glm::scale(Mat4(1), {1, -1, 1}) * glm::translate(Mat4(1), {0, -y, 0});
+}
+
+// The states meshes and quads are drawn in. A software rasteriser compiles
+// a program again for each state it is drawn in, so DrawWarm sets these very
+// ones (the depth test, the depth mask and blending make the difference).
+void OpaqueState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+}
+
+void MirrorOverlayState() {
+    glEnable(GL_BLEND);
+    glBlendColor(0, 0, 0, 1.0f - kReflectivity);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
+}
+
+// Transparent meshes, the world's sprites and the canvas.
+void BlendedState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
 }
 
 bool HasGlExtension(const char* name) {
@@ -167,6 +197,7 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const float* mir
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (only != DrawOnly::All && layer_->inLayer(i) != (only == DrawOnly::Layer)) continue;
         const DrawItem& item = items[i];
+        if (drawWithin_ && item.screen.width >= 0 && !item.screen.Meets(*drawWithin_)) continue;
         Mat4 model = item.model;
         if (mirrorPlane) model = MirrorAbout(*mirrorPlane) * model;
         shader_->Draw(meshes_->Get(item.renderer->mesh), model, item.surface);
@@ -202,9 +233,7 @@ void GlRenderer::DrawOpaque(const Pass& pass, DrawOnly mirrored, DrawOnly uprigh
         glFrontFace(GL_CW);
         glClear(GL_DEPTH_BUFFER_BIT);
         shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, noClip);
-        glEnable(GL_BLEND);
-        glBlendColor(0, 0, 0, 1.0f - kReflectivity);
-        glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
+        MirrorOverlayState();
         DrawMeshes(mirrors_, nullptr);
         glDisable(GL_BLEND);
     }
@@ -253,10 +282,92 @@ bool GlRenderer::MirroredMoversBox(const Pass& pass, int width, int height, int 
     return true;
 }
 
+bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool targetKept, const Sprites& sprites) {
+    repairing_ = false;
+    repairs_.clear();
+    if (!damageTracking_) {
+        lastWasLayered_ = false;
+        return false;
+    }
+    const int w = frame_.width(), h = frame_.height();
+    damage_.Begin(w, h);
+    Vec3 low, high;
+    // A layer that differs from the one drawn by a few meshes (the ball
+    // taken out when thrown, the next one put in) is drawn again only where
+    // those can cover: the rest of it is as it was. The frame differs there too.
+    if (start == StaticLayer::Start::Rebuild && samples_ == 1 && mirrors_.empty() && layer_->Changes(changed_)) {
+        for (const StaticLayer::Item& item : changed_) {
+            SceneShader::DrawnBounds(meshes_->Get(item.mesh), item.surface.pattern, low, high);
+            const FrameDamage::Box b = damage_.Project(low, high, pass.viewProj * item.model);
+            if (b.width > 0 && b.height > 0) repairs_.push_back(b);
+        }
+        FrameDamage::MergeBoxes(repairs_);
+        for (const FrameDamage::Box& b : repairs_) damage_.AddDamage(b);
+        repairing_ = true;
+    } else if (start == StaticLayer::Start::Rebuild) {
+        ++layerDrawings_;
+    }
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        if (start != StaticLayer::Start::Clear && layer_->inLayer(i)) continue;
+        DrawItem& item = opaque_[i];
+        SceneShader::DrawnBounds(meshes_->Get(item.renderer->mesh), item.surface.pattern, low, high);
+        item.screen =
+            damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
+    }
+    for (DrawItem& item : transparent_) {
+        SceneShader::DrawnBounds(meshes_->Get(item.renderer->mesh), item.surface.pattern, low, high);
+        item.screen =
+            damage_.AddMesh(item.renderer, item.renderer->mesh, item.model, item.surface, low, high, pass.viewProj);
+    }
+    const std::size_t ends[] = {sprites.shadows, sprites.particles, sprites.texts, sprites.canvas};
+    for (std::size_t group = 0, first = 0; group < std::size(ends); first = ends[group++])
+        for (std::size_t q = first; q < ends[group]; ++q)
+            damage_.AddQuad(static_cast<int>(group), q - first, quads_->QuadVertices(q), QuadBatch::kVertexFloats,
+                            group + 1 < std::size(ends) ? pass.viewProj : sprites.canvasMatrix);
+    damage_.Compare();
+    // The last frame must be in the framebuffer, built on this very layer
+    // (so under this view), with the glyphs where they were. Multisampled
+    // edges are not redrawn exactly under a scissor (llvmpipe), a reflection
+    // shows movers anywhere on the floor, and the overlay is not compared.
+    const bool partial = (start == StaticLayer::Start::Reuse || repairing_) && targetKept && lastWasLayered_ &&
+                         lastLayerDrawings_ == layerDrawings_ && lastAtlasClears_ == atlas_->clears() &&
+                         samples_ == 1 && mirrors_.empty() && !overlay_;
+    lastWasLayered_ = start != StaticLayer::Start::Clear;
+    lastLayerDrawings_ = layerDrawings_;
+    lastAtlasClears_ = atlas_->clears();
+    return partial;
+}
+
+void GlRenderer::DrawOverOpaque(const Pass& pass, bool world, const Sprites& sprites) {
+    if (world) {
+        BlendedState();
+        quads_->Draw(pass.viewProj, *atlas_, 0, sprites.shadows);
+
+        shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, std::numeric_limits<float>::quiet_NaN());
+        DrawMeshes(transparent_, nullptr);
+
+        // Plain alpha blending, not added light: over the bright board and
+        // wall added light would wash the flames out to white.
+        quads_->Draw(pass.viewProj, *atlas_, sprites.shadows, sprites.particles - sprites.shadows);
+        quads_->Draw(pass.viewProj, *atlas_, sprites.particles, sprites.texts - sprites.particles);
+        glDepthMask(GL_TRUE);
+    }
+
+    // The canvas in the very state the world's sprites were drawn in, depth
+    // tested and not written, at the near plane (depth 0), so nothing hides
+    // it: a software rasteriser compiles the quad shader once per state it
+    // is drawn in, and a second state cost the first frame a second compile.
+    BlendedState();
+    quads_->Draw(sprites.canvasMatrix, *atlas_, sprites.texts, sprites.canvas - sprites.texts);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::Render(Engine& engine) {
     log_ = &engine.log();
     const int w = std::max(1, engine.screenWidth());
     const int h = std::max(1, engine.screenHeight());
+    const bool targetKept = framesDrawn_ > 0 && frame_.made() && frame_.width() == w && frame_.height() == h;
     EnsureTarget(w, h);
     const Camera* camera = Camera::main(engine.scene());
     const Color bg = camera ? camera->background : Color{0.1f, 0.1f, 0.12f, 1};
@@ -273,81 +384,93 @@ void GlRenderer::Render(Engine& engine) {
     const Pass pass{viewProj, eye, time, mirrors_.empty() ? 0.0f : SurfaceTop(*mirrors_.front().renderer)};
     const auto start = PlanStart({viewProj, eye, bg, w, h, samples_, !mirrors_.empty()});
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
-    if (start == StaticLayer::Start::Rebuild) {
-        layer_->BeginRebuild();
-        DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
-    glViewport(0, 0, w, h);
-    if (start == StaticLayer::Start::Clear) {
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (camera) DrawOpaque(pass, DrawOnly::All, DrawOnly::All);
-    } else {
-        layer_->CopyInto(frame_.fbo());
-        ++framesFromLayer_;
-        // The floor shows the movers' mirror images, which the layer lacks:
-        // where they can fall, the frame is drawn again as a whole one would
-        // be, up to the movers themselves, which are drawn next everywhere.
-        if (!mirrors_.empty()) {
-            int box[4];
-            if (MirroredMoversBox(pass, w, h, box)) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(box[0], box[1], box[2], box[3]);
-                glClearColor(bg.r, bg.g, bg.b, 1);
-                glDepthMask(GL_TRUE);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                DrawOpaque(pass, DrawOnly::All, DrawOnly::Layer);
-                glDisable(GL_SCISSOR_TEST);
-            }
-        }
-        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-        DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
-    }
-
+    // Every sprite and the canvas are gathered before anything is drawn:
+    // what changed since the last frame decides what is drawn again.
+    quads_->Clear();
+    Sprites sprites;
     if (camera) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
         sprites_->AddShadows(engine, *quads_);
-        quads_->Draw(viewProj, *atlas_);
-
-        shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
-        DrawMeshes(transparent_, nullptr);
-
-        // Plain alpha blending, not added light: over the bright board and
-        // wall added light would wash the flames out to white.
+        sprites.shadows = quads_->quadCount();
         sprites_->AddParticles(engine, *camera, *quads_);
-        quads_->Draw(viewProj, *atlas_);
+        sprites.particles = quads_->quadCount();
         sprites_->AddTextMeshes(engine, *camera, *quads_);
-        quads_->Draw(viewProj, *atlas_);
-        glDepthMask(GL_TRUE);
     }
-
-    // The canvas in the very state the world's sprites were drawn in, depth
-    // tested and not written, at the near plane (depth 0), so nothing hides
-    // it: a software rasteriser compiles the quad shader once per state it
-    // is drawn in, and a second state cost the first frame a second compile.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    sprites.texts = quads_->quadCount();
     ui_->Paint(engine, *quads_);
+    sprites.canvas = quads_->quadCount();
     // z = 0 at the near plane.
-    quads_->Draw(glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f),
-                 *atlas_);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    sprites.canvasMatrix = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), 0.0f, 1.0f);
+    // (Without a camera the frame starts cleared, so it is drawn whole, and
+    // so is the next one.)
+    const bool partial = PlanDamage(pass, start, targetKept, sprites);
+
+    OpaqueState();
+    if (repairing_) {
+        ++layersRepaired_;
+        for (const FrameDamage::Box& b : repairs_) {
+            const int box[4] = {b.x, b.y, b.width, b.height};
+            layer_->BeginRebuild(box);
+            DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        // What changed covers no pixel: the framebuffer holds the new layer already.
+        if (repairs_.empty()) layer_->TakeAsDrawn();
+    }
+    if (partial) {
+        // Only where the frame differs from the last one, which the
+        // framebuffer still holds: each box as a whole frame on the layer.
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
+        glViewport(0, 0, w, h);
+        ++framesFromLayer_;
+        ++framesInPart_;
+        for (const FrameDamage::Box& b : damage_.boxes()) {
+            const int box[4] = {b.x, b.y, b.width, b.height};
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box[0], box[1], box[2], box[3]);
+            layer_->CopyInto(frame_.fbo(), box);
+            OpaqueState();
+            shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+            drawWithin_ = &b;
+            DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
+            DrawOverOpaque(pass, true, sprites);
+            drawWithin_ = nullptr;
+            glDisable(GL_SCISSOR_TEST);
+        }
+    } else {
+        if (start == StaticLayer::Start::Rebuild && !repairing_) {
+            layer_->BeginRebuild();
+            DrawOpaque(pass, DrawOnly::Layer, DrawOnly::Layer);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
+        glViewport(0, 0, w, h);
+        if (start == StaticLayer::Start::Clear) {
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (camera) DrawOpaque(pass, DrawOnly::All, DrawOnly::All);
+        } else {
+            layer_->CopyInto(frame_.fbo());
+            ++framesFromLayer_;
+            // The floor shows the movers' mirror images, which the layer lacks:
+            // where they can fall, the frame is drawn again as a whole one would
+            // be, up to the movers themselves, which are drawn next everywhere.
+            if (!mirrors_.empty()) {
+                int box[4];
+                if (MirroredMoversBox(pass, w, h, box)) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(box[0], box[1], box[2], box[3]);
+                    glClearColor(bg.r, bg.g, bg.b, 1);
+                    glDepthMask(GL_TRUE);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                    DrawOpaque(pass, DrawOnly::All, DrawOnly::Layer);
+                    glDisable(GL_SCISSOR_TEST);
+                }
+            }
+            shader_->BeginPass(viewProj, eye, time, false, std::numeric_limits<float>::quiet_NaN());
+            DrawMeshes(opaque_, nullptr, DrawOnly::OutsideLayer);
+        }
+        DrawOverOpaque(pass, camera != nullptr, sprites);
+    }
     if (overlay_) overlay_();
 
     // Resolving needs equal sizes; the window may differ, so it gets the resolved copy.
@@ -438,7 +561,97 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
     return true;
 }
 
-void GlRenderer::Warm(Engine& engine) {
+std::vector<WarmDraw> GlRenderer::FirstDraws(Engine& engine) {
+    std::vector<WarmDraw> draws;
+    auto add = [&draws](WarmState state, SurfacePattern pattern) {
+        const bool surface = state != WarmState::Quads && state != WarmState::ScissoredClear;
+        const WarmDraw d{state, surface ? pattern : SurfacePattern::Plain};
+        if (std::find(draws.begin(), draws.end(), d) == draws.end()) draws.push_back(d);
+    };
+    if (Camera::main(engine.scene())) {
+        CollectMeshes(engine);
+        if (!mirrors_.empty()) {
+            for (const DrawItem& item : opaque_) add(WarmState::Mirrored, item.surface.pattern);
+            for (const DrawItem& item : mirrors_) add(WarmState::MirrorOverlay, item.surface.pattern);
+        }
+        for (const DrawItem& item : opaque_) add(WarmState::Opaque, item.surface.pattern);
+        for (const DrawItem& item : transparent_) add(WarmState::Blended, item.surface.pattern);
+    }
+    add(WarmState::Quads, SurfacePattern::Plain);  // the canvas, at least
+    // With a reflection, a frame from the static layer redraws the movers'
+    // mirror images in a cleared box.
+    if (!mirrors_.empty() && staticLayer_) add(WarmState::ScissoredClear, SurfacePattern::Plain);
+    return draws;
+}
+
+void GlRenderer::DrawWarm(const WarmDraw& draw, int width, int height) {
+    if (!warmMesh_) {
+        // Covers the frame, front-facing under the opaque state's culling.
+        auto mesh = std::make_shared<Mesh>();
+        mesh->positions = {{-1, -1, 0.5f}, {-1, 3, 0.5f}, {3, -1, 0.5f}};
+        mesh->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        mesh->uvs = {{0, 0}, {0, 2}, {2, 0}};
+        mesh->indices = {0, 1, 2};
+        warmMesh_ = std::move(mesh);
+    }
+    EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
+    glViewport(0, 0, width, height);
+    const Mat4 identity(1);
+    const float noClip = std::numeric_limits<float>::quiet_NaN();
+    SurfaceParams surface;
+    surface.pattern = draw.pattern;
+    OpaqueState();
+    glDepthMask(GL_TRUE);
+    switch (draw.state) {
+        case WarmState::Opaque:
+            shader_->BeginPass(identity, {0, 0, -1}, 0, false, noClip);
+            break;
+        case WarmState::Mirrored:
+            glFrontFace(GL_CCW);
+            shader_->BeginPass(identity, {0, 0, -1}, 0, true, 1.0f);
+            break;
+        case WarmState::MirrorOverlay:
+            MirrorOverlayState();
+            shader_->BeginPass(identity, {0, 0, -1}, 0, false, noClip);
+            break;
+        case WarmState::Blended:
+        case WarmState::Quads:
+            BlendedState();
+            shader_->BeginPass(identity, {0, 0, -1}, 0, false, noClip);
+            break;
+        case WarmState::ScissoredClear:
+            break;
+    }
+    if (draw.state == WarmState::ScissoredClear) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);  // between the mirror image and the floor
+        glDisable(GL_SCISSOR_TEST);
+    } else if (draw.state == WarmState::Quads) {
+        quads_->Clear();
+        quads_->AddRect(-1, -1, 2, 2, {1, 1, 1, 1}, QuadShape::SoftDisc);
+        quads_->Draw(identity, *atlas_, 0, quads_->quadCount());
+        quads_->Clear();
+    } else {
+        shader_->Draw(meshes_->Get(warmMesh_), identity, surface);
+    }
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Warm(Engine& engine, ShaderWarmer* warmer) {
+    if (warmer) {
+        const int w = std::max(1, engine.screenWidth());
+        const int h = std::max(1, engine.screenHeight());
+        warmer->Publish(FirstDraws(engine), epoxy_is_desktop_gl(), samples_);
+        while (const auto draw = warmer->Claim()) DrawWarm(*draw, w, h);
+        warmer->AwaitWorkers();
+    }
     Render(engine);
     framesDrawn_ = 0;  // nothing was shown
     glFinish();

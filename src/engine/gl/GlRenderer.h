@@ -16,8 +16,10 @@
 // Created, used and destroyed on the thread that owns the current GL
 // context, with that context current. The glyph source must outlive it.
 #include "engine/RenderBackend.h"
+#include "engine/gl/FrameDamage.h"
 #include "engine/gl/FrameTarget.h"
 #include "engine/gl/StaticLayer.h"
+#include "engine/gl/WarmDraw.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,7 @@ namespace engine {
 class GameObject;
 class Log;
 class MeshRenderer;
+struct Mesh;
 }  // namespace engine
 
 namespace engine::gl {
@@ -39,6 +42,7 @@ class GlMeshCache;
 class GlyphAtlas;
 class QuadBatch;
 class SceneShader;
+class ShaderWarmer;
 class TextLayout;
 class UiPainter;
 class WorldSprites;
@@ -64,8 +68,17 @@ public:
     // a shader for each state on its first draw (llvmpipe: with LLVM, after
     // reading its shader cache from disk), and the meshes, the texts' glyphs
     // and the framebuffers are made; so the frames of play wait on none of
-    // it. A screenshot still needs a frame drawn by Render.
-    void Warm(Engine& engine);
+    // it. A screenshot still needs a frame drawn by Render. With a
+    // `warmer`, the shaders the frame draws are first handed out to it, and
+    // those its workers do not take are drawn here (ShaderWarmer).
+    void Warm(Engine& engine, ShaderWarmer* warmer = nullptr);
+    // The shaders the scene's next frame compiles, each once, in the order
+    // the frame first draws them.
+    std::vector<WarmDraw> FirstDraws(Engine& engine);
+    // Draws one of them, a triangle into the frame's framebuffer at this
+    // size in the state the frame draws it in, so the driver compiles it
+    // (and keeps it in its shader cache). The next Render clears the frame.
+    void DrawWarm(const WarmDraw& draw, int width, int height);
     bool Screenshot(const std::string& path) override;
 
     // Whether an object's surface mirrors the scene (the game decides which
@@ -85,6 +98,16 @@ public:
     void SetStaticLayer(bool on) { staticLayer_ = on; }
     // Frames drawn so far that started from the layer's copy.
     long framesFromLayer() const { return framesFromLayer_; }
+    // Whether a frame on the layer draws only where it differs from the
+    // last one (the default), its sprites, canvas and moving meshes compared
+    // with the last frame's, or the whole frame. The pictures are the same
+    // either way.
+    void SetDamageTracking(bool on) { damageTracking_ = on; }
+    // Frames drawn so far only where they differed from the last one (none
+    // when nothing did).
+    long framesInPart() const { return framesInPart_; }
+    // Times the layer was drawn again only where it changed, so far.
+    long layersRepaired() const { return layersRepaired_; }
     // False when the context has no window to copy frames to (offscreen).
     void SetPresent(bool present) { present_ = present; }
     // Copies the last whole frame to the window again (an exposed window
@@ -108,6 +131,7 @@ private:
         float depth;
         Mat4 model;
         SurfaceParams surface;
+        FrameDamage::Box screen{0, 0, -1, -1};  // what it can cover, when known (width >= 0)
     };
     // Which of the opaque items a DrawMeshes call draws.
     enum class DrawOnly { All, Layer, OutsideLayer };
@@ -118,7 +142,19 @@ private:
         float time;
         float mirrorPlane;  // the reflecting surface's height, when there is one
     };
+    // Where the sprites and the canvas end in the frame's quads, in the
+    // order drawn, and the canvas's matrix.
+    struct Sprites {
+        std::size_t shadows = 0, particles = 0, texts = 0, canvas = 0;
+        Mat4 canvasMatrix{1};
+    };
     void EnsureTarget(int width, int height);
+    // Records what this frame draws beside the layer for the next frame and
+    // compares it with the last one's (damage_.boxes()); true when only
+    // those boxes need drawing.
+    bool PlanDamage(const Pass& pass, StaticLayer::Start start, bool targetKept, const Sprites& sprites);
+    // Ball shadows, transparent meshes, particles and 3D texts (`world`), then the canvas.
+    void DrawOverOpaque(const Pass& pass, bool world, const Sprites& sprites);
     void CollectMeshes(Engine& engine);
     StaticLayer::Start PlanStart(const StaticLayer::View& view);
     void DrawMeshes(const std::vector<DrawItem>& items, const float* mirrorPlane, DrawOnly only = DrawOnly::All);
@@ -144,8 +180,22 @@ private:
     std::vector<DrawItem> opaque_, transparent_, mirrors_;
     std::unique_ptr<StaticLayer> layer_;
     std::vector<StaticLayer::Item> layerItems_;
+    std::shared_ptr<const Mesh> warmMesh_;  // DrawWarm's triangle
     bool staticLayer_ = true;
     long framesFromLayer_ = 0;
+    FrameDamage damage_;
+    bool damageTracking_ = true;
+    long framesInPart_ = 0;
+    long layersRepaired_ = 0;
+    bool lastWasLayered_ = false;  // the last frame was built on the layer
+    long layerDrawings_ = 0;       // the layer drawn whole, counted
+    long lastLayerDrawings_ = -1, lastAtlasClears_ = -1;
+    // This frame's layer is the one drawn before, drawn again in repairs_
+    // only where changed_ differ.
+    bool repairing_ = false;
+    const FrameDamage::Box* drawWithin_ = nullptr;  // meshes that cannot cover it are not drawn
+    std::vector<FrameDamage::Box> repairs_;
+    std::vector<StaticLayer::Item> changed_;
     // Drawn into, and (when multisampled) resolved into: what is shown and read back.
     FrameTarget frame_{true};
     FrameTarget resolved_{false};

@@ -120,6 +120,7 @@ bool GlyphAtlas::Grow() {
 }
 
 void GlyphAtlas::Clear() {
+    ++clears_;
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }

@@ -42,6 +42,8 @@ public:
     unsigned texture() const { return texture_; }
     int width() const { return kWidth; }
     int height() const { return height_; }
+    // Counts the times the texture was cleared: glyphs placed before may be gone.
+    long clears() const { return clears_; }
 
 private:
     static std::uint64_t Key(char32_t cp, int px, bool bold) {
@@ -61,6 +63,7 @@ private:
     std::vector<std::uint8_t> cell_;  // the glyph with its blank border, as uploaded
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool warnedFull_ = false;
+    long clears_ = 0;
 };
 
 }  // namespace engine::gl

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -367,6 +368,20 @@ void SceneShader::BeginPass(const Mat4& viewProj, Vec3 cameraPos, float time, bo
     pass_ = {viewProj, cameraPos, light, spot, time, clipAbove};
     ++passSerial_;
     current_ = nullptr;  // sprites and text may have used their own program since
+}
+
+void SceneShader::DrawnBounds(const GpuMesh& mesh, SurfacePattern pattern, Vec3& boundsMin, Vec3& boundsMax) {
+    boundsMin = mesh.boundsMin;
+    boundsMax = mesh.boundsMax;
+    if (pattern != SurfacePattern::Net) return;
+    // The taper scales x and z about the origin by up to 1.25.
+    constexpr float kTaperMost = 1.25f;
+    const float x = kTaperMost * std::max(std::abs(boundsMin.x), std::abs(boundsMax.x));
+    const float z = kTaperMost * std::max(std::abs(boundsMin.z), std::abs(boundsMax.z));
+    boundsMin.x = -x;
+    boundsMax.x = x;
+    boundsMin.z = -z;
+    boundsMax.z = z;
 }
 
 void SceneShader::Draw(const GpuMesh& mesh, const Mat4& model, const SurfaceParams& s) {

@@ -35,6 +35,9 @@ public:
     // `clipAbove` drops fragments above that world height (NaN: none).
     void BeginPass(const Mat4& viewProj, Vec3 cameraPos, float time, bool mirrored, float clipAbove);
     void Draw(const GpuMesh& mesh, const Mat4& model, const SurfaceParams& surface);
+    // Object-space bounds holding every vertex of `mesh` as the vertex stage
+    // places it for `pattern` (the net's taper widens it).
+    static void DrawnBounds(const GpuMesh& mesh, SurfacePattern pattern, Vec3& boundsMin, Vec3& boundsMax);
 
 private:
     // One fragment program per surface and pass kind: the software rasteriser

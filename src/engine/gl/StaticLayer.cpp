@@ -76,6 +76,7 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
                 valid_ = true;
                 view_ = view;
                 start = Start::Rebuild;
+                ++rebuilds_;
             }
         }
     }
@@ -83,24 +84,52 @@ StaticLayer::Start StaticLayer::Plan(const View& view, const std::vector<Item>& 
     return start;
 }
 
-void StaticLayer::BeginRebuild() {
+void StaticLayer::BeginRebuild(const int* box) {
     // The frame's own formats, so the copy is a plain copy of the buffers.
     target_.Resize(view_.width, view_.height, view_.samples);
     glViewport(0, 0, view_.width, view_.height);
+    if (box) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+    }
     glClearColor(view_.background.r, view_.background.g, view_.background.b, 1);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    TakeAsDrawn();
 }
 
-void StaticLayer::CopyInto(unsigned target) const {
+bool StaticLayer::Changes(std::vector<Item>& changed) const {
+    changed.clear();
+    if (!drawnValid_ || !(drawnView_ == view_)) return false;
+    auto was = drawn_.begin();
+    auto is = layer_.begin();
+    while (was != drawn_.end() || is != layer_.end()) {
+        if (is == layer_.end() || (was != drawn_.end() && ById(was->item.id, is->item.id))) {
+            changed.push_back((was++)->item);
+        } else if (was == drawn_.end() || ById(is->item.id, was->item.id)) {
+            changed.push_back((is++)->item);
+        } else {
+            if (!SameDrawing(was->item, is->item)) {
+                changed.push_back(was->item);
+                changed.push_back(is->item);
+            }
+            ++was;
+            ++is;
+        }
+    }
+    return true;
+}
+
+void StaticLayer::CopyInto(unsigned target, const int* box) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     // Depth with stencil: the whole buffer, which a driver copies as it is
     // (depth alone is drawn through a shader on Mesa).
-    const int w = target_.width(), h = target_.height();
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h,
+    const int x0 = box ? box[0] : 0, y0 = box ? box[1] : 0;
+    const int x1 = box ? x0 + box[2] : target_.width(), y1 = box ? y0 + box[3] : target_.height();
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }

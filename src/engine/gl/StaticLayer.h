@@ -76,11 +76,30 @@ public:
     bool inLayer(std::size_t item) const { return inLayer_[item] != 0; }
 
     // Binds the layer's framebuffer (made or resized to the view) and
-    // clears it to the background, for a Rebuild.
-    void BeginRebuild();
+    // clears it to the background, for a Rebuild: all of it, or only `box`
+    // (x, y, width, height; the scissor test is left on it), to draw the
+    // layer's meshes again there alone.
+    void BeginRebuild(const int* box = nullptr);
+    // After a Plan that gave Rebuild: the meshes by which the new layer
+    // differs from the one its framebuffer holds (gone from it or drawn
+    // otherwise there: as drawn there; new to it: as drawn now), when that
+    // one was drawn under the same view; false when it must be drawn whole.
+    // Drawing the layer again only where these can cover gives the pixels of
+    // one drawn whole (a single sample, no reflection: see GlRenderer).
+    bool Changes(std::vector<Item>& changed) const;
+    // The framebuffer holds the planned layer as it is (what Changes gave
+    // covers no pixel).
+    void TakeAsDrawn() {
+        drawn_ = layer_;
+        drawnView_ = view_;
+        drawnValid_ = true;
+    }
     // Copies the layer's colour, depth and stencil into `target`, a
-    // FrameTarget with depth of the same size and sample count.
-    void CopyInto(unsigned target) const;
+    // FrameTarget with depth of the same size and sample count: the whole
+    // of it, or only the pixels of `box` (x, y, width, height).
+    void CopyInto(unsigned target, const int* box = nullptr) const;
+    // Counts the layers planned (a Rebuild): the layer is the same while this is.
+    long rebuilds() const { return rebuilds_; }
 
 private:
     struct Seen {
@@ -100,6 +119,10 @@ private:
     std::vector<Seen> now_;    // scratch for this frame's
     std::vector<char> inLayer_;
     FrameTarget target_{true};
+    long rebuilds_ = 0;
+    std::vector<Seen> drawn_;  // what the framebuffer holds, sorted by id
+    View drawnView_;
+    bool drawnValid_ = false;
 };
 
 }  // namespace engine::gl

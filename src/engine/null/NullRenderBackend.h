@@ -7,6 +7,7 @@ namespace engine {
 class NullRenderBackend : public RenderBackend {
 public:
     void Render(Engine& engine) override;
+    bool drawsScene() const override { return false; }
 };
 
 }  // namespace engine
