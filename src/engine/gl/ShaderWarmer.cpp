@@ -5,6 +5,7 @@
 #include "engine/gl/GlyphSource.h"
 
 #include <epoxy/gl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <strings.h>
 #include <time.h>
@@ -166,16 +167,27 @@ void ShaderWarmer::WorkerDone() {
 }
 
 bool ShaderWarmer::AwaitColdCache() {
-    const auto answerDue = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(kCachedDrawMs));
+    // The first draw's own processor time tells, not the wall clock: on a
+    // loaded machine a draw read from the cache can take longer than a
+    // compile would on an idle one, and opening contexts for nothing costs
+    // megabytes at the start's peak. The wall-clock bound is for a first
+    // worker that stalls.
+    constexpr auto kPoll = std::chrono::milliseconds(2);
+    constexpr auto kStalled = std::chrono::milliseconds(250);
     std::unique_lock lock(mutex_);
     while (true) {
         if (stop_ || foundCached_ || firstFailed_) return false;
-        if (coldCache_ || published_) return true;
+        if (coldCache_) return true;
         if (firstStarted_) {
-            const auto due = firstStart_ + answerDue;
-            if (Clock::now() >= due) return true;  // still drawing: compiling, not reading
-            changed_.wait_until(lock, due);
+            timespec t{};
+            if (firstCpuKnown_ && clock_gettime(firstCpuClock_, &t) == 0) {
+                const double cpu = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+                if (cpu - firstCpuBefore_ >= kCachedDrawMs) return true;  // compiling, not reading
+            }
+            if (Clock::now() >= firstStart_ + kStalled) return true;
+            changed_.wait_for(lock, kPoll);
+        } else if (published_) {
+            return true;  // the list came first: no answer is coming
         } else {
             changed_.wait(lock);
         }
@@ -183,17 +195,19 @@ bool ShaderWarmer::AwaitColdCache() {
 }
 
 void ShaderWarmer::DrawFirst(GlRenderer& renderer, bool desktop) {
+    const double before = ThreadCpuMs();
     {
         std::lock_guard lock(mutex_);
         if (stop_ || published_) return;  // the list has it
         firstStarted_ = true;
         firstStart_ = Clock::now();
+        firstCpuKnown_ = pthread_getcpuclockid(pthread_self(), &firstCpuClock_) == 0;
+        firstCpuBefore_ = before;
         firstDesktop_ = desktop;
         firstSamples_ = renderer.samples();
         ++inProgress_;
     }
     changed_.notify_all();
-    const double before = ThreadCpuMs();
     renderer.DrawWarm({WarmState::Opaque, SurfacePattern::Plain}, kWarmSize, kWarmSize);
     glFinish();
     const bool cached = ThreadCpuMs() - before < kCachedDrawMs;

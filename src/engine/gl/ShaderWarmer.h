@@ -28,6 +28,7 @@
 #include "engine/gl/WarmDraw.h"
 
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -55,7 +56,8 @@ public:
     static constexpr int kMaxWorkers = 3;
     // The first draw's thread CPU time under which the cache is taken to
     // have held it: reading it takes 2 to 6 ms on llvmpipe, compiling it
-    // 25 ms and more. The other workers wait as long for the answer.
+    // 25 ms and more. The other workers wait until that draw has used as
+    // much processor time.
     static constexpr double kCachedDrawMs = 12.0;
 
     // Starts `workers` threads (none for 0), each to open an offscreen
@@ -101,6 +103,9 @@ private:
     bool firstFailed_ = false;  // no context, or not a software rasteriser
     bool firstStarted_ = false;
     Clock::time_point firstStart_;
+    bool firstCpuKnown_ = false;
+    clockid_t firstCpuClock_{};   // the first worker's thread CPU clock
+    double firstCpuBefore_ = 0;   // its reading as the draw began, ms
     bool foundCached_ = false;
     bool coldCache_ = false;
     bool firstDesktop_ = true;
