@@ -379,7 +379,7 @@ void GlRenderer::Render(Engine& engine) {
         mirrors_.clear();
     }
     const Mat4 viewProj = camera ? camera->ProjectionMatrix() * camera->ViewMatrix() : Mat4(1);
-    const Vec3 eye = camera ? camera->DrawnEye() : Vec3{0, 0, 0};
+    const Vec3 eye = camera ? camera->transform().position() : Vec3{0, 0, 0};
     const float time = static_cast<float>(engine.time().time);
     const Pass pass{viewProj, eye, time, mirrors_.empty() ? 0.0f : SurfaceTop(*mirrors_.front().renderer)};
     const auto start = PlanStart({viewProj, eye, bg, w, h, samples_, !mirrors_.empty()});
@@ -479,27 +479,69 @@ void GlRenderer::Render(Engine& engine) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo());
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (present_) {
-        const int ww = windowWidth_ > 0 ? windowWidth_ : w;
-        const int wh = windowHeight_ > 0 ? windowHeight_ : h;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The camera's zoom is applied as the frame is shown and read, never
+    // drawn: the frame keeps the view its layer and its last frame share.
+    zoomedView_ = camera && (camera->drawZoom > 1.0f || camera->drawShift != Vec2(0, 0));
+    if (zoomedView_) {
+        ZoomedSource(w, h, camera->drawZoom, camera->drawShift * static_cast<float>(h), zoomedSource_);
+    } else if (zoomed_.made()) {
+        zoomed_.Release();  // 4 bytes a pixel, needed again at the next zoom
     }
+    zoomedCopied_ = false;
+    if (present_) Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (++framesDrawn_ % kCollectEvery == 0) meshes_->Collect();
 }
 
+void GlRenderer::ZoomedSource(int width, int height, float zoom, Vec2 shift, int source[4]) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float z = std::max(zoom, 1.0f);
+    const float sw = w / z, sh = h / z;
+    // A shown pixel p shows the drawn point centre + (p - centre - shift) / z.
+    const float x0 = std::clamp(0.5f * (w - sw) - shift.x / z, 0.0f, w - sw);
+    const float y0 = std::clamp(0.5f * (h - sh) - shift.y / z, 0.0f, h - sh);
+    source[0] = static_cast<int>(std::lround(x0));
+    source[1] = static_cast<int>(std::lround(y0));
+    source[2] = static_cast<int>(std::lround(x0 + sw));
+    source[3] = static_cast<int>(std::lround(y0 + sh));
+}
+
+void GlRenderer::Present() {
+    const int w = frame_.width(), h = frame_.height();
+    const int ww = windowWidth_ > 0 ? windowWidth_ : w;
+    const int wh = windowHeight_ > 0 ? windowHeight_ : h;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (zoomedView_) {
+        const int* s = zoomedSource_;
+        glBlitFramebuffer(s[0], s[1], s[2], s[3], 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    } else {
+        glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+}
+
+unsigned GlRenderer::ReadFbo() {
+    if (!zoomedView_) return shownFbo();
+    const int w = frame_.width(), h = frame_.height();
+    if (!zoomedCopied_) {
+        zoomed_.Resize(w, h, 1);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, zoomed_.fbo());
+        const int* s = zoomedSource_;
+        glBlitFramebuffer(s[0], s[1], s[2], s[3], 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        zoomedCopied_ = true;
+    }
+    return zoomed_.fbo();
+}
+
 bool GlRenderer::PresentLastFrame() {
     if (!frame_.made() || framesDrawn_ == 0 || !present_) return false;
-    const int ww = windowWidth_ > 0 ? windowWidth_ : frame_.width();
-    const int wh = windowHeight_ > 0 ? windowHeight_ : frame_.height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
@@ -507,7 +549,7 @@ bool GlRenderer::PresentLastFrame() {
 bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) {
     if (!frame_.made() || framesDrawn_ == 0) return false;
     rgba.resize(static_cast<std::size_t>(frame_.width()) * frame_.height() * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame_.width(), frame_.height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -530,7 +572,7 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
     const auto w = static_cast<std::size_t>(frame_.width());
     const std::size_t pixels = w * static_cast<std::size_t>(frame_.height());
     if (capacity < pixels) return false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // BGRA bytes are 0xAARRGGBB read as a little-endian word.
     if (readsBgra_) {
