@@ -481,12 +481,14 @@ void GlRenderer::Render(Engine& engine) {
     }
     // The camera's zoom is applied as the frame is shown and read, never
     // drawn: the frame keeps the view its layer and its last frame share.
-    zoomedView_ = camera && (camera->drawZoom > 1.0f || camera->drawShift != Vec2(0, 0));
-    if (zoomedView_) {
+    // (A zoom too small to move the frame's corners by a pixel is none.)
+    zoomedView_ = false;
+    if (camera && (camera->drawZoom > 1.0f || camera->drawShift != Vec2(0, 0))) {
         ZoomedSource(w, h, camera->drawZoom, camera->drawShift * static_cast<float>(h), zoomedSource_);
-    } else if (zoomed_.made()) {
-        zoomed_.Release();  // 4 bytes a pixel, needed again at the next zoom
+        const int* s = zoomedSource_;
+        zoomedView_ = s[0] != 0 || s[1] != 0 || s[2] != w || s[3] != h;
     }
+    if (!zoomedView_ && zoomed_.made()) zoomed_.Release();  // 4 bytes a pixel, made again at the next zoom
     zoomedCopied_ = false;
     if (present_) Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
