@@ -16,14 +16,10 @@ void Store(unsigned buffer, int samples, GLenum format, int width, int height) {
 
 }  // namespace
 
-FrameTarget::~FrameTarget() { Release(); }
-
-void FrameTarget::Release() {
+FrameTarget::~FrameTarget() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
-    width_ = height_ = samples_ = 0;
 }
 
 void FrameTarget::Resize(int width, int height, int samples) {

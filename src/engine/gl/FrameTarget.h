@@ -16,8 +16,6 @@ public:
     // Gives the buffers this size and sample count (storage is made again
     // only when either changes); leaves the framebuffer bound.
     void Resize(int width, int height, int samples);
-    // Frees the buffers (made again by the next Resize).
-    void Release();
     unsigned fbo() const { return fbo_; }
     bool made() const { return fbo_ != 0; }
     int width() const { return width_; }
