@@ -25,6 +25,7 @@
 // Without a display it says so and exits 0.
 //   xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" env LIBGL_ALWAYS_SOFTWARE=1 build/window_frame_bench
 #include "app/AppOptions.h"
+#include "app/ProcessMemory.h"
 #include "app/WindowRunner.h"
 
 #include <signal.h>
@@ -119,14 +120,17 @@ public:
         thread_.join();
     }
     std::map<std::string, long> peak() const { return peak_; }
+    double peakSeconds() const { return peakSeconds_; }  // into the run
 
 private:
     void Run() {
+        const auto start = std::chrono::steady_clock::now();
         long taken = 0;
         while (!stop_) {
             const long now = ResidentKb();
             if (now > taken + 256) {
                 peak_ = ResidentByKind();
+                peakSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 taken = now;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -134,11 +138,13 @@ private:
     }
     std::atomic<bool> stop_{false};
     std::map<std::string, long> peak_;
+    double peakSeconds_ = 0;
     std::thread thread_;
 };
 
 // The child: one run in a window, its figures on stdout as key=value lines.
 int RunChild(int width, int height, bool unpaced) {
+    app::ProcessMemory::SetUpForWindow();  // as swish-window's main does, and the same after the warm-up below
     setenv("SDL_AUDIODRIVER", "disk", 0);
     if (std::strcmp(std::getenv("SDL_AUDIODRIVER"), "disk") == 0) setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
     const auto dir = std::filesystem::temp_directory_path() / ("swish-window-bench-" + std::to_string(getpid()));
@@ -155,10 +161,12 @@ int RunChild(int width, int height, bool unpaced) {
     app::WindowRunStats stats;
     int code = 0;
     std::map<std::string, long> peak;
+    double peakSeconds = 0;
     {
         PeakWatch watch;
-        code = app::WindowRunner::Run(options, std::cerr, &stats);
+        code = app::WindowRunner::Run(options, std::cerr, &stats, &app::ProcessMemory::ReturnFreedPages);
         peak = watch.peak();
+        peakSeconds = watch.peakSeconds();
     }
     std::filesystem::remove_all(dir);
     if (code != 0) return code;
@@ -171,6 +179,7 @@ int RunChild(int width, int height, bool unpaced) {
     std::printf("cpu50=%.3f\ncpu99=%.3f\n", Percentile(stats.frameCpuSeconds, 0.5) * 1e3,
                 Percentile(stats.frameCpuSeconds, 0.99) * 1e3);
     std::printf("first=%.3f\n", stats.startupSeconds);
+    std::printf("peakat=%.3f\n", peakSeconds);
     for (const auto& [kind, kb] : peak) std::printf("rss %s=%ld\n", kind.c_str(), kb);
     return 0;
 }
@@ -332,7 +341,8 @@ int main(int argc, char** argv) {
         if (quiet.ok) {
             long total = 0;
             for (const auto& [kind, kb] : quiet.resident) total += kb;
-            std::printf("  resident at the quiet run's peak: %.1f MB\n", static_cast<double>(total) / 1024.0);
+            std::printf("  resident at the quiet run's peak, %.2f s into it: %.1f MB\n", quiet.figures["peakat"],
+                        static_cast<double>(total) / 1024.0);
             std::vector<std::pair<long, std::string>> byKb;
             for (const auto& [kind, kb] : quiet.resident) byKb.emplace_back(kb, kind);
             std::sort(byKb.rbegin(), byKb.rend());

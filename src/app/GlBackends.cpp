@@ -22,14 +22,16 @@ namespace app {
 namespace {
 
 // Runs on the audio worker: the device, then the sounds synthesised ahead of
-// their first play (the music loop starts with the first frame).
+// their first play (the music loop starts with the first frame). The
+// gameplay loop, which no scene starts, is not among them: made ahead it
+// held 1.4 MB for nothing; it is made the first time something plays it.
 std::unique_ptr<engine::AudioBackend> OpenAudio(std::string& why) {
     auto audio = engine::sdl::SdlMixerAudio::Open(why);
     if (audio) {
-        for (const auto& clip : {SoundLibrary::MenuMusic(), SoundLibrary::GameplayMusic(), SoundLibrary::Release(),
+        for (const auto& clip : {SoundLibrary::MenuMusic(), SoundLibrary::Release(),
                                  SoundLibrary::Board(), SoundLibrary::Ring(), SoundLibrary::FloorBounce(),
                                  SoundLibrary::Goal()})
-            clip->Samples();
+            clip->Prepare();
     }
     return audio;
 }

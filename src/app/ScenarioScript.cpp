@@ -63,9 +63,10 @@ bool ScenarioScript::Reader::Next(ScenarioStep& out, ScriptError& error) {
     }
     // One byte more than the limit, and one for getline's terminator, tells a
     // line that is too long from one that fits exactly.
-    buffer_.resize(RunLimits::kMaxLineBytes + 2);
+    constexpr std::size_t kBufferBytes = RunLimits::kMaxLineBytes + 2;
+    if (!buffer_) buffer_.reset(new char[kBufferBytes]);
     while (true) {
-        in_->getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        in_->getline(buffer_.get(), static_cast<std::streamsize>(kBufferBytes));
         const std::streamsize got = in_->gcount();
         if (got == 0 && in_->eof()) {
             done_ = true;
@@ -79,7 +80,7 @@ bool ScenarioScript::Reader::Next(ScenarioStep& out, ScriptError& error) {
             return false;
         }
         // gcount counts the line break that getline consumed but did not store.
-        std::string_view line(buffer_.data(), static_cast<std::size_t>(got));
+        std::string_view line(buffer_.get(), static_cast<std::size_t>(got));
         if (!in_->eof() && !in_->fail()) line.remove_suffix(1);
         if (in_->fail() || line.size() > RunLimits::kMaxLineBytes) {
             done_ = true;

@@ -43,7 +43,9 @@ public:
 
     private:
         std::unique_ptr<std::istream> in_;
-        std::string buffer_;  // one line, at most RunLimits::kMaxLineBytes
+        // One line, at most RunLimits::kMaxLineBytes: left uninitialised, so
+        // only the pages a line is read into are ever touched.
+        std::unique_ptr<char[]> buffer_;
         int lineNumber_ = 0;
         bool done_ = false;
     };

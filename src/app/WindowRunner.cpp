@@ -13,6 +13,7 @@
 #include "app/WindowedGame.h"
 #include "engine/DeferredAudio.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlShader.h"
 #include "engine/gl/ShaderWarmer.h"
 #include "engine/sdl/ImGuiImmediateGui.h"
 #include "engine/sdl/SdlWindow.h"
@@ -27,7 +28,7 @@ namespace app {
 
 #if !SWISH_HAVE_WINDOW
 
-int WindowRunner::Run(const AppOptions&, std::ostream& err, WindowRunStats*) {
+int WindowRunner::Run(const AppOptions&, std::ostream& err, WindowRunStats*, void (*)()) {
     err << "swish: this build has no window backend; run with --headless\n";
     return kExitRunFailed;
 }
@@ -84,7 +85,7 @@ private:
 
 }  // namespace
 
-int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats) {
+int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats, void (*warmed)()) {
     const auto started = Clock::now();
     ScenarioScript script;
     if (!GameSession::LoadScript(options, script, err)) return kExitUsage;
@@ -149,6 +150,12 @@ int WindowRunner::Run(const AppOptions& options, std::ostream& err, WindowRunSta
     game.MeasureInto(stats, started);
     engine.StartUp();  // a script's line 1 sees the scene as its first frame will
     game.renderer().Warm(engine, warmer.get());
+    // The first frame's programs are built (a scene rarely builds one
+    // later): what the compiler keeps for the next compile (Mesa: 6.7 MB of
+    // built-in functions) goes, and the frames of play that follow take the
+    // heap it leaves.
+    engine::gl::GlShader::ReleaseCompiler();
+    if (warmed) warmed();
     bool finished = true;
     ScriptError error;
     if (options.scriptPath) {

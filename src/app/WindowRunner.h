@@ -29,8 +29,13 @@ struct WindowRunStats {
 
 class WindowRunner {
 public:
-    // Returns the exit code; errors go to `err` as one line each.
-    static int Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats = nullptr);
+    // Returns the exit code; errors go to `err` as one line each. `warmed`,
+    // when given, is called once before the first frame, when the programs
+    // it draws with are built and the shader compiler's memory freed: where
+    // an executable hands freed memory back to the system (process-wide, so
+    // the run itself does nothing of the kind).
+    static int Run(const AppOptions& options, std::ostream& err, WindowRunStats* stats = nullptr,
+                   void (*warmed)() = nullptr);
 };
 
 }  // namespace app

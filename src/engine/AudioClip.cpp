@@ -12,6 +12,21 @@ std::shared_ptr<AudioClip> AudioClip::Synthesised(std::string name, int sampleRa
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::SynthesisedLoop(std::string name, int sampleRate,
+                                                      std::function<std::vector<float>()> synthesise,
+                                                      std::function<std::unique_ptr<AudioLoopReader>()> readLoop) {
+    auto clip = Synthesised(std::move(name), sampleRate, std::move(synthesise));
+    clip->readLoop_ = std::move(readLoop);
+    return clip;
+}
+
+std::unique_ptr<AudioLoopReader> AudioClip::ReadLoop() const { return readLoop_ ? readLoop_() : nullptr; }
+
+void AudioClip::Prepare() const {
+    if (readLoop_) readLoop_();
+    else Samples();
+}
+
 const std::vector<float>& AudioClip::Samples() const {
     if (pending_) {
         // Clips are made non-const (make_shared above) and only handed out as

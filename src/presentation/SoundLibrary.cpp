@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -80,43 +82,65 @@ private:
 
 std::size_t At(double seconds) { return std::size_t(std::max(0.0, seconds) * kRate); }
 
-void Add(std::vector<float>& out, const Tone& tone) {
-    const std::size_t begin = At(tone.start);
-    const std::size_t end = std::min(out.size(), begin + At(tone.length));
-    const bool glides = tone.endFreq > 0.0 && tone.endFreq != tone.freq;
+// One tone as it sounds, a sample at a time from its start: its partials'
+// turns and its envelope carry from one sample to the next, so a loop made
+// in pieces as it plays comes out sample for sample as it does made whole.
+class ToneVoice {
+public:
+    explicit ToneVoice(const Tone& tone)
+        : tone_(tone), begin_(At(tone.start)), end_(begin_ + At(tone.length)), next_(begin_),
+          glides_(tone.endFreq > 0.0 && tone.endFreq != tone.freq), phase_(tone.partials.size(), 0.0),
+          envelope_(tone.length, tone.attack, tone.decay) {
+        for (const auto& [ratio, gain] : tone.partials) {
+            const double w = kTwoPi * tone.freq * ratio / kRate;
+            phasor_.push_back({1.0, 0.0, std::cos(w), std::sin(w)});
+        }
+    }
+    std::size_t begin() const { return begin_; }
+    std::size_t end() const { return end_; }
+
+    // Adds what the voice sounds of the clip's samples [from, to) to
+    // out[0 .. to - from). Successive calls take ranges that follow on.
+    void AddTo(float* out, std::size_t from, std::size_t to) {
+        const std::size_t stop = std::min(to, end_);
+        for (std::size_t i = std::max(from, next_); i < stop; ++i) {
+            const double t = double(i - begin_) / kRate;
+            const double f = glides_ ? tone_.freq + (tone_.endFreq - tone_.freq) * (t / tone_.length) : tone_.freq;
+            double v = 0.0;
+            for (std::size_t p = 0; p < tone_.partials.size(); ++p) {
+                const auto& [ratio, gain] = tone_.partials[p];
+                if (glides_) {
+                    phase_[p] += kTwoPi * f * ratio / kRate;
+                    v += gain * std::sin(phase_[p]);
+                } else {
+                    Phasor& z = phasor_[p];
+                    const double re = z.re * z.stepRe - z.im * z.stepIm;
+                    z.im = z.re * z.stepIm + z.im * z.stepRe;
+                    z.re = re;
+                    v += gain * z.im;
+                }
+            }
+            out[i - from] += float(tone_.amp * envelope_.Next(t) * v);
+        }
+        next_ = std::max(next_, stop);
+    }
+
+private:
     // Steady partials turn a unit phasor by a fixed step each sample, which
     // spares a sine per sample; gliding ones accumulate their phase.
     struct Phasor {
         double re = 1.0, im = 0.0;    // the partial's position on the unit circle
         double stepRe, stepIm;        // its turn per sample
     };
-    std::vector<Phasor> phasor;
-    std::vector<double> phase(tone.partials.size(), 0.0);
-    for (const auto& [ratio, gain] : tone.partials) {
-        const double w = kTwoPi * tone.freq * ratio / kRate;
-        phasor.push_back({1.0, 0.0, std::cos(w), std::sin(w)});
-    }
-    Envelope envelope(tone.length, tone.attack, tone.decay);
-    for (std::size_t i = begin; i < end; ++i) {
-        const double t = double(i - begin) / kRate;
-        const double f = glides ? tone.freq + (tone.endFreq - tone.freq) * (t / tone.length) : tone.freq;
-        double v = 0.0;
-        for (std::size_t p = 0; p < tone.partials.size(); ++p) {
-            const auto& [ratio, gain] = tone.partials[p];
-            if (glides) {
-                phase[p] += kTwoPi * f * ratio / kRate;
-                v += gain * std::sin(phase[p]);
-            } else {
-                Phasor& z = phasor[p];
-                const double re = z.re * z.stepRe - z.im * z.stepIm;
-                z.im = z.re * z.stepIm + z.im * z.stepRe;
-                z.re = re;
-                v += gain * z.im;
-            }
-        }
-        out[i] += float(tone.amp * envelope.Next(t) * v);
-    }
-}
+    Tone tone_;
+    std::size_t begin_, end_, next_;
+    bool glides_;
+    std::vector<Phasor> phasor_;
+    std::vector<double> phase_;
+    Envelope envelope_;
+};
+
+void Add(std::vector<float>& out, const Tone& tone) { ToneVoice(tone).AddTo(out.data(), 0, out.size()); }
 
 void Add(std::vector<float>& out, const Hiss& hiss) {
     Noise noise(hiss.seed);
@@ -135,18 +159,23 @@ void Add(std::vector<float>& out, const Hiss& hiss) {
     }
 }
 
+float GainTo(float peak, float top) { return top > 0.0f ? peak / top : 0.0f; }
+
+// Sample `i` of a clip of `size` samples scaled by `gain`, faded out over its last 5 ms.
+float Finished(float sample, float gain, std::size_t i, std::size_t size) {
+    const std::size_t fade = std::min(size, At(0.005));
+    float g = gain;
+    const std::size_t left = size - i;
+    if (left <= fade) g *= float(left - 1) / float(fade);
+    return sample * g;
+}
+
 // Scales to the peak and fades the last 5 ms out.
 std::vector<float> Finish(std::vector<float> samples, float peak) {
     float top = 0.0f;
     for (float s : samples) top = std::max(top, std::fabs(s));
-    const float gain = top > 0.0f ? peak / top : 0.0f;
-    const std::size_t fade = std::min(samples.size(), At(0.005));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        float g = gain;
-        const std::size_t left = samples.size() - i;
-        if (left <= fade) g *= float(left - 1) / float(fade);
-        samples[i] *= g;
-    }
+    const float gain = GainTo(peak, top);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = Finished(samples[i], gain, i, samples.size());
     return samples;
 }
 
@@ -166,36 +195,124 @@ SoundLibrary::Clip Build(std::string name, double seconds, float peak,
 
 // A loop of four chords, four beats each: a soft pad, a plucked bass on the
 // beat and an arpeggio on the eighths. Every voice ends inside the loop, so
-// the end joins the start without a seam.
-std::vector<float> MusicSamples(double bpm, const std::vector<std::vector<double>>& chords, double arpLevel) {
-    const double beat = 60.0 / bpm;
-    const double bar = 4.0 * beat;
-    const double seconds = bar * double(chords.size());
-    std::vector<float> samples(At(seconds), 0.0f);
-    for (std::size_t c = 0; c < chords.size(); ++c) {
-        const double barStart = bar * double(c);
-        const auto& notes = chords[c];
-        for (double f : notes) {
-            Tone pad{barStart, bar, f, 0.0, 0.10, 0.4, 0.25, {{1.0, 1.0}, {2.0, 0.2}}};
-            Add(samples, pad);
-        }
-        for (int b = 0; b < 4; ++b) {
-            Tone bass{barStart + beat * b, beat, notes.front() / 2.0, 0.0, 0.22, 5.0, 0.006,
-                      {{1.0, 1.0}, {2.0, 0.3}}};
-            Add(samples, bass);
-        }
-        for (int e = 0; e < 8; ++e) {
-            const double f = notes[std::size_t(e) % notes.size()] * 2.0;
-            Tone arp{barStart + beat * 0.5 * e, beat * 0.5, f, 0.0, arpLevel, 9.0, 0.003,
-                     {{1.0, 1.0}, {3.0, 0.1}}};
-            Add(samples, arp);
+// the end joins the start without a seam. Its tones, in the order they are
+// summed, and its level, found once from a pass over the whole loop.
+class MusicScore {
+public:
+    MusicScore(double bpm, const std::vector<std::vector<double>>& chords, double arpLevel) {
+        const double beat = 60.0 / bpm;
+        const double bar = 4.0 * beat;
+        length_ = At(bar * double(chords.size()));
+        for (std::size_t c = 0; c < chords.size(); ++c) {
+            const double barStart = bar * double(c);
+            const auto& notes = chords[c];
+            for (double f : notes) tones_.push_back({barStart, bar, f, 0.0, 0.10, 0.4, 0.25, {{1.0, 1.0}, {2.0, 0.2}}});
+            for (int b = 0; b < 4; ++b)
+                tones_.push_back({barStart + beat * b, beat, notes.front() / 2.0, 0.0, 0.22, 5.0, 0.006,
+                                  {{1.0, 1.0}, {2.0, 0.3}}});
+            for (int e = 0; e < 8; ++e) {
+                const double f = notes[std::size_t(e) % notes.size()] * 2.0;
+                tones_.push_back({barStart + beat * 0.5 * e, beat * 0.5, f, 0.0, arpLevel, 9.0, 0.003,
+                                  {{1.0, 1.0}, {3.0, 0.1}}});
+            }
         }
     }
+    const std::vector<Tone>& tones() const { return tones_; }
+    std::size_t length() const { return length_; }
+    float Gain() const;
+
+private:
+    std::vector<Tone> tones_;
+    std::size_t length_ = 0;
+    mutable std::once_flag gainOnce_;
+    mutable float gain_ = 0.0f;
+};
+
+// The loop made as it plays: each block is the tones that sound in it,
+// summed in the score's order, then scaled, so a block holds the very
+// samples the whole loop holds there.
+class MusicLoop final : public engine::AudioLoopReader {
+public:
+    // `keep` owns the score while the loop plays (none for a pass within the score's own lifetime).
+    MusicLoop(const MusicScore& score, std::shared_ptr<const MusicScore> keep, float gain)
+        : keep_(std::move(keep)), score_(&score), gain_(gain) {
+        Restart();
+    }
+
+    void Read(float* out, std::size_t n) override {
+        ReadUnscaled(out, n, [this](float* block, std::size_t from, std::size_t m) {
+            for (std::size_t k = 0; k < m; ++k) block[k] = Finished(block[k], gain_, from + k, score_->length());
+        });
+    }
+
+    // The next `n` samples before scaling, each block handed to `done(block, first sample's index, size)`.
+    template <class Done>
+    void ReadUnscaled(float* out, std::size_t n, Done&& done) {
+        const std::size_t length = score_->length();
+        if (length == 0) {
+            std::fill_n(out, n, 0.0f);
+            return;
+        }
+        while (n > 0) {
+            if (at_ == length) Restart();
+            const std::size_t m = std::min(n, length - at_);
+            std::fill_n(out, m, 0.0f);
+            for (ToneVoice& v : voices_)
+                if (v.begin() < at_ + m && v.end() > at_) v.AddTo(out, at_, at_ + m);
+            done(out, at_, m);
+            at_ += m;
+            out += m;
+            n -= m;
+        }
+    }
+
+private:
+    void Restart() {
+        voices_.clear();
+        for (const Tone& t : score_->tones()) voices_.emplace_back(t);
+        at_ = 0;
+    }
+
+    std::shared_ptr<const MusicScore> keep_;
+    const MusicScore* score_;
+    float gain_;
+    std::vector<ToneVoice> voices_;
+    std::size_t at_ = 0;
+};
+
+float MusicScore::Gain() const {
+    std::call_once(gainOnce_, [this] {
+        // A pass over the loop a block at a time, for its loudest sample.
+        MusicLoop pass(*this, nullptr, 1.0f);
+        std::vector<float> block(4096);
+        float top = 0.0f;
+        for (std::size_t left = length_; left > 0;) {
+            const std::size_t n = std::min(left, block.size());
+            pass.ReadUnscaled(block.data(), n, [&top](const float* b, std::size_t, std::size_t m) {
+                for (std::size_t k = 0; k < m; ++k) top = std::max(top, std::fabs(b[k]));
+            });
+            left -= n;
+        }
+        gain_ = GainTo(SoundLibrary::kMusicPeak, top);
+    });
+    return gain_;
+}
+
+std::vector<float> MusicSamples(const MusicScore& score) {
+    std::vector<float> samples(score.length(), 0.0f);
+    for (const Tone& t : score.tones()) Add(samples, t);
     return Finish(std::move(samples), SoundLibrary::kMusicPeak);
 }
 
+// Played as it is made (a backend that can), the loop's 1.8 MB of samples
+// are never held; its samples are still there for whoever asks for them.
 SoundLibrary::Clip Music(std::string name, double bpm, std::vector<std::vector<double>> chords, double arpLevel) {
-    return engine::AudioClip::Synthesised(std::move(name), kRate, [=] { return MusicSamples(bpm, chords, arpLevel); });
+    auto score = std::make_shared<const MusicScore>(bpm, chords, arpLevel);
+    return engine::AudioClip::SynthesisedLoop(
+        std::move(name), kRate, [score] { return MusicSamples(*score); },
+        [score]() -> std::unique_ptr<engine::AudioLoopReader> {
+            return std::make_unique<MusicLoop>(*score, score, score->Gain());
+        });
 }
 
 // Note frequencies (Hz).

@@ -72,6 +72,26 @@ TEST(SoundLibraryTest, MusicLoopsJoinWithoutASeam) {
     }
 }
 
+// Read as it plays, in blocks of any size, each loop is its samples over
+// and over, bit for bit, wraps included.
+TEST(SoundLibraryTest, MusicLoopsReadAsTheyPlayAreTheirSamples) {
+    for (const Named& m : {Named{"menu", SoundLibrary::MenuMusic()}, Named{"gameplay", SoundLibrary::GameplayMusic()}}) {
+        SCOPED_TRACE(m.label);
+        auto reader = m.clip->ReadLoop();
+        ASSERT_NE(reader, nullptr);
+        const auto& s = m.clip->Samples();
+        const std::size_t total = s.size() * 2 + s.size() / 3;
+        std::vector<float> read(total);
+        const std::size_t blocks[] = {1, 1024, 333, 65536, 7};
+        for (std::size_t at = 0, b = 0; at < total; ++b) {
+            const std::size_t n = std::min(blocks[b % std::size(blocks)], total - at);
+            reader->Read(read.data() + at, n);
+            at += n;
+        }
+        for (std::size_t i = 0; i < total; ++i) ASSERT_EQ(read[i], s[i % s.size()]) << "sample " << i;
+    }
+}
+
 TEST(SoundLibraryTest, LastCountdownStepStandsOut) {
     const auto tick = SoundLibrary::CountDown(0);
     const auto last = SoundLibrary::CountDown(SoundLibrary::kCountDownSteps - 1);

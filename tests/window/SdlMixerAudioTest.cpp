@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -55,22 +56,52 @@ TEST_F(SdlMixerAudioTest, OneShotsOverlapWhateverTheirRate) {
     EXPECT_FALSE(audio_->MusicPlaying());
 }
 
+// The samples of a clip, read again and again as it plays.
+class RepeatSamples : public engine::AudioLoopReader {
+public:
+    explicit RepeatSamples(std::vector<float> samples) : samples_(std::move(samples)) {}
+    void Read(float* out, std::size_t n) override {
+        for (std::size_t k = 0; k < n; ++k, at_ = (at_ + 1) % samples_.size()) out[k] = samples_[at_];
+    }
+
+private:
+    std::vector<float> samples_;
+    std::size_t at_ = 0;
+};
+
+// A loop the mixer may make as it plays, the same samples as Tone's.
+std::shared_ptr<engine::AudioClip> ReadLoop(const char* name, float seconds) {
+    const std::vector<float> samples = Tone(name, seconds).samples;
+    return engine::AudioClip::SynthesisedLoop(name, 44100, [samples] { return samples; },
+                                              [samples] { return std::make_unique<RepeatSamples>(samples); });
+}
+
 TEST_F(SdlMixerAudioTest, MusicKeepsItsOwnChannelAndVolumeUntilStopped) {
-    const engine::AudioClip music = Tone("music", 2.0f);
-    const engine::AudioClip shot = Tone("shot", 2.0f);
-    audio_->PlayMusic(music, 0.5f);
-    audio_->PlayOneShot(shot, 1.0f);
-    EXPECT_TRUE(audio_->MusicPlaying());
-    EXPECT_EQ(audio_->OneShotsPlaying(), 1);
-    EXPECT_NEAR(audio_->MusicVolume(), 0.5f, 0.01f);
-    audio_->SetMusicVolume(0.25f);
-    EXPECT_NEAR(audio_->MusicVolume(), 0.25f, 0.01f);
-    audio_->PlayMusic(music, 0.75f);  // replaces the running loop
-    EXPECT_EQ(audio_->OneShotsPlaying(), 1);
-    EXPECT_NEAR(audio_->MusicVolume(), 0.75f, 0.01f);
-    audio_->StopMusic();
-    EXPECT_FALSE(audio_->MusicPlaying());
-    EXPECT_EQ(audio_->OneShotsPlaying(), 1);
+    const engine::AudioClip fromSamples = Tone("music", 2.0f);
+    const auto madeAsItPlays = ReadLoop("music", 2.0f);
+    for (const engine::AudioClip* music : {&fromSamples, static_cast<const engine::AudioClip*>(madeAsItPlays.get())}) {
+        SCOPED_TRACE(music == &fromSamples ? "played from its samples" : "made as it plays");
+        const engine::AudioClip shot = Tone("shot", 2.0f);
+        const int shots = audio_->OneShotsPlaying() + 1;  // the last pass's shot may still play
+        audio_->PlayMusic(*music, 0.5f);
+        audio_->PlayOneShot(shot, 1.0f);
+        EXPECT_TRUE(audio_->MusicPlaying());
+        EXPECT_EQ(audio_->OneShotsPlaying(), shots);
+        EXPECT_NEAR(audio_->MusicVolume(), 0.5f, 0.01f);
+        audio_->SetMusicVolume(0.25f);
+        EXPECT_NEAR(audio_->MusicVolume(), 0.25f, 0.01f);
+        audio_->PlayMusic(fromSamples, 0.75f);  // replaces the running loop, whichever kind
+        audio_->PlayMusic(*music, 0.75f);
+        EXPECT_EQ(audio_->OneShotsPlaying(), shots);
+        EXPECT_NEAR(audio_->MusicVolume(), 0.75f, 0.01f);
+        audio_->StopMusic();
+        EXPECT_FALSE(audio_->MusicPlaying());
+        EXPECT_EQ(audio_->OneShotsPlaying(), shots);
+        audio_->StopMusic();  // stopping what is stopped changes nothing
+        EXPECT_FALSE(audio_->MusicPlaying());
+    }
+    // Made as it plays, the loop's samples are never made whole.
+    EXPECT_TRUE(madeAsItPlays->samples.empty());
 }
 
 TEST_F(SdlMixerAudioTest, ClipsWithoutSoundAreIgnored) {
@@ -137,6 +168,35 @@ TEST_F(SdlMixerDiskTest, NoSumOfSoundsClips) {
     const float peak = PeakOver(1.0);
     EXPECT_GT(peak, 0.5f);  // the sounds did play
     EXPECT_LE(peak, engine::PeakLimiter::kCeiling + 1e-4f);
+}
+
+// A loop made as it plays is written, sample for sample, as the same loop
+// played from its samples on the music's channel: every wrap and the
+// volume alike. Each stream is compared from its first sound on.
+TEST_F(SdlMixerDiskTest, AMusicLoopMadeAsItPlaysSoundsAsItsSamplesDo) {
+    const engine::AudioClip fromSamples = Tone("music", 0.15f);  // a wrap every 6615 samples
+    const auto madeAsItPlays = ReadLoop("music", 0.15f);
+    std::vector<float> written[2];
+    for (int kind = 0; kind < 2; ++kind) {
+        if (!audio_) {
+            std::string why;
+            audio_ = engine::sdl::SdlMixerAudio::Open(why);
+            ASSERT_NE(audio_, nullptr) << why;
+        }
+        audio_->PlayMusic(kind == 0 ? fromSamples : *madeAsItPlays, 0.6f);
+        PeakOver(0.8);
+        written[kind] = disk_.Samples();
+        // The tone's first sample is 0, its second the stream's first sound.
+        const auto first = std::find_if(written[kind].begin(), written[kind].end(), [](float v) { return v != 0.0f; });
+        ASSERT_NE(first, written[kind].end()) << "nothing was heard";
+        ASSERT_NE(first, written[kind].begin()) << "the device wrote no silence before the music";
+        written[kind].erase(written[kind].begin(), first - 1);
+    }
+    const std::size_t loops = 4 * fromSamples.samples.size();
+    ASSERT_GE(written[0].size(), loops);
+    ASSERT_GE(written[1].size(), loops);
+    for (std::size_t i = 0; i < loops; ++i)
+        ASSERT_EQ(written[1][i], written[0][i]) << "sample " << i << " of the loops";
 }
 
 // A clip dropped by its owner while it plays (the mixer plays a shared

@@ -392,15 +392,15 @@ bool GlRenderer::PlanDamage(const Pass& pass, StaticLayer::Start start, bool tar
 void GlRenderer::DrawOverOpaque(const Pass& pass, bool world, const Sprites& sprites) {
     if (world) {
         BlendedState();
-        quads_->Draw(pass.viewProj, atlas_->texture(), 0, sprites.shadows);
+        quads_->Draw(pass.viewProj, *atlas_, 0, sprites.shadows);
 
         shader_->BeginPass(pass.viewProj, pass.eye, pass.time, false, std::numeric_limits<float>::quiet_NaN());
         DrawMeshes(transparent_, nullptr);
 
         // Plain alpha blending, not added light: over the bright board and
         // wall added light would wash the flames out to white.
-        quads_->Draw(pass.viewProj, atlas_->texture(), sprites.shadows, sprites.particles - sprites.shadows);
-        quads_->Draw(pass.viewProj, atlas_->texture(), sprites.particles, sprites.texts - sprites.particles);
+        quads_->Draw(pass.viewProj, *atlas_, sprites.shadows, sprites.particles - sprites.shadows);
+        quads_->Draw(pass.viewProj, *atlas_, sprites.particles, sprites.texts - sprites.particles);
         glDepthMask(GL_TRUE);
     }
 
@@ -409,7 +409,7 @@ void GlRenderer::DrawOverOpaque(const Pass& pass, bool world, const Sprites& spr
     // it: a software rasteriser compiles the quad shader once per state it
     // is drawn in, and a second state cost the first frame a second compile.
     BlendedState();
-    quads_->Draw(sprites.canvasMatrix, atlas_->texture(), sprites.texts, sprites.canvas - sprites.texts);
+    quads_->Draw(sprites.canvasMatrix, *atlas_, sprites.texts, sprites.canvas - sprites.texts);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
@@ -736,7 +736,7 @@ void GlRenderer::DrawWarm(const WarmDraw& draw, int width, int height) {
     } else if (draw.state == WarmState::Quads) {
         quads_->Clear();
         quads_->AddRect(-1, -1, 2, 2, {1, 1, 1, 1}, QuadShape::SoftDisc);
-        quads_->Draw(identity, atlas_->texture(), 0, quads_->quadCount());
+        quads_->Draw(identity, *atlas_, 0, quads_->quadCount());
         quads_->Clear();
     } else {
         shader_->Draw(meshes_->Get(warmMesh_), identity, surface);

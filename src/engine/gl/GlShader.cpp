@@ -50,6 +50,12 @@ const char* GlShader::VersionLine() { return epoxy_is_desktop_gl() ? "#version 3
 
 void GlShader::AllowSeparableStages(bool allowed) { separableAllowed = allowed; }
 
+void GlShader::ReleaseCompiler() {
+    // OpenGL ES 2.0 on, desktop 4.1 or GL_ARB_ES2_compatibility.
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+}
+
 bool GlShader::HasSeparableStages() {
     if (!separableAllowed) return false;
     if (epoxy_is_desktop_gl()) return epoxy_has_gl_extension("GL_ARB_separate_shader_objects");

@@ -17,6 +17,10 @@ public:
     // Off: programs are linked whole even where stages could be separate
     // (for comparing the two; on by default). Read when a renderer starts.
     static void AllowSeparableStages(bool allowed);
+    // Frees what the context's compiler keeps between compiles (Mesa: its
+    // library of GLSL built-in functions, 6.7 MB); the next compile makes it
+    // again (2 ms on llvmpipe). For once the programs a run needs are built.
+    static void ReleaseCompiler();
 
     GlShader() = default;
     ~GlShader();

@@ -2,10 +2,16 @@
 // One single-channel texture holding every glyph drawn so far, keyed by
 // character, pixel size and weight: a glyph is rasterised once, the first
 // time it is drawn, and every text on screen then draws from this one
-// texture in one batch. Rows are packed shelf by shelf; when the texture is
-// full it is cleared and refilled from the glyphs of the following frames
-// (logged once). Render thread only; pointers it returns stay valid until
-// the next Find that adds a glyph.
+// texture in one batch. Rows are packed shelf by shelf across the full
+// width. The texture starts a few shelves tall and doubles its height when
+// a glyph does not fit, the glyphs placed so far copied over where they
+// were (a software rasteriser keeps a texture's whole storage resident, and
+// the court's texts fill an eighth of the largest atlas); a glyph's place is
+// in texels, so it stays right as the texture grows, and a batch turns it
+// into texture coordinates when it draws. When the largest atlas is full it
+// is cleared and refilled from the glyphs of the following frames (logged
+// once). Render thread only; pointers it returns stay valid until the next
+// Find that adds a glyph.
 #include "engine/gl/GlyphSource.h"
 
 #include <cstdint>
@@ -15,15 +21,17 @@
 namespace engine::gl {
 
 struct AtlasGlyph {
-    float u0, v0, u1, v1;  // texture coordinates, v0 the top row
+    float x0, y0, x1, y1;  // the bitmap's corners in atlas texels, y0 its top row
     int width, height, left, top, advance;
 };
 
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 2048;
+    static constexpr int kWidth = 2048;
+    static constexpr int kMaxHeight = 2048;
+    static constexpr int kFirstHeight = 256;
 
-    explicit GlyphAtlas(GlyphSource& source);
+    explicit GlyphAtlas(GlyphSource& source, int firstHeight = kFirstHeight);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -32,6 +40,8 @@ public:
     const AtlasGlyph* Find(char32_t codepoint, int pixelSize, bool bold);
     FontMetrics Metrics(int pixelSize, bool bold);
     unsigned texture() const { return texture_; }
+    int width() const { return kWidth; }
+    int height() const { return height_; }
     // Counts the times the texture was cleared: glyphs placed before may be gone.
     long clears() const { return clears_; }
 
@@ -40,10 +50,12 @@ private:
         return (std::uint64_t(cp) << 16) | (std::uint64_t(px & 0x7FFF) << 1) | (bold ? 1u : 0u);
     }
     bool Place(int w, int h, int& x, int& y);
+    bool Grow();
     void Clear();
 
     GlyphSource* source_;
     unsigned texture_ = 0;
+    int height_ = 0;
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
     std::unordered_map<std::uint64_t, bool> missing_;
     std::unordered_map<std::uint64_t, FontMetrics> metrics_;

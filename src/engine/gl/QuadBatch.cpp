@@ -165,24 +165,35 @@ void QuadBatch::EnsureIndices(std::size_t quads) {
     indexedQuads_ = n;
 }
 
-void QuadBatch::Draw(const Mat4& matrix, unsigned atlasTexture, std::size_t first, std::size_t count) {
+void QuadBatch::Draw(const Mat4& matrix, const GlyphAtlas& atlas, std::size_t first, std::size_t count) {
     if (count == 0 || first + count > quadCount()) return;
     EnsureIndices(quadCount());
     shader_.Use();
     glUniformMatrix4fv(matrixLoc_, 1, GL_FALSE, glm::value_ptr(matrix));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlas.texture());
     glUniform1i(atlasLoc_, 0);
     glBindVertexArray(vao_);
-    if (!uploaded_) {
+    if (!uploaded_ || uploadedFor_ != atlas.height()) {
+        // Powers of two: the same texture coordinates, bit for bit, whatever the atlas's height.
+        const float perColumn = 1.0f / static_cast<float>(atlas.width());
+        const float perRow = 1.0f / static_cast<float>(atlas.height());
+        constexpr float glyph = static_cast<float>(QuadShape::Glyph);
+        upload_.assign(vertices_.begin(), vertices_.end());
+        for (Vertex& v : upload_) {
+            if (v.shape != glyph) continue;
+            v.u *= perColumn;
+            v.v *= perRow;
+        }
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+        const std::size_t bytes = upload_.size() * sizeof(Vertex);
         if (bytes > vboCapacity_) {
             vboCapacity_ = bytes * 2;
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
         uploaded_ = true;
+        uploadedFor_ = atlas.height();
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(first * 6 * sizeof(std::uint32_t)));

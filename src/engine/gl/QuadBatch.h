@@ -7,6 +7,7 @@
 // Render thread only.
 #include "engine/Math.h"
 #include "engine/gl/GlShader.h"
+#include "engine/gl/GlyphAtlas.h"
 
 #include <string>
 #include <vector>
@@ -47,8 +48,10 @@ public:
     // top-right), kVertexFloats numbers each, its position first.
     static constexpr std::size_t kVertexFloats = 12;
     const float* QuadVertices(std::size_t quad) const { return &vertices_[4 * quad].x; }
-    // uv0 is the bottom-left texture coordinate, uv1 the top-right; `size` is
-    // the quad's size in pixels, which the shapes need for their edges.
+    // uv0 is the bottom-left texture coordinate, uv1 the top-right (a glyph's
+    // in atlas texels, made texture coordinates as the quads are uploaded, so
+    // a glyph added while the batch fills may grow the atlas); `size` is the
+    // quad's size in pixels, which the shapes need for their edges.
     void Add(const QuadCorners& q, Vec2 uv0, Vec2 uv1, Color color, QuadShape shape, Vec2 size);
     // An axis-aligned screen rectangle.
     void AddRect(float x, float y, float w, float h, Color color, QuadShape shape, Vec2 uv0 = {0, 0},
@@ -56,9 +59,9 @@ public:
     // Draws `count` quads from `first` (in the order added since Clear())
     // with `matrix` (pixels or world to clip space) and the glyph atlas
     // bound. The quads are uploaded once, at the first draw after they were
-    // added, so a frame's sprites and canvas are one upload however often
-    // they are drawn.
-    void Draw(const Mat4& matrix, unsigned atlasTexture, std::size_t first, std::size_t count);
+    // added (or after the atlas grew), so a frame's sprites and canvas are
+    // one upload however often they are drawn.
+    void Draw(const Mat4& matrix, const GlyphAtlas& atlas, std::size_t first, std::size_t count);
 
 private:
     struct Vertex {
@@ -69,6 +72,8 @@ private:
 
     std::vector<Vertex> vertices_;
     bool uploaded_ = false;  // vertices_ are in the buffer
+    int uploadedFor_ = 0;    // the atlas height their glyphs were uploaded for
+    std::vector<Vertex> upload_;  // vertices_ with the glyphs' texture coordinates
     GlShader shader_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     int matrixLoc_ = -1, atlasLoc_ = -1;

@@ -72,7 +72,7 @@ void TextLayout::Emit(QuadBatch& batch, int px, bool bold, TextAlign align, Colo
                 const float y1 = baseline + static_cast<float>(g.top);
                 const float x1 = x0 + static_cast<float>(g.width);
                 const float y0 = y1 - static_cast<float>(g.height);
-                batch.Add({place(x0, y0), place(x1, y0), place(x0, y1), place(x1, y1)}, {g.u0, g.v1}, {g.u1, g.v0},
+                batch.Add({place(x0, y0), place(x1, y0), place(x0, y1), place(x1, y1)}, {g.x0, g.y1}, {g.x1, g.y0},
                           color, QuadShape::Glyph, {static_cast<float>(g.width), static_cast<float>(g.height)});
             }
             x += static_cast<float>(g.advance);

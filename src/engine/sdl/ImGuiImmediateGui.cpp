@@ -28,7 +28,10 @@ ImGuiImmediateGui::ImGuiImmediateGui(SDL_Window* window, void* glContext, int sc
     ImGui_ImplOpenGL3_Init(gl::GlShader::VersionLine());
     // The glyphs are laid out now; the shader and the font texture wait for
     // the first widget: a scene that never shows one (the court) never has them.
+    // The atlas is never built again, so the font file's bytes (0.76 MB) go at
+    // once; its pixels stay until the texture holds them.
     io.Fonts->Build();
+    io.Fonts->ClearInputData();
 }
 
 void ImGuiImmediateGui::MakeDeviceObjects() {
@@ -56,11 +59,9 @@ void ImGuiImmediateGui::BeginFrame() {
     ImGui::SetCurrentContext(context_);
     if (inFrame_) ImGui::EndFrame();
     if (deviceObjects_ && !fontSourcesFreed_) {
-        // The texture holds the glyphs: the font file's bytes and the pixels
-        // it was built from are not needed again (the atlas is never rebuilt).
-        // Freed between frames, while ImGui lets the atlas change.
+        // The texture holds the glyphs: the pixels it was made from are not
+        // needed again. Freed between frames, while ImGui lets the atlas change.
         ImGui::GetIO().Fonts->ClearTexData();
-        ImGui::GetIO().Fonts->ClearInputData();
         fontSourcesFreed_ = true;
     }
     if (deviceObjects_) ImGui_ImplOpenGL3_NewFrame();

@@ -77,7 +77,20 @@ void SdlMixerAudio::LimitMix(void* self, unsigned char* stream, int bytes) {
     static_cast<SdlMixerAudio*>(self)->limiter_.Process(reinterpret_cast<float*>(stream), frames, 1);
 }
 
+// Runs on the audio thread, under the mixer's lock, on the silence each
+// block starts as and before any channel: the loop goes in as the music's
+// channel would put its samples, at the same volume.
+void SdlMixerAudio::MixLoop(void* self, unsigned char* stream, int bytes) {
+    auto& audio = *static_cast<SdlMixerAudio*>(self);
+    const auto n = static_cast<std::size_t>(bytes) / sizeof(float);
+    if (audio.loopBlock_.size() < n) audio.loopBlock_.resize(n);
+    audio.loop_->Read(audio.loopBlock_.data(), n);
+    SDL_MixAudioFormat(stream, reinterpret_cast<const Uint8*>(audio.loopBlock_.data()), AUDIO_F32SYS,
+                       static_cast<Uint32>(n * sizeof(float)), audio.loopVolume_.load());
+}
+
 SdlMixerAudio::~SdlMixerAudio() {
+    Mix_HookMusic(nullptr, nullptr);
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
@@ -137,19 +150,38 @@ void SdlMixerAudio::PlayOneShot(const AudioClip& clip, float volume) {
 }
 
 void SdlMixerAudio::PlayMusic(const AudioClip& clip, float volume) {
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return;
-    Mix_Volume(kMusicChannel, ToMixVolume(volume));
-    Mix_PlayChannel(kMusicChannel, chunk, -1);
+    // A loop that can be made as it plays, at the device's rate, is: the
+    // whole loop is never held (a clip at another rate is resampled whole).
+    std::unique_ptr<AudioLoopReader> reader = clip.sampleRate == rate_ ? clip.ReadLoop() : nullptr;
+    Mix_Chunk* chunk = reader ? nullptr : ChunkFor(clip);
+    if (!reader && !chunk) return;
+    StopMusic();
+    SetMusicVolume(volume);
+    if (chunk) {
+        Mix_PlayChannel(kMusicChannel, chunk, -1);
+        return;
+    }
+    // Set while no hook runs (setting the hook takes the mixer's lock).
+    loop_ = std::move(reader);
+    if (loopBlock_.size() < kLoopBlock) loopBlock_.resize(kLoopBlock);
+    Mix_HookMusic(&SdlMixerAudio::MixLoop, this);
 }
 
-void SdlMixerAudio::SetMusicVolume(float volume) { Mix_Volume(kMusicChannel, ToMixVolume(volume)); }
+void SdlMixerAudio::SetMusicVolume(float volume) {
+    Mix_Volume(kMusicChannel, ToMixVolume(volume));
+    loopVolume_ = ToMixVolume(volume);
+}
 
-void SdlMixerAudio::StopMusic() { Mix_HaltChannel(kMusicChannel); }
+void SdlMixerAudio::StopMusic() {
+    // Once the hook is unset (under the mixer's lock) the audio thread reads the loop no more.
+    if (loop_) Mix_HookMusic(nullptr, nullptr);
+    loop_.reset();
+    Mix_HaltChannel(kMusicChannel);
+}
 
-int SdlMixerAudio::OneShotsPlaying() const { return Mix_Playing(-1) - (MusicPlaying() ? 1 : 0); }
+int SdlMixerAudio::OneShotsPlaying() const { return Mix_Playing(-1) - (Mix_Playing(kMusicChannel) != 0 ? 1 : 0); }
 
-bool SdlMixerAudio::MusicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
+bool SdlMixerAudio::MusicPlaying() const { return loop_ || Mix_Playing(kMusicChannel) != 0; }
 
 float SdlMixerAudio::MusicVolume() const {
     return static_cast<float>(Mix_Volume(kMusicChannel, -1)) / static_cast<float>(MIX_MAX_VOLUME);

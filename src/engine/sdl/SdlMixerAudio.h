@@ -9,7 +9,9 @@
 // once into a copy. Either is kept while the backend lives, keyed by the
 // clip's sample storage. One-shots take any free mixing
 // channel at their own volume, set before they start, so they overlap; the
-// music loop has a reserved channel of its own. Open() returns null with one
+// music loop has a reserved channel of its own, or, for a loop made as it
+// plays (AudioClip::ReadLoop), the mixer's music hook, which puts the same
+// samples in at the same volume and place in the mix. Open() returns null with one
 // line of reason when no audio device can be opened, or while another
 // backend of this process holds it (a second game with sound); the caller
 // falls back to NullAudioBackend. Main thread only (the limiter runs on SDL's audio
@@ -17,6 +19,7 @@
 #include "engine/AudioBackend.h"
 #include "engine/PeakLimiter.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,8 +54,13 @@ private:
     explicit SdlMixerAudio(int rate) : rate_(rate), limiter_(rate) {}
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     static void LimitMix(void* self, unsigned char* stream, int bytes);
+    static void MixLoop(void* self, unsigned char* stream, int bytes);
+    static constexpr std::size_t kLoopBlock = 4096;  // samples; more than a mixing block
 
     int rate_;
+    std::unique_ptr<AudioLoopReader> loop_;  // read by the audio thread while the hook is set
+    std::vector<float> loopBlock_;           // the audio thread's
+    std::atomic<int> loopVolume_{0};
     PeakLimiter limiter_;
     std::unordered_map<const float*, Converted> chunks_;
 };

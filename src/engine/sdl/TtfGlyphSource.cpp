@@ -1,6 +1,6 @@
 #include "engine/sdl/TtfGlyphSource.h"
 
-#include "engine/sdl/MappedFile.h"
+#include "engine/sdl/OpenedFile.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -53,11 +53,15 @@ std::vector<unsigned char> ReadWhole(const std::string& path) {
 }  // namespace
 
 TtfGlyphSource::Bytes TtfGlyphSource::Load(const std::string& path) {
-    std::shared_ptr<const MappedFile> mapped = MappedFile::Open(path);
-    if (!mapped) return Keep(ReadWhole(path));  // a file that cannot be mapped (a pipe, say) is read whole
-    const unsigned char* data = mapped->data();
-    const std::size_t size = mapped->size();
-    return {std::move(mapped), data, size};
+    std::shared_ptr<const OpenedFile> file = OpenedFile::Open(path);
+    if (!file) return Keep(ReadWhole(path));  // what cannot be read where asked (a pipe, say) is read whole
+    const OpenedFile* opened = file.get();
+    const std::size_t size = file->size();
+    return {std::move(file), nullptr, opened, size};
+}
+
+SDL_RWops* TtfGlyphSource::Stream(const Bytes& bytes) {
+    return bytes.file ? bytes.file->Stream() : SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
 }
 
 TtfGlyphSource::Bytes TtfGlyphSource::Keep(std::vector<unsigned char> data) {
@@ -65,7 +69,7 @@ TtfGlyphSource::Bytes TtfGlyphSource::Keep(std::vector<unsigned char> data) {
     auto owned = std::make_shared<const std::vector<unsigned char>>(std::move(data));
     const unsigned char* bytes = owned->data();
     const std::size_t size = owned->size();
-    return {std::move(owned), bytes, size};
+    return {std::move(owned), bytes, nullptr, size};
 }
 
 TtfGlyphSource::TtfGlyphSource(LogLine log, std::vector<FontFile> fallbacks) : log_(std::move(log)) {
@@ -113,7 +117,7 @@ void TtfGlyphSource::TakeFallbacks(std::vector<FontFile> fallbacks) {
             continue;
         }
         // Which faces it can stand for: opened once, at a size that does not matter.
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+        SDL_RWops* rw = Stream(bytes);
         TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
         if (!font) {
             log_("cannot open the font " + file.name + " (" + TTF_GetError() + "); skipped");
@@ -145,7 +149,7 @@ TTF_Font* TtfGlyphSource::FontFor(int face, int px) {
         return sizes_[face] == px ? font : nullptr;
     }
     if (!ttfReady_ || paths_[face].empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data_[face].data, static_cast<int>(data_[face].size));
+    SDL_RWops* rw = Stream(data_[face]);
     font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) {
         log_("cannot open the font " + paths_[face] + " (" + TTF_GetError() + "); skipped");

@@ -7,12 +7,14 @@
 // for the Latin faces, the first that has kana for the Japanese one. A font
 // that cannot be found or opened is logged once and skipped; with no font at
 // all, glyphs come from a small built-in vector font covering printable
-// ASCII, so text still shows. Each font file is mapped into memory when the
-// source is made, before the first frame, with the kernel asked to read it
-// ahead, and every size is opened from that mapping: only the pages of the
-// glyphs drawn become the process's memory (a CJK face is megabytes, of which
-// a run draws a few dozen characters), and they come from the page cache.
-// Each face is opened once and set to each pixel size as it is asked for. Main thread only.
+// ASCII, so text still shows. Each font file is opened when the source is
+// made, before the first frame, with the kernel asked to read it ahead, and
+// the font renderer reads from that open file what it needs, where it needs
+// it (OpenedFile): the process holds the tables the renderer keeps, not the
+// file (a CJK face is megabytes, of which a run draws a few dozen
+// characters), and a glyph first drawn in a frame is read from the page
+// cache. Each face is opened once and set to each pixel size as it is asked
+// for. Main thread only.
 #include "engine/gl/GlyphSource.h"
 
 #include <functional>
@@ -22,8 +24,11 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_RWops;
 
 namespace engine::sdl {
+
+class OpenedFile;
 
 class TtfGlyphSource : public gl::GlyphSource {
 public:
@@ -54,15 +59,19 @@ private:
     LogLine log_;
     bool ttfReady_ = false;
     std::string paths_[kFaces];
-    // A font file's bytes, shared by the faces that use the same file.
+    // A font file's bytes, shared by the faces that use the same file: the
+    // open file, or its bytes in memory.
     struct Bytes {
-        std::shared_ptr<const void> owner;  // the mapping, or the vector the bytes came in
+        std::shared_ptr<const void> owner;  // the open file, or the vector the bytes came in
         const unsigned char* data = nullptr;
+        const OpenedFile* file = nullptr;
         std::size_t size = 0;
         bool empty() const { return size == 0; }
     };
     static Bytes Load(const std::string& path);
     static Bytes Keep(std::vector<unsigned char> data);
+    // A new stream over the bytes, for the font renderer to own.
+    static SDL_RWops* Stream(const Bytes& bytes);
 
     Bytes data_[kFaces];
     std::vector<std::string> files_;
