@@ -18,6 +18,24 @@ float CameraPunch::Strength(float t) const {
     return (1.0f - u) * (1.0f - u);
 }
 
+namespace {
+// What stays ahead of the pushed eye; never closer than a tenth of the focus.
+float Ahead(float focus, float push, float k) { return std::max(focus - push * k, 0.1f * focus); }
+}  // namespace
+
+float CameraPunch::ZoomAt(float k) const {
+    if (!(k > 0.0f) || !(focus > 0.0f)) return 1.0f;
+    return focus / Ahead(focus, push, k);
+}
+
+engine::Vec2 CameraPunch::ShiftAt(float k, float fieldOfView) const {
+    if (!(k > 0.0f) || !(focus > 0.0f)) return {0, 0};
+    // An eye lower by dip * k sees what is ahead that much higher: at its
+    // distance, over the view's height there.
+    const float tanHalf = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+    return {0.0f, dip * k / (Ahead(focus, push, k) * 2.0f * tanHalf)};
+}
+
 void CameraPunch::Start() {
     if (const auto* score = ScoreManager::Instance()) lastScore_ = score->GetScore();
 }
@@ -33,5 +51,6 @@ void CameraPunch::Update() {
     age_ += static_cast<float>(ctx().time().deltaTime);
     const float k = Strength(age_);
     if (age_ >= duration) age_ = -1.0f;
-    camera->drawOffset = {0.0f, -dip * k, push * k};
+    camera->drawZoom = ZoomAt(k);
+    camera->drawShift = ShiftAt(k, camera->fieldOfView);
 }

@@ -81,14 +81,9 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 pixelAndDepth) const {
     return t.position() + t.rotation() * (dir * pixelAndDepth.z);
 }
 
-Vec3 Camera::DrawnEye() const {
-    const Transform& t = transform();
-    return t.position() + t.rotation() * drawOffset;
-}
-
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
-    const Mat4 camToWorld = glm::translate(Mat4(1.0f), DrawnEye()) * glm::mat4_cast(t.rotation());
+    const Mat4 camToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     // The engine's camera looks along +z in a left-handed world; OpenGL's eye
     // looks along -z in a right-handed one: mirror z.
     const Mat4 flipZ = glm::scale(Mat4(1.0f), Vec3(1, 1, -1));

@@ -14,11 +14,13 @@ public:
     float nearClip = 0.1f;
     float farClip = 500.0f;
     Color background{0.1f, 0.1f, 0.12f, 1};
-    // Drawn only: the eye is moved by this much in the camera's own axes
-    // (x right, y up, z forward) for the picture, while the pose, its trace,
-    // the projections and the rays keep the transform's place. A camera punch
-    // sets it for a few frames.
-    Vec3 drawOffset{0, 0, 0};
+    // Shown only: the finished picture is enlarged `drawZoom` times about
+    // its centre (1: as drawn; never less) and then moved by `drawShift`, in
+    // screen heights (x right, y up), when it is shown and read back. The
+    // view, the pose and its trace, the projections and the rays stay the
+    // transform's. A camera punch sets them for a few frames.
+    float drawZoom = 1.0f;
+    Vec2 drawShift{0, 0};
 
     // The active camera tagged "MainCamera", else the first active camera
     // (first in the objects' creation order; an object counts with its first
@@ -34,9 +36,8 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 pixelAndDepth) const;
 
     // For the renderer: a right-handed OpenGL view and projection that flip z.
-    // ViewMatrix includes drawOffset; the eye it sees from is DrawnEye().
+    // The eye is the transform's position.
     Mat4 ViewMatrix() const;
-    Vec3 DrawnEye() const;
     Mat4 ProjectionMatrix() const;
 
     // Called by the main loop at the end of the frame.

@@ -113,28 +113,72 @@ TEST(BallCueTest, TheCueShapesStartAndEndAtTheBallsOwnSize) {
     EXPECT_NEAR(BallCue::PulseScale(0.5f * BallCue::kPulseSeconds).x, 1.0f + BallCue::kPulseGrowth, 1e-5f);
 }
 
-TEST(BallCueTest, AGoalPunchesTheDrawnCameraWhileItsPoseStays) {
+TEST(BallCueTest, AGoalPunchesTheShownPictureWhileTheViewStays) {
     CourtRun run(6);
     ASSERT_TRUE(run.player().WaitForBall());
     auto* camera = engine::Camera::main(run.engine().scene());
     ASSERT_NE(camera, nullptr);
+    const auto* punch = camera->GetComponent<CameraPunch>();
+    ASSERT_NE(punch, nullptr);
     const engine::Vec3 pose = camera->transform().position();
+    const engine::Mat4 view = camera->ViewMatrix();
+    const engine::Vec2 pixel{100, 700};
+    const engine::Ray ray = camera->ScreenPointToRay(pixel);
     ScoreManager::Instance()->AddScore(2);
-    float deepest = 0.0f;
+    float deepest = 1.0f;
     int punched = 0;
     for (int i = 0; i < 20; ++i) {
         run.player().Frame();
-        deepest = std::max(deepest, camera->drawOffset.z);
-        if (camera->drawOffset.z > 0.0f) ++punched;
+        deepest = std::max(deepest, camera->drawZoom);
+        if (camera->drawZoom > 1.0f) {
+            ++punched;
+            EXPECT_GT(camera->drawShift.y, 0.0f) << "the dipped eye sees the court higher";
+            EXPECT_EQ(camera->drawShift.x, 0.0f);
+        }
         EXPECT_EQ(camera->transform().position(), pose);
+        EXPECT_EQ(camera->ViewMatrix(), view) << "the 3D view moved with the punch";
+        EXPECT_EQ(camera->ScreenPointToRay(pixel).origin, ray.origin);
+        EXPECT_EQ(camera->ScreenPointToRay(pixel).direction, ray.direction);
     }
+    EXPECT_GT(deepest - 1.0f, 0.7f * (punch->ZoomAt(1.0f) - 1.0f));
+    EXPECT_GE(punched, 3);
+    EXPECT_LE(punched, static_cast<int>(punch->duration * 30.0f) + 1);
+    EXPECT_EQ(camera->drawZoom, 1.0f);
+    EXPECT_EQ(camera->drawShift, engine::Vec2(0, 0));
+}
+
+// The zoom and shift stand for the eye pushed and dipped: what lies `focus`
+// metres ahead is shown where the moved eye would have drawn it.
+TEST(BallCueTest, ThePunchsZoomShowsTheFocusAsTheMovedEyeWouldSeeIt) {
+    CourtRun run(6);
+    ASSERT_TRUE(run.player().WaitForBall());
+    auto* camera = engine::Camera::main(run.engine().scene());
+    ASSERT_NE(camera, nullptr);
     const auto* punch = camera->GetComponent<CameraPunch>();
     ASSERT_NE(punch, nullptr);
-    EXPECT_GT(deepest, 0.7f * punch->push);
-    EXPECT_LE(punched, static_cast<int>(punch->duration * 30.0f) + 1);
-    EXPECT_EQ(camera->drawOffset, engine::Vec3(0, 0, 0));
-    // The eye the picture uses moved; the rays and projections did not.
-    EXPECT_EQ(camera->DrawnEye(), pose);
+    engine::Transform& t = camera->transform();
+    const engine::Vec3 pose = t.position();
+    const float w = static_cast<float>(run.engine().screenWidth());
+    const float h = static_cast<float>(run.engine().screenHeight());
+    const engine::Vec2 centre{0.5f * w, 0.5f * h};
+    for (const float k : {0.25f, 0.6f, 1.0f}) {
+        const float zoom = punch->ZoomAt(k);
+        const engine::Vec2 shift = punch->ShiftAt(k, camera->fieldOfView) * h;
+        for (const engine::Vec2 lateral : {engine::Vec2{0, 0}, engine::Vec2{1.2f, -0.8f}, engine::Vec2{-1.5f, 1.0f}}) {
+            const engine::Vec3 point = pose + t.rotation() * engine::Vec3{lateral.x, lateral.y, punch->focus};
+            const engine::Vec2 drawn(camera->WorldToScreenPoint(point));
+            const engine::Vec2 shown = centre + (drawn - centre) * zoom + shift;
+            t.SetPosition(pose + t.rotation() * engine::Vec3{0, -punch->dip * k, punch->push * k});
+            const engine::Vec2 moved(camera->WorldToScreenPoint(point));
+            t.SetPosition(pose);
+            EXPECT_NEAR(shown.x, moved.x, 0.05f) << k;
+            EXPECT_NEAR(shown.y, moved.y, 0.05f) << k;
+        }
+    }
+    EXPECT_EQ(punch->ZoomAt(0.0f), 1.0f);
+    EXPECT_EQ(punch->ShiftAt(0.0f, camera->fieldOfView), engine::Vec2(0, 0));
+    // About the size of the dolly's push over the distance it looks at.
+    EXPECT_NEAR(punch->ZoomAt(1.0f) - 1.0f, punch->push / punch->focus, 0.01f);
 }
 
 }  // namespace

@@ -171,4 +171,29 @@ TEST(OffscreenPicture, TheSampleCountFollowsTheRendererUnlessAsked) {
             << (c.renderer ? c.renderer : "(none)") << " asked " << c.wanted;
 }
 
+// A shown pixel p shows the drawn point centre + (p - centre - shift) / zoom:
+// the part of a 200x400 frame the picture shows, held inside the frame.
+TEST(OffscreenPicture, AZoomedPictureShowsThePartOfTheFrameAboutItsCentre) {
+    struct Case {
+        const char* name;
+        float zoom;
+        engine::Vec2 shift;
+        int source[4];
+    };
+    const Case cases[] = {
+        {"none", 1.0f, {0, 0}, {0, 0, 200, 400}},
+        {"twice", 2.0f, {0, 0}, {50, 100, 150, 300}},
+        {"risen", 1.25f, {0, 10}, {20, 32, 180, 352}},
+        {"risen past the bottom edge", 1.25f, {0, 100}, {20, 0, 180, 320}},
+        {"moved left past the right edge", 1.25f, {-30, 0}, {40, 40, 200, 360}},
+        {"shrunk: never less than the frame", 0.5f, {0, 0}, {0, 0, 200, 400}},
+        {"moved unzoomed: nothing past the frame", 1.0f, {0, 10}, {0, 0, 200, 400}},
+    };
+    for (const Case& c : cases) {
+        int source[4] = {-1, -1, -1, -1};
+        engine::gl::GlRenderer::ZoomedSource(200, 400, c.zoom, c.shift, source);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(source[i], c.source[i]) << c.name << ", corner value " << i;
+    }
+}
+
 }  // namespace

@@ -90,6 +90,57 @@ void BlendedState() {
     glDisable(GL_CULL_FACE);
 }
 
+// Each 8-bit channel of p and q mixed, q's share f / 256 (f in 0..256).
+inline std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t even = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const std::uint32_t odd = ((((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    return even | (odd << 8);
+}
+
+// Stretches the `source` part {x0, y0, x1, y1} of a `w` x `h` frame of
+// 32-bit pixels (rows bottom-up, as GL reads them) over the whole of `out`,
+// each pixel filtered between the four nearest, as a linear blit of that
+// part would; `out`'s rows top-down when asked, each pixel or'ed with
+// `orMask`. On a software rasteriser a blit is a textured quad run on every
+// core (6 to 7 ms of CPU at 540x960, its shader compiled again for each
+// context); this pass is a fraction of that.
+void StretchPixels(const std::uint32_t* in, unsigned char* out, int w, int h, const int source[4], bool topDown,
+                   std::uint32_t orMask, std::vector<int>& columns) {
+    const float sx = static_cast<float>(source[2] - source[0]) / static_cast<float>(w);
+    const float sy = static_cast<float>(source[3] - source[1]) / static_cast<float>(h);
+    // Where an output pixel's centre falls, between which two pixels and how far.
+    const auto place = [](float at, int last, int& low, std::uint32_t& f) {
+        at = std::clamp(at, 0.0f, static_cast<float>(last));
+        low = std::min(static_cast<int>(at), std::max(last - 1, 0));
+        f = static_cast<std::uint32_t>(std::lround((at - static_cast<float>(low)) * 256.0f));
+    };
+    columns.resize(static_cast<std::size_t>(w) * 2);
+    for (int x = 0; x < w; ++x) {
+        int low = 0;
+        std::uint32_t f = 0;
+        place(static_cast<float>(source[0]) + (static_cast<float>(x) + 0.5f) * sx - 0.5f, w - 1, low, f);
+        columns[2 * x] = low;
+        columns[2 * x + 1] = static_cast<int>(f);
+    }
+    const int right = w > 1 ? 1 : 0;
+    const std::size_t stride = static_cast<std::size_t>(w);
+    for (int y = 0; y < h; ++y) {
+        int low = 0;
+        std::uint32_t fy = 0;
+        place(static_cast<float>(source[1]) + (static_cast<float>(y) + 0.5f) * sy - 0.5f, h - 1, low, fy);
+        const std::uint32_t* r0 = in + static_cast<std::size_t>(low) * stride;
+        const std::uint32_t* r1 = in + static_cast<std::size_t>(std::min(low + 1, h - 1)) * stride;
+        unsigned char* row = out + static_cast<std::size_t>(topDown ? h - 1 - y : y) * stride * 4;
+        for (int x = 0; x < w; ++x) {
+            const int x0 = columns[2 * x];
+            const auto fx = static_cast<std::uint32_t>(columns[2 * x + 1]);
+            const std::uint32_t v = Mix(Mix(r0[x0], r0[x0 + right], fx), Mix(r1[x0], r1[x0 + right], fx), fy) | orMask;
+            std::memcpy(row + static_cast<std::size_t>(x) * 4, &v, 4);
+        }
+    }
+}
+
 bool HasGlExtension(const char* name) {
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -379,7 +430,7 @@ void GlRenderer::Render(Engine& engine) {
         mirrors_.clear();
     }
     const Mat4 viewProj = camera ? camera->ProjectionMatrix() * camera->ViewMatrix() : Mat4(1);
-    const Vec3 eye = camera ? camera->DrawnEye() : Vec3{0, 0, 0};
+    const Vec3 eye = camera ? camera->transform().position() : Vec3{0, 0, 0};
     const float time = static_cast<float>(engine.time().time);
     const Pass pass{viewProj, eye, time, mirrors_.empty() ? 0.0f : SurfaceTop(*mirrors_.front().renderer)};
     const auto start = PlanStart({viewProj, eye, bg, w, h, samples_, !mirrors_.empty()});
@@ -479,27 +530,75 @@ void GlRenderer::Render(Engine& engine) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo());
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (present_) {
-        const int ww = windowWidth_ > 0 ? windowWidth_ : w;
-        const int wh = windowHeight_ > 0 ? windowHeight_ : h;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The camera's zoom is applied as the frame is shown and read, never
+    // drawn: the frame keeps the view its layer and its last frame share.
+    // (A zoom too small to move the frame's corners by a pixel is none.)
+    zoomedView_ = false;
+    if (camera && (camera->drawZoom > 1.0f || camera->drawShift != Vec2(0, 0))) {
+        ZoomedSource(w, h, camera->drawZoom, camera->drawShift * static_cast<float>(h), zoomedSource_);
+        const int* s = zoomedSource_;
+        zoomedView_ = s[0] != 0 || s[1] != 0 || s[2] != w || s[3] != h;
     }
+    if (!zoomedView_ && zoomScratch_.capacity() > 0) {
+        // 4 bytes a pixel, taken again at the next zoom.
+        std::vector<std::uint32_t>().swap(zoomScratch_);
+        std::vector<int>().swap(zoomColumns_);
+    }
+    if (present_) Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (++framesDrawn_ % kCollectEvery == 0) meshes_->Collect();
 }
 
+void GlRenderer::ZoomedSource(int width, int height, float zoom, Vec2 shift, int source[4]) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float z = std::max(zoom, 1.0f);
+    const float sw = w / z, sh = h / z;
+    // A shown pixel p shows the drawn point centre + (p - centre - shift) / z.
+    const float x0 = std::clamp(0.5f * (w - sw) - shift.x / z, 0.0f, w - sw);
+    const float y0 = std::clamp(0.5f * (h - sh) - shift.y / z, 0.0f, h - sh);
+    source[0] = static_cast<int>(std::lround(x0));
+    source[1] = static_cast<int>(std::lround(y0));
+    source[2] = static_cast<int>(std::lround(x0 + sw));
+    source[3] = static_cast<int>(std::lround(y0 + sh));
+}
+
+void GlRenderer::Present() {
+    const int w = frame_.width(), h = frame_.height();
+    const int ww = windowWidth_ > 0 ? windowWidth_ : w;
+    const int wh = windowHeight_ > 0 ? windowHeight_ : h;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (zoomedView_) {
+        const int* s = zoomedSource_;
+        glBlitFramebuffer(s[0], s[1], s[2], s[3], 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    } else {
+        glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+}
+
+bool GlRenderer::ReadZoomed(unsigned format, bool swapRedBlue, unsigned char* out, bool topDown, std::uint32_t orMask) {
+    if (!zoomedView_) return false;
+    const int w = frame_.width(), h = frame_.height();
+    zoomScratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, format, GL_UNSIGNED_BYTE, zoomScratch_.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (swapRedBlue) {
+        // Bytes R, G, B, A to 0xAARRGGBB words.
+        for (std::uint32_t& v : zoomScratch_) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    }
+    StretchPixels(zoomScratch_.data(), out, w, h, zoomedSource_, topDown, orMask, zoomColumns_);
+    return true;
+}
+
 bool GlRenderer::PresentLastFrame() {
     if (!frame_.made() || framesDrawn_ == 0 || !present_) return false;
-    const int ww = windowWidth_ > 0 ? windowWidth_ : frame_.width();
-    const int wh = windowHeight_ > 0 ? windowHeight_ : frame_.height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
@@ -507,12 +606,13 @@ bool GlRenderer::PresentLastFrame() {
 bool GlRenderer::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) {
     if (!frame_.made() || framesDrawn_ == 0) return false;
     rgba.resize(static_cast<std::size_t>(frame_.width()) * frame_.height() * 4);
+    width = frame_.width();
+    height = frame_.height();
+    if (ReadZoomed(GL_RGBA, false, rgba.data(), false, 0)) return true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame_.width(), frame_.height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    width = frame_.width();
-    height = frame_.height();
     return true;
 }
 
@@ -530,6 +630,9 @@ bool GlRenderer::ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& w
     const auto w = static_cast<std::size_t>(frame_.width());
     const std::size_t pixels = w * static_cast<std::size_t>(frame_.height());
     if (capacity < pixels) return false;
+    // A zoomed picture is stretched from a copy, turned over and made opaque on the way.
+    if (ReadZoomed(readsBgra_ ? GL_BGRA : GL_RGBA, !readsBgra_, reinterpret_cast<unsigned char*>(argb), true, 0xFF000000u))
+        return true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // BGRA bytes are 0xAARRGGBB read as a little-endian word.

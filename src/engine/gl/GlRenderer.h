@@ -124,6 +124,13 @@ public:
     bool ReadFrameArgb(std::uint32_t* argb, std::size_t capacity, int& width, int& height);
     // The size of the last whole frame; false before the first frame.
     bool FrameSize(int& width, int& height) const;
+    // The part of a drawn `width` x `height` frame that the picture shows
+    // enlarged `zoom` times (at least 1) about its centre and then moved by
+    // `shift` pixels: {x0, y0, x1, y1}, held inside the frame.
+    static void ZoomedSource(int width, int height, float zoom, Vec2 shift, int source[4]);
+    // Whether a buffer for zooming the frame as it is read is held (only
+    // while the camera's picture is zoomed, from its first read on).
+    bool holdsZoomedCopy() const { return zoomScratch_.capacity() > 0; }
 
 private:
     struct DrawItem {
@@ -166,6 +173,13 @@ private:
     bool MirroredMoversBox(const Pass& pass, int width, int height, int box[4]);
     // Where the last whole frame is: the resolved copy when multisampled.
     unsigned shownFbo() const;
+    // Reads the last frame, zoomed as shown when the camera's picture is,
+    // as 32-bit pixels of `format` (red and blue swapped when asked) into
+    // `out`, rows top-down when asked, every pixel or'ed with `orMask`;
+    // false when it was not zoomed and nothing was read.
+    bool ReadZoomed(unsigned format, bool swapRedBlue, unsigned char* out, bool topDown, std::uint32_t orMask);
+    // Copies the last frame to the window as shown.
+    void Present();
 
     GlyphSource* glyphSource_;
     std::unique_ptr<GlMeshCache> meshes_;
@@ -199,6 +213,12 @@ private:
     // Drawn into, and (when multisampled) resolved into: what is shown and read back.
     FrameTarget frame_{true};
     FrameTarget resolved_{false};
+    // The camera's zoom of the last frame (Camera::drawZoom): the part of
+    // the frame shown, and where a read puts the frame before zooming it.
+    bool zoomedView_ = false;
+    int zoomedSource_[4] = {0, 0, 0, 0};
+    std::vector<std::uint32_t> zoomScratch_;
+    std::vector<int> zoomColumns_;
     bool copiesMultisampled_ = false;  // a framebuffer blit may write a multisampled one (not on ES)
     bool readsBgra_ = false;  // the driver reads GL_BGRA (desktop GL; ES with GL_EXT_read_format_bgra)
     int samples_ = 1;
