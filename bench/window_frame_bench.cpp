@@ -144,7 +144,6 @@ private:
 
 // The child: one run in a window, its figures on stdout as key=value lines.
 int RunChild(int width, int height, bool unpaced) {
-    app::ProcessMemory::SetUpForWindow();  // as swish-window's main does, and the same after the warm-up below
     setenv("SDL_AUDIODRIVER", "disk", 0);
     if (std::strcmp(std::getenv("SDL_AUDIODRIVER"), "disk") == 0) setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
     const auto dir = std::filesystem::temp_directory_path() / ("swish-window-bench-" + std::to_string(getpid()));
@@ -164,7 +163,8 @@ int RunChild(int width, int height, bool unpaced) {
     double peakSeconds = 0;
     {
         PeakWatch watch;
-        code = app::WindowRunner::Run(options, std::cerr, &stats, &app::ProcessMemory::ReturnFreedPages);
+        // As swish-window's main does.
+        code = app::WindowRunner::Run(options, std::cerr, &stats, &app::ProcessMemory::SettleAfterWarmUp);
         peak = watch.peak();
         peakSeconds = watch.peakSeconds();
     }

@@ -8,14 +8,9 @@
 
 namespace app {
 
-void ProcessMemory::SetUpForWindow() {
+void ProcessMemory::SettleAfterWarmUp() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
-}
-
-void ProcessMemory::ReturnFreedPages() {
-#if defined(__GLIBC__)
     malloc_trim(0);
 #endif
 }

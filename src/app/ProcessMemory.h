@@ -7,19 +7,19 @@ namespace app {
 
 class ProcessMemory {
 public:
-    // At the start of main, before any thread. Blocks from 64 KB up get
-    // mappings of their own, given back whole when freed, instead of heap
-    // that stays resident: the shader compiler's passing blocks of 64 to
-    // 128 KB (glibc's threshold) left holes in the heap under what the
-    // renderer keeps (measured: the window's peak 1.5 MB lower at 540x960,
-    // frame time alike). Nothing where the C library is not glibc.
-    static void SetUpForWindow();
-    // Gives the system back the pages of freed heap memory wherever in the
-    // heap they lie (the C library returns on its own only a free top): for
-    // when a large passing use is over, as the shader compiler's is once the
-    // first frame's programs are built (its built-in functions lie low in
-    // the heap, under what the renderer keeps; measured: the peak 2 MB lower).
-    static void ReturnFreedPages();
+    // For when the first frame's programs are built, the start's large
+    // passing use of memory (the shader compiler's) over. Gives the system
+    // back the pages of freed heap memory wherever in the heap they lie (the
+    // C library returns on its own only a free top; the compiler's built-in
+    // functions lie low, under what the renderer keeps: the peak 2 MB
+    // lower), and from then on gives blocks from 64 KB up mappings of their
+    // own, returned whole when freed, instead of heap that stays resident
+    // (the peak 1.5 MB lower at 540x960). Not from the start: with the C
+    // library's own threshold, which grows as large blocks are freed, the
+    // compiler's allocations stay in the heap, and a first start with an
+    // empty shader cache reached its first frame 30 ms sooner. Nothing where
+    // the C library is not glibc.
+    static void SettleAfterWarmUp();
 };
 
 }  // namespace app

@@ -11,14 +11,13 @@
 #include <new>
 
 int main(int argc, char** argv) {
-    app::ProcessMemory::SetUpForWindow();
     // Memory that runs out (a limit set around the process, an absurd input)
     // ends the run with one line, not an abort.
     try {
         app::ParseOutcome parsed = app::AppOptionsParser::Parse(argc, argv, std::cout, std::cerr);
         if (!parsed.options) return parsed.exitCode;
         if (parsed.options->headless) return app::HeadlessRunner::Run(*parsed.options, std::cerr);
-        return app::WindowRunner::Run(*parsed.options, std::cerr, nullptr, &app::ProcessMemory::ReturnFreedPages);
+        return app::WindowRunner::Run(*parsed.options, std::cerr, nullptr, &app::ProcessMemory::SettleAfterWarmUp);
     } catch (const std::bad_alloc&) {
         std::cerr << "swish: out of memory\n";
         return app::kExitUsage;
