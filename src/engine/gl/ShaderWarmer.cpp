@@ -38,10 +38,18 @@ bool MesaTrue(const char* value) {
     return true;
 }
 
-double ThreadCpuMs() {
+// A CPU clock's reading in ms; false when the clock cannot be read (its thread gone).
+bool CpuMs(clockid_t clock, double& ms) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    if (clock_gettime(clock, &t) != 0) return false;
+    ms = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    return true;
+}
+
+double ThreadCpuMs() {
+    double ms = 0;
+    CpuMs(CLOCK_THREAD_CPUTIME_ID, ms);
+    return ms;
 }
 
 // What is compiled does not depend on the framebuffer's size.
@@ -179,11 +187,9 @@ bool ShaderWarmer::AwaitColdCache() {
         if (stop_ || foundCached_ || firstFailed_) return false;
         if (coldCache_) return true;
         if (firstStarted_) {
-            timespec t{};
-            if (firstCpuKnown_ && clock_gettime(firstCpuClock_, &t) == 0) {
-                const double cpu = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-                if (cpu - firstCpuBefore_ >= kCachedDrawMs) return true;  // compiling, not reading
-            }
+            double cpu = 0;
+            if (firstCpuKnown_ && CpuMs(firstCpuClock_, cpu) && cpu - firstCpuBefore_ >= kCachedDrawMs)
+                return true;  // compiling, not reading
             if (Clock::now() >= firstStart_ + kStalled) return true;
             changed_.wait_for(lock, kPoll);
         } else if (published_) {
